@@ -1,0 +1,47 @@
+// An audio engine that plays nothing and records every call, for tests and headless runs.
+#pragma once
+
+#include "engine/audio/AudioEngine.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SilentAudioEngine : public AudioEngine {
+ public:
+  struct Call {
+    std::string op;    // "preloadBackgroundMusic", "playBackgroundMusic", "stopBackgroundMusic", ...
+    std::string path;  // the file, where the call has one
+    float value = 0;   // loop flag (0/1) or volume, where the call has one
+    bool operator==(const Call&) const = default;
+  };
+
+  void preloadBackgroundMusic(const std::string& path) override;
+  void playBackgroundMusic(const std::string& path, bool loop) override;
+  void stopBackgroundMusic() override;
+  bool isBackgroundMusicPlaying() const override { return playing_; }
+  void setBackgroundMusicVolume(float volume) override;
+  float getBackgroundMusicVolume() const override { return musicVolume_; }
+  void preloadEffect(const std::string& path) override;
+  unsigned playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override;
+  void setEffectsVolume(float volume) override;
+  float getEffectsVolume() const override { return effectsVolume_; }
+
+  const std::vector<Call>& calls() const { return calls_; }
+  void clear() { calls_.clear(); }
+  // The music now playing, empty when stopped.
+  const std::string& currentMusic() const { return music_; }
+  // Paths of every effect played, in order.
+  std::vector<std::string> effectsPlayed() const;
+
+ private:
+  std::vector<Call> calls_;
+  std::string music_;
+  bool playing_ = false;
+  float musicVolume_ = 1.0f;
+  float effectsVolume_ = 1.0f;
+  unsigned nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+// Resource lookup, the writable folder and atomic writes.
+#include "engine/base/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string withSlash(std::string p) {
+  if (!p.empty() && p.back() != '/') p += '/';
+  return p;
+}
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+  static FileUtils* f = new FileUtils;
+  return *f;
+}
+
+FileUtils::FileUtils() {
+  if (const char* env = std::getenv("LOAN_OFFICE_RESOURCES"); env && *env) {
+    searchPaths_.push_back(withSlash(env));
+  } else {
+    searchPaths_.push_back(executableDir() + "resources/");
+#ifdef LOAN_OFFICE_DEFAULT_RESOURCES
+    searchPaths_.push_back(withSlash(LOAN_OFFICE_DEFAULT_RESOURCES));
+#endif
+  }
+}
+
+std::string FileUtils::executableDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return "./";
+  return withSlash(exe.parent_path().string());
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+  searchPaths_.clear();
+  for (auto& p : paths) searchPaths_.push_back(withSlash(std::move(p)));
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+  if (front) {
+    searchPaths_.insert(searchPaths_.begin(), withSlash(path));
+  } else {
+    searchPaths_.push_back(withSlash(path));
+  }
+}
+
+std::string FileUtils::getWritablePath() const {
+  if (writablePath_.empty()) {
+    std::string p;
+    if (const char* env = std::getenv("LOAN_OFFICE_DATA_DIR"); env && *env) {
+      p = env;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+      p = std::string(xdg) + "/loan-office";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+      p = std::string(home) + "/.local/share/loan-office";
+    } else {
+      p = "./loan-office-data";
+    }
+    writablePath_ = withSlash(p);
+    createDirectories(writablePath_);
+  }
+  return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+  writablePath_ = withSlash(path);
+  createDirectories(writablePath_);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+  if (name.empty()) return name;
+  if (name.front() == '/') return name;
+  for (const auto& dir : searchPaths_) {
+    const std::string candidate = dir + name;
+    if (isFileExist(candidate)) return candidate;
+  }
+  return name;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+std::optional<std::string> FileUtils::getContents(const std::string& name) const {
+  const std::string path = fullPathForFilename(name);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(ss).str();
+}
+
+bool FileUtils::writeFileAtomic(const std::string& path, std::string_view contents) const {
+  const fs::path target(path);
+  if (target.has_parent_path()) createDirectories(target.parent_path().string());
+  std::string tmp = path + ".tmpXXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) {
+    log("write failed: cannot create a temporary file beside %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  const char* p = contents.data();
+  std::size_t left = contents.size();
+  bool ok = true;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ::chmod(tmp.c_str(), 0644);
+  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    log("write failed: %s: %s", path.c_str(), std::strerror(errno));
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+  if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+bool FileUtils::createDirectories(const std::string& path) const {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return !ec;
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+  std::error_code ec;
+  return fs::remove(path, ec);
+}
+
+}  // namespace engine

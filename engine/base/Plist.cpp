@@ -1,0 +1,209 @@
+// Property-list reading and writing over pugixml.
+#include "engine/base/Plist.h"
+
+#include "engine/base/FileUtils.h"
+
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+// Keep every character of text nodes: no end-of-line normalisation, whitespace-only text kept.
+constexpr unsigned kParseFlags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+
+bool parseNode(const pugi::xml_node& node, Value& out, std::string& error);
+
+bool parseInteger(const char* text, Value& out, std::string& error) {
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(text, &end, 10);
+  while (end && (*end == ' ' || *end == '\n' || *end == '\t' || *end == '\r')) ++end;
+  if (end == text || (end && *end != '\0')) {
+    error = std::string("bad integer \"") + text + "\"";
+    return false;
+  }
+  if (errno == ERANGE) {
+    // Values past the signed range (up to 2^64 - 1) keep their bits.
+    errno = 0;
+    const unsigned long long u = std::strtoull(text, nullptr, 10);
+    if (errno == ERANGE || text[0] == '-') {
+      error = std::string("integer out of range \"") + text + "\"";
+      return false;
+    }
+    out = Value(static_cast<long long>(u));
+    return true;
+  }
+  out = Value(v);
+  return true;
+}
+
+bool parseDict(const pugi::xml_node& node, Value& out, std::string& error) {
+  Value::Dictionary dict;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    if (std::string_view(child.name()) != "key") {
+      error = std::string("expected <key> in <dict>, found <") + child.name() + ">";
+      return false;
+    }
+    const std::string key = child.text().get();
+    pugi::xml_node valueNode = child.next_sibling();
+    while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
+    if (!valueNode) {
+      error = "key \"" + key + "\" has no value";
+      return false;
+    }
+    Value v;
+    if (!parseNode(valueNode, v, error)) return false;
+    dict[key] = std::move(v);
+    child = valueNode;
+  }
+  out = Value(std::move(dict));
+  return true;
+}
+
+bool parseNode(const pugi::xml_node& node, Value& out, std::string& error) {
+  const std::string_view name = node.name();
+  if (name == "dict") return parseDict(node, out, error);
+  if (name == "array") {
+    Value::Array arr;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element) continue;
+      Value v;
+      if (!parseNode(child, v, error)) return false;
+      arr.push_back(std::move(v));
+    }
+    out = Value(std::move(arr));
+    return true;
+  }
+  if (name == "string" || name == "date" || name == "data") {
+    out = Value(std::string(node.text().get()));
+    return true;
+  }
+  if (name == "integer") return parseInteger(node.text().get(), out, error);
+  if (name == "real") {
+    const char* text = node.text().get();
+    char* end = nullptr;
+    const double d = std::strtod(text, &end);
+    if (end == text) {
+      error = std::string("bad real \"") + text + "\"";
+      return false;
+    }
+    out = Value(d);
+    return true;
+  }
+  if (name == "true") {
+    out = Value(true);
+    return true;
+  }
+  if (name == "false") {
+    out = Value(false);
+    return true;
+  }
+  error = "unknown element <" + std::string(name) + ">";
+  return false;
+}
+
+void writeNode(pugi::xml_node parent, const Value& v) {
+  switch (v.type()) {
+    case Value::Type::Dictionary: {
+      pugi::xml_node dict = parent.append_child("dict");
+      for (const auto& [key, child] : v.dict()) {
+        dict.append_child("key").text().set(key.c_str());
+        writeNode(dict, child);
+      }
+      break;
+    }
+    case Value::Type::Array: {
+      pugi::xml_node arr = parent.append_child("array");
+      for (const auto& child : v.array()) writeNode(arr, child);
+      break;
+    }
+    case Value::Type::Integer:
+      parent.append_child("integer").text().set(std::to_string(v.asInt64()).c_str());
+      break;
+    case Value::Type::Real: {
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "%.17g", v.asDouble());
+      parent.append_child("real").text().set(buf);
+      break;
+    }
+    case Value::Type::Bool: parent.append_child(v.asBool() ? "true" : "false"); break;
+    case Value::Type::String: {
+      pugi::xml_node s = parent.append_child("string");
+      const std::string text = v.asString();
+      if (!text.empty()) s.append_child(pugi::node_pcdata).set_value(text.c_str());
+      break;
+    }
+    case Value::Type::Null: parent.append_child("string"); break;
+  }
+}
+
+}  // namespace
+
+std::optional<Value> Plist::parse(std::string_view xml, std::string* error) {
+  std::string err;
+  pugi::xml_document doc;
+  const pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size(), kParseFlags, pugi::encoding_utf8);
+  if (!res) {
+    err = std::string("XML error: ") + res.description() + " at offset " + std::to_string(res.offset);
+  } else {
+    pugi::xml_node root = doc.child("plist");
+    if (!root) {
+      err = "no <plist> element";
+    } else {
+      pugi::xml_node first = root.first_child();
+      while (first && first.type() != pugi::node_element) first = first.next_sibling();
+      if (!first) {
+        err = "empty <plist>";
+      } else {
+        Value v;
+        if (parseNode(first, v, err)) return v;
+      }
+    }
+  }
+  if (error) *error = err;
+  return std::nullopt;
+}
+
+std::optional<Value> Plist::readFile(const std::string& name, std::string* error) {
+  const auto contents = FileUtils::getInstance().getContents(name);
+  if (!contents) {
+    if (error) *error = "cannot read " + name;
+    return std::nullopt;
+  }
+  return parse(*contents, error);
+}
+
+std::string Plist::serialize(const Value& value) {
+  pugi::xml_document doc;
+  pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  decl.append_attribute("encoding") = "UTF-8";
+  doc.append_child(pugi::node_doctype)
+      .set_value("plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
+  pugi::xml_node plist = doc.append_child("plist");
+  plist.append_attribute("version") = "1.0";
+  writeNode(plist, value);
+  std::ostringstream out;
+  doc.save(out, "    ", pugi::format_default, pugi::encoding_utf8);
+  return out.str();
+}
+
+bool Plist::writeFile(const std::string& path, const Value& value) {
+  return FileUtils::getInstance().writeFileAtomic(path, serialize(value));
+}
+
+Value::Dictionary Plist::readDictionary(const std::string& name) {
+  auto v = readFile(name);
+  if (!v || !v->isDictionary()) return {};
+  return v->dict();
+}
+
+}  // namespace engine

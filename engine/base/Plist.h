@@ -1,0 +1,29 @@
+// XML property lists (dictionary, array, string, integer, real, true, false) read into and
+// written from Values. UTF-8 text round-trips exactly.
+#pragma once
+
+#include "engine/base/Value.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Plist {
+ public:
+  // Parses XML property-list text. Nothing when the text is not a well-formed property list;
+  // `error` then says why.
+  static std::optional<Value> parse(std::string_view xml, std::string* error = nullptr);
+  // Reads and parses a file (the name resolved through the search paths).
+  static std::optional<Value> readFile(const std::string& name, std::string* error = nullptr);
+  // The XML text of a value. Null values are written as empty strings.
+  static std::string serialize(const Value& value);
+  // Writes the value to the path atomically. False if the file could not be written.
+  static bool writeFile(const std::string& path, const Value& value);
+
+  // Convenience: the root dictionary of a file, or an empty one when it cannot be read.
+  static Value::Dictionary readDictionary(const std::string& name);
+};
+
+}  // namespace engine

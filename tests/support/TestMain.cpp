@@ -1,0 +1,21 @@
+// Entry point of every test executable: points the engine at the built resources and a
+// throw-away writable folder, so no test touches the player's real data.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::temp_directory_path() / ("loan-office-test-" + std::to_string(::getpid()));
+  fs::create_directories(data);
+  ::setenv("LOAN_OFFICE_DATA_DIR", data.c_str(), 1);
+  ::setenv("LOAN_OFFICE_RESOURCES", LOAN_OFFICE_TEST_RESOURCES, 0);
+  ::testing::InitGoogleTest(&argc, argv);
+  const int rc = RUN_ALL_TESTS();
+  std::error_code ec;
+  fs::remove_all(data, ec);
+  return rc;
+}
