@@ -1,0 +1,34 @@
+// Turns text into a picture with SDL_ttf: a font file and size, a colour, an optional outline,
+// left/centre/right alignment, explicit line breaks and wrapping at a width.
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
+
+#include <string>
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+  std::string fontFile = "fonts/DShirkg5.ttc";  // resolved through the search paths
+  float fontSize = 24;
+  Color4B color{255, 255, 255, 255};
+  Color4B outlineColor{0, 0, 0, 255};
+  int outlineWidth = 0;  // 0: no outline
+  TextAlign align = TextAlign::Left;
+  float wrapWidth = 0;  // 0: break only at "\n"
+  bool operator==(const TextStyle&) const = default;
+};
+
+class TextRasterizer {
+ public:
+  // The text drawn as a picture (one point a pixel). A font file that cannot be found falls back
+  // to the system's CJK font, with one log line. An empty text gives a 0 x 0 picture.
+  static Image render(const std::string& utf8, const TextStyle& style);
+  // Line height of a font at a size, in points.
+  static float lineHeight(const TextStyle& style);
+};
+
+}  // namespace engine

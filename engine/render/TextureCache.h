@@ -1,0 +1,33 @@
+// Textures of plain image files by path, and the renderer every texture is made by.
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class TextureCache {
+ public:
+  static TextureCache& getInstance();
+
+  // The renderer textures are created with; set by the platform before the first texture.
+  void setRenderer(Renderer* renderer);
+  Renderer* renderer() const { return renderer_; }
+
+  // The texture of an image file (PNG or JPEG, the name resolved through the search paths),
+  // loaded once. Null and a log line when it cannot be read.
+  TexturePtr addImage(const std::string& name);
+  // A texture made from a picture in memory, kept under `key`.
+  TexturePtr addImage(const Image& image, const std::string& key);
+  TexturePtr get(const std::string& key) const;
+  void remove(const std::string& key);
+  void removeAll();
+
+ private:
+  Renderer* renderer_ = nullptr;
+  std::map<std::string, TexturePtr> textures_;
+};
+
+}  // namespace engine
