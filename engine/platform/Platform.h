@@ -1,0 +1,15 @@
+// Runs an application on the desktop (SDL2 window) or headless (no window, fixed 1/60 s frames,
+// manual clock, scripted input, screenshots). Options shared by every executable on the engine:
+//   --headless  --seconds S  --screenshot FILE  --data-dir DIR  --now EPOCH  --play FILE
+#pragma once
+
+#include "engine/platform/Application.h"
+
+namespace engine {
+
+// Parses the options, sets up the platform, calls the launch hook and runs the frame loop until
+// the application ends. Returns the process exit code (non-zero for bad options or a failed
+// input script).
+int runApplication(Application& app, int argc, char** argv);
+
+}  // namespace engine
