@@ -1,0 +1,34 @@
+// The command-line options every executable on the engine understands, and their parser.
+//   --headless  --seconds S  --screenshot FILE  --data-dir DIR  --now EPOCH  --play FILE
+// Each option with a value takes it as the next argument or after "=" ("--seconds=3").
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct PlatformOptions {
+  bool headless = false;
+  std::optional<double> seconds;    // simulated seconds to run, then end
+  std::string screenshot;           // PNG of the last frame, written before ending
+  std::string dataDir;              // the writable folder
+  std::optional<std::int64_t> now;  // start of the manual clock, epoch seconds
+  std::string playFile;             // a script of input commands
+  bool help = false;                // --help: print the usage and do nothing else
+
+  struct Result;
+  // Parses the arguments after the program name. A bad option gives an error message.
+  static Result parse(const std::vector<std::string>& args);
+  static Result parse(int argc, char** argv);
+  static const char* usage();
+};
+
+struct PlatformOptions::Result {
+  std::optional<PlatformOptions> options;  // empty when the arguments are bad
+  std::string error;
+};
+
+}  // namespace engine
