@@ -1,0 +1,70 @@
+// The renderer that draws nothing: bookkeeping only.
+#include "engine/render/NullRenderer.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace engine {
+
+TexturePtr NullRenderer::createTexture(const Image& image) {
+  return std::make_shared<NullTexture>(std::max(image.width, 0), std::max(image.height, 0), false);
+}
+
+TexturePtr NullRenderer::createRenderTarget(int pixelWidth, int pixelHeight) {
+  return std::make_shared<NullTexture>(std::max(pixelWidth, 0), std::max(pixelHeight, 0), true);
+}
+
+void NullRenderer::setViewport(int pixelWidth, int pixelHeight, float scale, Vec2 visibleOrigin) {
+  width_ = std::max(pixelWidth, 0);
+  height_ = std::max(pixelHeight, 0);
+  scale_ = scale;
+  origin_ = visibleOrigin;
+}
+
+void NullRenderer::beginFrame(Color4B clear) {
+  clear_ = clear;
+  drawCalls_ = 0;
+  triangles_ = 0;
+}
+
+void NullRenderer::endFrame() {
+  if (clipDepth_ != 0 || targetDepth_ != 0) {
+    log("renderer: frame ended with %d clip(s) and %d target(s) still pushed", clipDepth_, targetDepth_);
+    clipDepth_ = 0;
+    targetDepth_ = 0;
+  }
+  ++frames_;
+}
+
+void NullRenderer::drawTriangles(const Texture*, const Vertex*, int, const int*, int indexCount) {
+  if (indexCount < 3) return;
+  ++drawCalls_;
+  triangles_ += indexCount / 3;
+}
+
+void NullRenderer::pushClip(const Rect&) { ++clipDepth_; }
+
+void NullRenderer::popClip() {
+  if (clipDepth_ > 0) --clipDepth_;
+}
+
+void NullRenderer::pushTarget(Texture*) { ++targetDepth_; }
+
+void NullRenderer::popTarget() {
+  if (targetDepth_ > 0) --targetDepth_;
+}
+
+bool NullRenderer::readPixels(Image& out) {
+  out = Image(width_, height_);
+  for (std::size_t i = 0; i + 3 < out.pixels.size(); i += 4) {
+    out.pixels[i] = clear_.r;
+    out.pixels[i + 1] = clear_.g;
+    out.pixels[i + 2] = clear_.b;
+    out.pixels[i + 3] = clear_.a;
+  }
+  return true;
+}
+
+}  // namespace engine

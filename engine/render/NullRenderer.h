@@ -1,0 +1,68 @@
+// A renderer that draws nothing: for tests and headless runs that do not need pixels. It counts
+// frames, draw calls and triangles, and its textures know their size.
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class NullTexture : public Texture {
+ public:
+  NullTexture(int w, int h, bool renderTarget) : width_(w), height_(h), renderTarget_(renderTarget) {}
+  int pixelWidth() const override { return width_; }
+  int pixelHeight() const override { return height_; }
+  bool isRenderTarget() const { return renderTarget_; }
+
+ private:
+  int width_;
+  int height_;
+  bool renderTarget_;
+};
+
+class NullRenderer : public Renderer {
+ public:
+  TexturePtr createTexture(const Image& image) override;
+  TexturePtr createRenderTarget(int pixelWidth, int pixelHeight) override;
+
+  void setViewport(int pixelWidth, int pixelHeight, float scale, Vec2 visibleOrigin) override;
+  void beginFrame(Color4B clear) override;
+  void endFrame() override;
+
+  void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount) override;
+
+  void pushClip(const Rect& rect) override;
+  void popClip() override;
+  void pushTarget(Texture* target) override;
+  void popTarget() override;
+
+  // A picture of the output size filled with the last frame's clear colour.
+  bool readPixels(Image& out) override;
+
+  int drawCallCount() const override { return drawCalls_; }
+  // Triangles drawn since beginFrame.
+  int triangleCount() const { return triangles_; }
+  // Frames finished with endFrame.
+  int frameCount() const { return frames_; }
+  // Clips and targets pushed and not yet popped.
+  int clipDepth() const { return clipDepth_; }
+  int targetDepth() const { return targetDepth_; }
+  int outputWidth() const { return width_; }
+  int outputHeight() const { return height_; }
+  float scale() const { return scale_; }
+  Vec2 visibleOrigin() const { return origin_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  float scale_ = 1;
+  Vec2 origin_;
+  Color4B clear_{0, 0, 0, 255};
+  int drawCalls_ = 0;
+  int triangles_ = 0;
+  int frames_ = 0;
+  int clipDepth_ = 0;
+  int targetDepth_ = 0;
+};
+
+}  // namespace engine

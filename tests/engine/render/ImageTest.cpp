@@ -1,0 +1,195 @@
+// Picture decoding and writing, the texture container and the drawing-free renderer.
+#include "engine/base/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/TextureContainer.h"
+#include "tests/engine/render/TestPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+using testing::gradientPicture;
+
+std::string tempPath(const std::string& name) { return FileUtils::getInstance().getWritablePath() + name; }
+
+TEST(ImageTest, PngRoundTripIsExact) {
+  const Image original = gradientPicture(37, 21);
+  const auto png = original.encodePng();
+  ASSERT_TRUE(png.has_value());
+  const auto back = Image::decode(*png);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->width, 37);
+  EXPECT_EQ(back->height, 21);
+  EXPECT_EQ(back->pixels, original.pixels);
+}
+
+TEST(ImageTest, JpegRoundTripIsCloseAndOpaque) {
+  Image original(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      std::uint8_t* p = original.pixel(x, y);
+      p[0] = static_cast<std::uint8_t>(x * 8);
+      p[1] = 128;
+      p[2] = static_cast<std::uint8_t>(255 - y * 8);
+      p[3] = 255;
+    }
+  const auto jpeg = original.encodeJpeg(95);
+  ASSERT_TRUE(jpeg.has_value());
+  const auto back = Image::decode(*jpeg);
+  ASSERT_TRUE(back.has_value());
+  ASSERT_EQ(back->pixels.size(), original.pixels.size());
+  int worst = 0;
+  for (std::size_t i = 0; i < original.pixels.size(); ++i) {
+    if (i % 4 == 3) {
+      EXPECT_EQ(back->pixels[i], 255);
+      continue;
+    }
+    worst = std::max(worst, std::abs(int(back->pixels[i]) - int(original.pixels[i])));
+  }
+  EXPECT_LE(worst, 24);
+}
+
+TEST(ImageTest, DecodeRejectsWhatIsNotAPicture) {
+  const std::string cases[] = {"", "hello", std::string("\x89PNG\r\n\x1a\n", 8) + "garbage after the signature",
+                               "\xFF\xD8\xFF garbage", "BM not a format we read"};
+  for (const auto& bytes : cases) {
+    std::string error;
+    EXPECT_FALSE(Image::decode(bytes, &error).has_value()) << bytes;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(ImageTest, SaveChoosesFormatByExtensionAndRefusesOthers) {
+  const Image img = gradientPicture(8, 6);
+  struct Case {
+    const char* name;
+    bool saved;
+    const char* magic;
+  } cases[] = {
+      {"a.png", true, "\x89PNG"}, {"b.PNG", true, "\x89PNG"}, {"c.jpg", true, "\xFF\xD8\xFF"},
+      {"d.JPEG", true, "\xFF\xD8\xFF"}, {"e.bmp", false, nullptr}, {"noext", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string path = tempPath(c.name);
+    EXPECT_EQ(img.save(path), c.saved) << c.name;
+    const auto bytes = FileUtils::getInstance().getContents(path);
+    if (!c.saved) {
+      EXPECT_FALSE(bytes.has_value()) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(bytes.has_value()) << c.name;
+    EXPECT_EQ(bytes->rfind(c.magic, 0), 0u) << c.name;
+    const auto loaded = Image::loadFile(path);
+    ASSERT_TRUE(loaded.has_value()) << c.name;
+    EXPECT_EQ(loaded->width, 8);
+    EXPECT_EQ(loaded->height, 6);
+  }
+  EXPECT_FALSE(Image().save(tempPath("empty.png")));
+  EXPECT_FALSE(Image::loadFile(tempPath("missing.png")).has_value());
+}
+
+// --- texture container ---
+
+const TextureContainer::Key kKey{0x01234567u, 0x89ABCDEFu, 0xDEADBEEFu, 0x0BADF00Du};
+
+TEST(TextureContainerTest, RoundTripKeepsEveryPixel) {
+  const Image original = gradientPicture(33, 17);
+  const std::string bytes = TextureContainer::encode(original, kKey);
+  ASSERT_GT(bytes.size(), 44u);
+  EXPECT_EQ(bytes.substr(0, 4), "LOTX");
+  std::string error;
+  const auto back = TextureContainer::decode(bytes, kKey, &error);
+  ASSERT_TRUE(back.has_value()) << error;
+  EXPECT_EQ(back->width, 33);
+  EXPECT_EQ(back->height, 17);
+  EXPECT_EQ(back->pixels, original.pixels);
+  // A fresh counter per file: the same picture never encrypts to the same bytes.
+  EXPECT_NE(TextureContainer::encode(original, kKey), bytes);
+}
+
+TEST(TextureContainerTest, WrongKeyIsReported) {
+  const std::string bytes = TextureContainer::encode(gradientPicture(16, 16), kKey);
+  const TextureContainer::Key wrongKeys[] = {
+      {0, 0, 0, 0}, {0x01234567u, 0x89ABCDEFu, 0xDEADBEEFu, 0x0BADF00Eu}, {0x89ABCDEFu, 0x01234567u, 0xDEADBEEFu, 0x0BADF00Du}};
+  for (const auto& wrong : wrongKeys) {
+    std::string error;
+    EXPECT_FALSE(TextureContainer::decode(bytes, wrong, &error).has_value());
+    EXPECT_EQ(error, "wrong texture key or damaged file");
+  }
+}
+
+TEST(TextureContainerTest, DamagedFilesAreRejected) {
+  const std::string good = TextureContainer::encode(gradientPicture(24, 24), kKey);
+  auto flipped = [&](std::size_t at) {
+    std::string b = good;
+    b[at] = static_cast<char>(b[at] ^ 0x40);
+    return b;
+  };
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"header only", good.substr(0, 44)},
+      {"truncated payload", good.substr(0, good.size() - 5)},
+      {"extra bytes", good + "xyz"},
+      {"magic", flipped(1)},
+      {"version", flipped(4)},
+      {"width", flipped(8)},
+      {"crc", flipped(24)},
+      {"counter", flipped(30)},
+      {"first payload byte", flipped(44)},
+      {"middle payload byte", flipped(44 + (good.size() - 44) / 2)},
+      {"last byte", flipped(good.size() - 1)},
+      {"a PNG file", *gradientPicture(4, 4).encodePng()},
+  };
+  for (const auto& [what, bytes] : cases) {
+    std::string error;
+    EXPECT_FALSE(TextureContainer::decode(bytes, kKey, &error).has_value()) << what;
+    EXPECT_FALSE(error.empty()) << what;
+  }
+}
+
+TEST(TextureContainerTest, KeyIsSetInParts) {
+  const auto saved = TextureContainer::key();
+  for (int i = 0; i < 4; ++i) TextureContainer::setKeyPart(i, kKey[static_cast<std::size_t>(i)]);
+  TextureContainer::setKeyPart(4, 99);  // ignored
+  EXPECT_EQ(TextureContainer::key(), kKey);
+  for (int i = 0; i < 4; ++i) TextureContainer::setKeyPart(i, saved[static_cast<std::size_t>(i)]);
+}
+
+// --- the drawing-free renderer ---
+
+TEST(NullRendererTest, CountsDrawCallsAndTrianglesPerFrame) {
+  NullRenderer r;
+  const auto tex = r.createTexture(gradientPicture(12, 5));
+  EXPECT_EQ(tex->pixelWidth(), 12);
+  EXPECT_EQ(tex->pixelHeight(), 5);
+  const auto target = r.createRenderTarget(64, 32);
+  EXPECT_EQ(target->pixelWidth(), 64);
+
+  r.setViewport(320, 568, 0.5f, {0, 0});
+  const Vertex v[4] = {};
+  const int quad[6] = {0, 1, 2, 2, 1, 3};
+  r.beginFrame({1, 2, 3, 255});
+  r.drawTriangles(tex.get(), v, 4, quad, 6);
+  r.drawTriangles(nullptr, v, 4, quad, 3);
+  r.drawTriangles(nullptr, v, 4, quad, 0);  // nothing to draw: not a call
+  EXPECT_EQ(r.drawCallCount(), 2);
+  EXPECT_EQ(r.triangleCount(), 3);
+  r.endFrame();
+  r.beginFrame({0, 0, 0, 255});
+  EXPECT_EQ(r.drawCallCount(), 0);
+  r.endFrame();
+  EXPECT_EQ(r.frameCount(), 2);
+
+  Image shot;
+  ASSERT_TRUE(r.readPixels(shot));
+  EXPECT_EQ(shot.width, 320);
+  EXPECT_EQ(shot.height, 568);
+}
+
+}  // namespace
+}  // namespace engine
