@@ -17,3 +17,8 @@ set(GAME_PAGE_URL "https://example.com/loanoffice/" CACHE STRING "game page addr
 set(STORE_PAGE_URL "https://play.google.com/store/apps/details?id=com.example.loanoffice" CACHE STRING "store page of the app")
 set(APP_PACKAGE_ID "com.example.loanoffice" CACHE STRING "the app's own package id")
 set(RECOMMEND_URL "https://example.com/recommend/" CACHE STRING "recommendation page")
+set(HOST_ACTIVITY_CLASS "org.loanoffice.AppActivity" CACHE STRING "host activity class of the phone build")
+set(IMOBILE_HOST_CLASS "org.loanoffice.ImobileHost" CACHE STRING "inline-ad module's host class of the phone build")
+# The activity class as it appears in exported native method names (JNI name mangling).
+string(REPLACE "_" "_1" HOST_ACTIVITY_JNI_NAME "${HOST_ACTIVITY_CLASS}")
+string(REPLACE "." "_" HOST_ACTIVITY_JNI_NAME "${HOST_ACTIVITY_JNI_NAME}")
