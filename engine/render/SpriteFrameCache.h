@@ -34,14 +34,20 @@ class SpriteFrameCache {
   // The frame of that name; null and one log line when it is not loaded.
   SpriteFramePtr getSpriteFrameByName(const std::string& name) const;
   bool hasSpriteFrame(const std::string& name) const;
-  // Removes the frames that the given list added.
+  // Removes the frames that the given list added, and drops its texture from the texture cache
+  // when no other loaded list uses it (sprites that still show a frame keep it alive).
   void removeSpriteFramesFromFile(const std::string& plistName);
   void removeAll();
   std::vector<std::string> frameNames() const;
 
  private:
-  std::map<std::string, SpriteFramePtr> frames_;
+  struct Entry {
+    SpriteFramePtr frame;
+    std::string file;  // the frame list that added it
+  };
+  std::map<std::string, Entry> frames_;
   std::map<std::string, std::vector<std::string>> framesByFile_;
+  std::map<std::string, std::string> textureByFile_;  // frame list -> texture path
 };
 
 }  // namespace engine

@@ -1,0 +1,83 @@
+// Textures by file name, made once by the current renderer.
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/TextureContainer.h"
+
+namespace engine {
+
+namespace {
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+TextureCache& TextureCache::getInstance() {
+  static TextureCache* cache = new TextureCache;  // never destroyed: textures may outlive main
+  return *cache;
+}
+
+void TextureCache::setRenderer(Renderer* renderer) {
+  if (renderer == renderer_) return;
+  // Textures belong to the renderer that made them.
+  textures_.clear();
+  renderer_ = renderer;
+}
+
+TexturePtr TextureCache::addImage(const std::string& name) {
+  auto& files = FileUtils::getInstance();
+  const std::string path = files.fullPathForFilename(name);
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+
+  const auto bytes = files.getContents(path);
+  if (!bytes) {
+    log("cannot load texture %s: file not found", name.c_str());
+    return nullptr;
+  }
+  std::string error;
+  std::optional<Image> image;
+  if (endsWith(path, ".pvr.ccz")) {
+    image = TextureContainer::decode(*bytes, TextureContainer::key(), &error);
+  } else {
+    image = Image::decode(*bytes, &error);
+  }
+  if (!image) {
+    log("cannot load texture %s: %s", name.c_str(), error.c_str());
+    return nullptr;
+  }
+  return addImage(*image, path);
+}
+
+TexturePtr TextureCache::addImage(const Image& image, const std::string& key) {
+  if (!renderer_) {
+    // Nothing installed a real renderer (a test, a tool): textures still know their size.
+    static NullRenderer fallback;
+    log("no renderer installed: textures are made by the null renderer");
+    renderer_ = &fallback;
+  }
+  TexturePtr texture = renderer_->createTexture(image);
+  if (!texture) {
+    log("cannot create texture %s", key.c_str());
+    return nullptr;
+  }
+  textures_[key] = texture;
+  return texture;
+}
+
+TexturePtr TextureCache::get(const std::string& key) const {
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  if (auto it = textures_.find(FileUtils::getInstance().fullPathForFilename(key)); it != textures_.end()) return it->second;
+  return nullptr;
+}
+
+void TextureCache::remove(const std::string& key) {
+  if (textures_.erase(key) == 0) textures_.erase(FileUtils::getInstance().fullPathForFilename(key));
+}
+
+void TextureCache::removeAll() { textures_.clear(); }
+
+}  // namespace engine
