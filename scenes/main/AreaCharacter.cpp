@@ -1,0 +1,30 @@
+// The debtors' names and descriptions.
+#include "scenes/main/AreaCharacter.h"
+
+const char* const AreaCharacter::NAME[10] = {
+    "自由职业者",
+    "OL",
+    "不良",
+    "酒吧男",
+    "啃老族",
+    "上班族",
+    "夜总会",
+    "风流男",
+    "危险男",
+    "黑金男",
+};
+
+const char* const AreaCharacter::DESCRIPT[10] = {
+    "曾是赌博狂的自由职业者。借钱就是为了赌博。",
+    "爱慕虚荣的OL。旅行的目的就是购买奢侈品",
+    "暴走族的头目。为了维持费只好来借钱。",
+    "经营酒吧的男性。其实借钱也是为了用来赌博。",
+    "无力地啃老族。被双亲放弃后也无力工作。",
+    "沉迷于酒色的男人。为了喜欢的女人来借钱。",
+    "No,2夜总会女郎。为了替双亲还债的女性。",
+    "轻浮的男人。无可救药的相当有名。",
+    "风险企业的社长。以前也风光过，现在都要破产了。",
+    "暗金业的经营者。依靠我们不知道有什么企图。",
+};
+
+std::string AreaCharacter::getName(int i) { return NAME[i]; }

@@ -1,0 +1,287 @@
+// The whole game state: money and lifetime totals, the tap level, the ten debtors, items and their
+// timers, intruders, the door event, the tutorial, medals and story dates. It owns the save file
+// "data.plist" and every money rule; screens read and change the state only through it.
+#pragma once
+
+#include "state/Money.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DataManager {
+ public:
+  // The game's one state object, created on first use and never destroyed.
+  static DataManager* getInstance();
+  // Puts the game's state object back to a freshly created one. For tests only.
+  static void resetForTests();
+
+  // A fresh state: everything zero, tap level 1, the ad timer at the current time. The game uses
+  // getInstance(); tests build their own.
+  DataManager();
+
+  // ---- Tables of the economy ----
+  // Price of the next tap level and the lifetime taps it needs, indexed by the current tap level.
+  static constexpr Money TAP_LEVEL_UP_MONEY[5] = {0, 5000, 500000, 50000000, 5000000000ULL};
+  static constexpr int TAP_LEVEL_UNLOCK_CONDITIONS[5] = {0, 0, 500, 1000, 2000};
+  // Income multiplier each office level of a debtor brings, levels 1 to 4.
+  static constexpr int MAGNIFICATION[4] = {1, 2, 5, 100};
+  // Yen per second per loan, by debtor. The first is the single-precision 0.1 widened to double.
+  static constexpr double AREA_GET_MIN_MONEY[10] = {static_cast<double>(0.1f), 0.5, 2, 5, 20, 50, 200, 999, 9999,
+                                                    99999};
+  // Unlock price of each debtor, also the base of its loan prices.
+  static constexpr Money AREA_UNLOCK_MONEY[10] = {15,     100,    400,       2500,      12000,
+                                                  55000,  450000, 3500000,   440000000, 6660000000ULL};
+  // Prices of office levels 2, 3 and 4 of each debtor.
+  static constexpr Money AREA_LV_UNLOCK_MONEY[10][3] = {
+      {150, 15000, 100000000ULL},
+      {1000, 100000, 500000000ULL},
+      {4000, 400000, 1000000000ULL},
+      {25000, 2500000, 10000000000ULL},
+      {120000, 12000000, 100000000000ULL},
+      {550000, 55000000, 300000000000ULL},
+      {4500000, 450000000, 1000000000000ULL},
+      {35000000, 3500000000ULL, 3000000000000ULL},
+      {4400000000ULL, 440000000000ULL, 10000000000000ULL},
+      {66600000000ULL, 3330000000000ULL, 30000000000000ULL},
+  };
+  // Loans a debtor must have received before office level 2, 3 and 4 can be bought.
+  static constexpr int AREA_LV_UNLOCK_CONDITIONS[10][3] = {{1, 20, 100}, {1, 20, 100}, {1, 20, 100}, {1, 20, 100},
+                                                           {1, 20, 100}, {1, 20, 100}, {1, 20, 100}, {1, 20, 100},
+                                                           {1, 20, 100}, {1, 20, 100}};
+  // Growth of a debtor's loan price with every loan: the single-precision 1.16 widened to double.
+  static constexpr double AREA_NUM_MONEY_GROWTH = static_cast<double>(1.16f);
+
+  // ---- Text tables ----
+  // Descriptions of the player's office, by tap level - 1.
+  static const char* const TAP_DESCRIPT[5];
+  // Player titles, by title index.
+  static const char* const TITLE_NAME[6];
+  // Comment sets after a tap: a face frame and two comment lines. Sets 0-9 belong to the debtors,
+  // set 10 is always available.
+  static const char* const TAP_COMMENTS[11][3];
+
+  // ---- Save file ----
+  // Writes every saved field to "data.plist" in the writable folder (and the same text to the
+  // backup copy "data.plist.bak").
+  void save();
+  // Reads "data.plist" into the fields it holds; a damaged file falls back to the backup copy.
+  void load();
+  // Path of the save file and of its backup copy.
+  static std::string getSavePath();
+  static std::string getBackupPath();
+  // The C library's unsigned 64-bit conversion: a leading minus negates modulo 2^64. Throws
+  // std::invalid_argument("stoull") when no digit is read and std::out_of_range("stoull") when the
+  // value does not fit; `index` receives the number of characters consumed.
+  static unsigned long long stoull(const std::string& text, std::size_t* index = nullptr, int base = 10);
+
+  // ---- Plain accessors ----
+  Money getCurrentMoney() const { return money; }
+  int getTapLv() const { return tapLv; }
+  void addTapLv() { if (tapLv <= 4) ++tapLv; }
+  std::uint64_t getTotalTaped() const { return totalTaped; }
+  void addTotalTaped() { ++totalTaped; }
+  int getEndTime() const { return endTime; }
+  int getLastLoginBonusTime() const { return lastLoginBonusTime; }
+  void setLastLoginBonusTime();
+  int getImpedimentTime() const { return impedimentTime; }
+  void setImpedimentTime();
+  void initImpedimentTime();
+  int getImpedimentState() const { return impedimentState; }
+  void setImpedimentState(int state) { impedimentState = state; }
+  int getFeverItem() const { return feverItem; }
+  void addFeverItem() { feverItem = addItem(feverItem); }
+  void decFeverItem() { feverItem = decItem(feverItem); }
+  int getMiniFeverItem() const { return miniFeverItem; }
+  void addMiniFeverItem() { miniFeverItem = addItem(miniFeverItem); }
+  void decMiniFeverItem() { miniFeverItem = decItem(miniFeverItem); }
+  int getDefenceItem() const { return defenceItem; }
+  void addDefenceItem() { defenceItem = addItem(defenceItem); }
+  void decDefenceItem() { defenceItem = decItem(defenceItem); }
+  int getMiniDefenceItem() const { return miniDefenceItem; }
+  void addMiniDefenceItem() { miniDefenceItem = addItem(miniDefenceItem); }
+  void decMiniDefenceItem() { miniDefenceItem = decItem(miniDefenceItem); }
+  int getFeverTime() const { return feverTime; }
+  void setFeverTime() { feverTime = 60; }
+  void setFeverTime(int seconds) { feverTime = seconds; }
+  int getMiniFeverTime() const { return miniFeverTime; }
+  void setMiniFeverTime() { miniFeverTime = 60; }
+  void setMiniFeverTime(int seconds) { miniFeverTime = seconds; }
+  bool getFeverTimeFlg() const { return feverTimeFlg; }
+  void setFeverTimeFlg(bool on) { feverTimeFlg = on; }
+  bool getMiniFeverTimeFlg() const { return miniFeverTimeFlg; }
+  void setMiniFeverTimeFlg(bool on) { miniFeverTimeFlg = on; }
+  int getDefenceItemState() const { return defenceState; }
+  void setDefenceState(int state) { defenceState = state; }
+  int getMiniDefenceItemState() const { return miniDefenceState; }
+  void setMiniDefenceState(int state) { miniDefenceState = state; }
+  bool getShutterFlg() const { return shutterFlg; }
+  void setShutterFlg(bool on) { shutterFlg = on; }
+  bool getShutterClear() const { return shutterClear; }
+  void setShutterClear(bool on) { shutterClear = on; }
+  int getTutorialState() const { return tutorialState; }
+  void addTutorialState() { if (tutorialState <= 14) ++tutorialState; }
+  bool isTutorialMethod() const { return tutorialFlg; }
+  void setTutorialFlg(bool on) { tutorialFlg = on; }
+  Money getTotalMoney() const { return totalMoney; }
+  Money getMaxMoney() const { return maxMoney; }
+  void setMaxMoney(Money x) { if (x > maxMoney) maxMoney = x; }
+  int getShutterSuccessNum() const { return shutterSuccessNum; }
+  void addShutterSuccessNum() { ++shutterSuccessNum; }
+  int getImpedimentCrushNum() const { return impedimentCrushNum; }
+  void addImpedimentCrushNum() { ++impedimentCrushNum; }
+  Money getImpedimentTotalMoney() const { return impedimentTotalMoney; }
+  int getOpenDate(int i) const { return openDate[i]; }
+  void setOpenDate(int i);
+  int getOpenNum() const;
+  int getReviewVersion() const { return reviewVersion; }
+  void setReviewVersion(int version) { reviewVersion = version; }
+  int getAdVisible() const { return adVisible; }
+  void setAdVisible(int visible) { adVisible = visible; }
+  int getReviewFlg() const { return reviewFlg; }
+  void setReviewFlg() { reviewFlg = 1; }
+  int getAreaUnlock(int i) const { return areaUnlockFlg[i]; }
+  void setAreaUnlock(int i);
+  int getAreaNum(int i) const { return areaNum[i]; }
+  void addAreaNum(int i) { if (areaNum[i] <= 999) ++areaNum[i]; }
+  void addAreaLv(int i, int n) { if (areaLv[i] <= 1110) areaLv[i] += n; }
+  bool isMaxMoneyFlg() const { return maxMoneyFlg; }
+  void setMaxMoneyFlg() { maxMoneyFlg = true; }
+  int getAdMobTime() const { return adMobTime; }
+  void setAdMobTime();
+  bool isOp() const { return opFlg <= 0; }
+  void setOpFlg() { opFlg = 1; }
+  int getSnsItemTime() const { return snsItemTime; }
+  void setSnsItemTime();
+
+  // ---- Money ----
+  // Credits x; past 2^64 - 1 the balance holds there and maxMoneyFlg is set.
+  void addCurrentMoney(Money x);
+  // Adds x to the lifetime total, holding it at 2^64 - 1.
+  void addTotalMoney(Money x);
+  // Spends x; more than the balance empties it.
+  void useMoney(Money x);
+  // What an intruder takes when it leaves: the same rule as useMoney.
+  void impedimentPenalty(Money x);
+
+  // ---- Tap and rates ----
+  // Value of one tap before combos: the tap level's entry of "TapPoint.plist" times the boost
+  // multiplier.
+  int getTapPoint() const;
+  // Boost multiplier: 1, 5 (x5 boost), 3 (x3 boost) or 8 (both).
+  int getPointMag() const;
+  // Product of the office-level multipliers debtor i holds, 1 to 1000.
+  int getMagnification(int i) const;
+  int getAreaMag(int k) const { return MAGNIFICATION[k]; }
+  // Income per second of debtor i, boost included.
+  double getPointSecond(int i) const;
+  // Income per second of every unlocked debtor, boost included.
+  double getTotalPointSecond() const;
+
+  // ---- Prices and conditions ----
+  Money getAreaUnlockPoint(int i) const { return AREA_UNLOCK_MONEY[i]; }
+  // Price of the next loan to debtor i; 0 once it has 1000 loans.
+  Money getAreaNumMoney(int i) const;
+  // Highest office level debtor i holds, 1 to 4.
+  int getAreaLv(int i) const;
+  // Whether debtor i holds office level 2, 3 or 4.
+  bool isGetAreaUnlockLv(int i, int level) const;
+  Money getAreaLvMoney(int i, int k) const { return AREA_LV_UNLOCK_MONEY[i][k]; }
+  int getAreaLvUnlockNum(int i, int k) const { return AREA_LV_UNLOCK_CONDITIONS[i][k]; }
+  // Price of the next tap level; 0 at tap level 5.
+  Money getTapUnlockMoney() const;
+  Money getTapLvUnlockMoney(int k) const { return TAP_LEVEL_UP_MONEY[k]; }
+  // Lifetime taps the next tap level needs.
+  int getTapUnlockTapNum() const;
+  int getAreaUnlockNum() const;
+  int getOneHundredAreaNum() const;
+  int getLvMaxAreaNum() const;
+
+  // ---- Timed effects ----
+  void decFeverTime(int seconds);
+  void decMiniFeverTime(int seconds);
+  // True when a new intruder has arrived (and marks it present).
+  bool isImpediment();
+  // Loss to an intruder while playing; guards are not consulted.
+  Money getImpedimentMoneyNonShield();
+  // Loss to an intruder during an absence, guards applied.
+  Money getImpedimentMoney();
+  void addImpedimentTotalMoney(Money x);
+  // Credits the income earned since the last save, net of what intruders took meanwhile.
+  void addSleepMoney();
+  bool isSnsItem() const;
+  int getSnsItemInterval() const;
+
+  // ---- Medals and titles ----
+  // Awards medal i; 1 when newly awarded, 0 when already held.
+  int setAchivement(int i);
+  bool isAchivementFlg(int i) const { return achivement[i] == 1; }
+  int getAchivementNum() const;
+  void addTitle() { if (title <= 5) ++title; }
+  // Title index from the medal count: 0 to 5.
+  int getTitle() const { return getAchivementNum() / 5; }
+  std::string getTitleName() const { return TITLE_NAME[getTitle()]; }
+  // Count of newly awarded medals, saved as "_title" (capped at 6).
+  int getTitleCount() const { return title; }
+
+  // ---- Texts and data files ----
+  // Office name at tap level i + 1, from "TapPoint.plist".
+  std::string getOfficeName(int i) const;
+  std::string getOfficeDescript(int i) const { return TAP_DESCRIPT[i]; }
+  // The comment sets of the unlocked debtors and the general set, shuffled.
+  std::vector<std::vector<std::string>> getTapComment() const;
+  // Entry k of the debtor's "Name" / "Descript" arrays in "CharacterData.plist".
+  std::string getCharaName(int area, int k) const;
+  std::string getCharaDescript(int area, int k) const;
+
+ private:
+  static int addItem(int n) { return n + 1 < 9 ? n + 1 : 9; }
+  static int decItem(int n) { return n - 1 > 0 ? n - 1 : 0; }
+  // Income per second of every unlocked debtor without the boosts.
+  double getBasePointSecond() const;
+  std::string getCharaText(int area, const char* key, int k) const;
+  // Every saved field with its key, in the order the save file is read.
+  struct SavedField;
+  std::vector<SavedField> savedFields();
+
+  Money money = 0;
+  int tapLv = 1;
+  std::uint64_t totalTaped = 0;
+  int endTime = 0;
+  int lastLoginBonusTime = 0;
+  int impedimentTime = 0;
+  int snsItemTime = 0;
+  int impedimentState = 0;
+  int feverItem = 0;
+  int miniFeverItem = 0;
+  int defenceItem = 0;
+  int miniDefenceItem = 0;
+  int feverTime = 0;
+  int miniFeverTime = 0;
+  bool feverTimeFlg = false;
+  bool miniFeverTimeFlg = false;
+  int defenceState = 0;
+  int miniDefenceState = 0;
+  bool shutterFlg = false;
+  bool shutterClear = false;
+  int tutorialState = 0;
+  bool tutorialFlg = false;
+  int title = 0;
+  Money totalMoney = 0;
+  Money maxMoney = 0;
+  int shutterSuccessNum = 0;
+  int impedimentCrushNum = 0;
+  Money impedimentTotalMoney = 0;
+  int achivement[25] = {};
+  int openDate[24] = {};
+  int reviewVersion = 0;
+  int adVisible = 0;
+  int reviewFlg = 0;
+  int areaUnlockFlg[10] = {};
+  int areaNum[10] = {};
+  int areaLv[10] = {};
+  bool maxMoneyFlg = false;
+  int adMobTime = 0;
+  int opFlg = 0;
+};

@@ -1,0 +1,15 @@
+// The daily login bonus: once per local calendar date the main scene hands out one random item.
+#pragma once
+
+class LoginBonus {
+ public:
+  static LoginBonus* getInstance();
+
+  // The local date as the integer yyyymmdd.
+  static int today();
+  // Whether today's bonus is still to be granted.
+  bool isLoginBonus() const;
+  // Grants one random item (0 half guard, 1 full guard, 2 x3 boost; 60 : 35 : 5) and records
+  // today's date. Returns the item kind.
+  int addItem();
+};
