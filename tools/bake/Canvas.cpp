@@ -3,7 +3,9 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace bake {
 
@@ -136,6 +138,32 @@ void Canvas::measureText(const std::string& utf8, double sizePx, double& w, doub
   g_object_unref(layout);
   w = iw;
   h = ih;
+}
+
+void Canvas::drawImage(const engine::Image& image, double x, double y, double scale) {
+  if (image.empty()) return;
+  cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+  cairo_surface_flush(src);
+  unsigned char* data = cairo_image_surface_get_data(src);
+  const int stride = cairo_image_surface_get_stride(src);
+  for (int py = 0; py < image.height; ++py) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + py * stride);
+    for (int px = 0; px < image.width; ++px) {
+      const std::uint8_t* p = image.pixel(px, py);
+      const unsigned a = p[3];
+      const unsigned r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255, b = (p[2] * a + 127) / 255;
+      row[px] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+  }
+  cairo_surface_mark_dirty(src);
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_scale(cr_, scale, scale);
+  cairo_set_source_surface(cr_, src, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+  cairo_surface_destroy(src);
 }
 
 engine::Image Canvas::toImage() const {

@@ -65,6 +65,9 @@ class Canvas {
   // Width and height in pixels of the text as `text` would draw it.
   void measureText(const std::string& utf8, double sizePx, double& w, double& h, bool bold = true) const;
 
+  // Draws a straight-alpha picture with its top-left at (x, y), scaled (bilinear) by `scale`.
+  void drawImage(const engine::Image& image, double x, double y, double scale = 1.0);
+
   // The picture drawn so far: straight-alpha RGBA.
   engine::Image toImage() const;
 

@@ -1,0 +1,14 @@
+// A review sheet: every frame of every atlas on one labelled picture.
+#pragma once
+
+#include "engine/render/Image.h"
+#include "tools/bake/Registry.h"
+
+#include <vector>
+
+namespace bake {
+
+// `images` holds one picture per frame recipe, in registry order (see drawFrames).
+engine::Image contactSheet(const Registry& registry, const std::vector<engine::Image>& images);
+
+}  // namespace bake

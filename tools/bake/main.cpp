@@ -1,0 +1,112 @@
+// The asset baker: `bake --out DIR` writes the complete resources folder of the game;
+// `bake --contact-sheet FILE` draws every atlas frame on one labelled sheet for review.
+#include "engine/base/Log.h"
+#include "tools/bake/Registry.h"
+#include "tools/bake/core/Baker.h"
+#include "tools/bake/core/ContactSheet.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#ifndef LOAN_OFFICE_SOURCE_DIR
+#define LOAN_OFFICE_SOURCE_DIR "."
+#endif
+
+// The art and sound modules are written side by side; while a checkout lacks one of them the
+// baker says so instead of failing to link (bake_art is linked whole, so a present module is
+// always found).
+namespace bake {
+void registerCharacterArt(Registry& registry) __attribute__((weak));
+void registerSounds(Registry& registry) __attribute__((weak));
+}  // namespace bake
+
+namespace {
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: bake --out DIR [--assets DIR] [--font FILE] [--threads N]\n"
+               "       bake --contact-sheet FILE [--threads N]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bake::BakeOptions options;
+  options.assetsDir = std::string(LOAN_OFFICE_SOURCE_DIR) + "/assets";
+  options.fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  options.threads = std::max(1u, std::thread::hardware_concurrency());
+  std::string sheet;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--out" && hasValue) {
+      options.outDir = argv[++i];
+    } else if (arg == "--assets" && hasValue) {
+      options.assetsDir = argv[++i];
+    } else if (arg == "--font" && hasValue) {
+      options.fontFile = argv[++i];
+    } else if (arg == "--contact-sheet" && hasValue) {
+      sheet = argv[++i];
+    } else if (arg == "--threads" && hasValue) {
+      options.threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
+    } else {
+      usage();
+      return 2;
+    }
+  }
+  if (options.outDir.empty() == sheet.empty()) {
+    usage();
+    return 2;
+  }
+
+  bake::Registry registry;
+  bake::registerUiArt(registry);
+  if (bake::registerCharacterArt) {
+    bake::registerCharacterArt(registry);
+  } else {
+    engine::log("bake: the character art module is missing");
+  }
+  if (bake::registerSounds) {
+    bake::registerSounds(registry);
+  } else {
+    engine::log("bake: the sound module is missing");
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  if (!sheet.empty()) {
+    std::vector<std::string> errors = bake::validate(registry);
+    for (const auto& e : errors) engine::log("bake: %s", e.c_str());
+    const auto images = bake::drawFrames(registry, options.threads, errors);
+    const engine::Image picture = bake::contactSheet(registry, images);
+    std::error_code ec;
+    const auto parent = std::filesystem::path(sheet).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!picture.save(sheet)) return 1;
+    std::printf("contact sheet %s: %zu frames, %d x %d\n", sheet.c_str(), registry.frames().size(), picture.width,
+                picture.height);
+    return errors.empty() ? 0 : 1;
+  }
+
+  const bake::BakeSummary summary = bake::bakeAll(registry, options);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double mib = 0;
+  for (const auto& a : summary.atlases) {
+    if (a.name.empty()) continue;
+    const double m = a.width * static_cast<double>(a.height) * 4 / (1024.0 * 1024.0);
+    mib += m;
+    std::printf("  %-7s %4d x %-4d %3zu frames %6.2f MiB\n", a.name.c_str(), a.width, a.height, a.frames, m);
+  }
+  std::printf("baked %s: %zu frames in 22 atlases (%.2f MiB RGBA), %zu pictures, %zu sounds, %zu copied, %.1f s on %u threads\n",
+              options.outDir.c_str(), registry.frames().size(), mib, summary.files, summary.sounds, summary.copied,
+              seconds, options.threads);
+  if (!summary.errors.empty()) {
+    std::fprintf(stderr, "bake: %zu problem(s), see above\n", summary.errors.size());
+    return 1;
+  }
+  return 0;
+}
