@@ -1,0 +1,57 @@
+// A layer filled with one colour.
+#include "engine/scene/ColorLayer.h"
+
+#include "engine/platform/Director.h"
+
+namespace engine {
+
+ColorLayer* ColorLayer::create(const Color4B& color) {
+  auto* layer = new ColorLayer();
+  if (!layer->initWithColor(color)) {
+    layer->release();
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
+  auto* layer = new ColorLayer();
+  if (!layer->initWithColor(color, width, height)) {
+    layer->release();
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+bool ColorLayer::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+
+bool ColorLayer::initWithColor(const Color4B& color) {
+  const Director* d = Director::getInstance();
+  const Vec2 o = d->getVisibleOrigin();
+  const Size v = d->getVisibleSize();
+  return initWithColor(color, o.x + v.width, o.y + v.height);
+}
+
+bool ColorLayer::initWithColor(const Color4B& color, float width, float height) {
+  if (!Layer::init()) return false;
+  setContentSize(Size(width, height));
+  color_ = Color3B{color.r, color.g, color.b};
+  opacity_ = color.a;
+  return true;
+}
+
+void ColorLayer::draw(Renderer& renderer, const AffineTransform& transform) {
+  const std::uint8_t alpha = getDisplayedOpacity();
+  if (alpha == 0) return;
+  const Color3B c = getDisplayedColor();
+  const Color4B vc(c, alpha);
+  const Size& s = getContentSize();
+  const Vec2 local[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
+  for (int i = 0; i < 4; ++i) quad_[i] = Vertex{transform.apply(local[i]), vc, Vec2()};
+  static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
+  renderer.drawTriangles(nullptr, quad_.data(), 4, kIndices, 6);
+}
+
+}  // namespace engine

@@ -1,0 +1,329 @@
+// The scene-graph node: transform, appearance, children, and the bridges to the scheduler, the
+// action manager and the event dispatcher.
+#include "engine/scene/Node.h"
+
+#include "engine/action/Action.h"
+#include "engine/action/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::uint64_t nextArrival = 0;
+
+std::uint8_t mulByte(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>((a * b + 127) / 255); }
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+  // Children first lose their parent; they die with their last reference.
+  for (Node* child : children_) {
+    child->parent_ = nullptr;
+    child->release();
+  }
+  children_.clear();
+  Director* director = Director::getInstance();
+  if (actionSlot_ >= 0 || !actions_.empty()) director->getActionManager()->removeAllActionsFromTarget(this);
+  if (updateSlot_ >= 0 || timerCount_ > 0) director->getScheduler()->unscheduleAllForTarget(this);
+  if (listenerCount_ > 0) director->getEventDispatcher()->removeEventListenersForTarget(this);
+}
+
+Node* Node::create() { return makeRef<Node>(); }
+
+bool Node::init() { return true; }
+
+// --- Transform -------------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
+Vec2 Node::getAnchorPointInPoints() const {
+  const Size& s = getContentSize();
+  return {anchor_.x * s.width, anchor_.y * s.height};
+}
+void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setScale(float scaleX, float scaleY) {
+  scaleX_ = scaleX;
+  scaleY_ = scaleY;
+}
+void Node::setRotation(float degrees) { rotation_ = degrees; }
+
+AffineTransform Node::getNodeToParentTransform() const {
+  const Vec2 anchor = getAnchorPointInPoints();
+  // Translate to the position, rotate and scale about the anchor.
+  AffineTransform t = AffineTransform::translation(position_.x, position_.y);
+  if (rotation_ != 0) t = t * AffineTransform::rotation(rotation_);
+  if (scaleX_ != 1 || scaleY_ != 1) t = t * AffineTransform::scaling(scaleX_, scaleY_);
+  if (anchor.x != 0 || anchor.y != 0) t = t * AffineTransform::translation(-anchor.x, -anchor.y);
+  return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+  AffineTransform t = getNodeToParentTransform();
+  for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+  return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+  return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+  return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+  return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
+}
+
+Rect Node::getBoundingBox() const {
+  const Size& s = getContentSize();
+  const AffineTransform t = getNodeToParentTransform();
+  const Vec2 corners[4] = {t.apply({0, 0}), t.apply({s.width, 0}), t.apply({0, s.height}), t.apply({s.width, s.height})};
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vec2& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+bool Node::containsWorldPoint(const Vec2& worldPoint) const {
+  const Vec2 local = convertToNodeSpace(worldPoint);
+  const Size& s = getContentSize();
+  return Rect(0, 0, s.width, s.height).containsPoint(local);
+}
+
+// --- Appearance --------------------------------------------------------------------------------
+
+std::uint8_t Node::getDisplayedOpacity() const {
+  std::uint8_t o = opacity_;
+  for (const Node* p = parent_; p && p->cascadeOpacity_; p = p->parent_) o = mulByte(o, p->opacity_);
+  return o;
+}
+
+Color3B Node::getDisplayedColor() const {
+  Color3B c = color_;
+  for (const Node* p = parent_; p && p->cascadeColor_; p = p->parent_) {
+    c = {mulByte(c.r, p->color_.r), mulByte(c.g, p->color_.g), mulByte(c.b, p->color_.b)};
+  }
+  return c;
+}
+
+std::uint8_t Node::inheritedOpacityForChildren() const { return cascadeOpacity_ ? getDisplayedOpacity() : 255; }
+Color3B Node::inheritedColorForChildren() const { return cascadeColor_ ? getDisplayedColor() : Color3B::WHITE; }
+
+// --- Children ----------------------------------------------------------------------------------
+
+void Node::setLocalZOrder(int z) {
+  if (parent_) {
+    parent_->reorderChild(this, z);
+  } else {
+    zOrder_ = z;
+  }
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+  child->zOrder_ = zOrder;
+  child->arrival_ = ++nextArrival;
+  // After every sibling with a z-order not above the new one: equal z keeps insertion order.
+  auto it = std::upper_bound(children_.begin(), children_.end(), zOrder,
+                             [](int z, const Node* n) { return z < n->zOrder_; });
+  children_.insert(it, child);
+}
+
+void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
+
+void Node::addChild(Node* child, int zOrder) {
+  if (!child) {
+    log("engine: addChild with a null child ignored");
+    return;
+  }
+  if (child->parent_) {
+    log("engine: addChild of a node that already has a parent ignored");
+    return;
+  }
+  if (child == this) {
+    log("engine: a node cannot be its own child");
+    return;
+  }
+  child->retain();
+  child->parent_ = this;
+  insertChild(child, zOrder);
+  if (running_) child->onEnter();
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+  if (child) child->tag_ = tag;
+  addChild(child, zOrder);
+}
+
+void Node::addChild(Node* child, int zOrder, const std::string& name) {
+  if (child) child->name_ = name;
+  addChild(child, zOrder);
+}
+
+Node* Node::getChildByTag(int tag) const {
+  for (Node* child : children_)
+    if (child->tag_ == tag) return child;
+  return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  for (Node* child : children_)
+    if (child->name_ == name) return child;
+  return nullptr;
+}
+
+Scene* Node::getScene() const {
+  const Node* n = this;
+  while (n->parent_) n = n->parent_;
+  return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+void Node::detachChild(std::size_t index, bool cleanup) {
+  Node* child = children_[index];
+  // Keep the child alive through its exit and clean-up, which may run arbitrary game code.
+  RefPtr<Node> keep(child);
+  if (child->running_) child->onExit();
+  if (cleanup) child->cleanup();
+  // onExit may have reordered or removed children; find it again.
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return;
+  children_.erase(it);
+  child->parent_ = nullptr;
+  child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+  if (!child) return;
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return;
+  detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+  if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+  if (Node* child = getChildByName(name)) removeChild(child, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+  if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+  while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return;
+  children_.erase(it);
+  insertChild(child, zOrder);
+}
+
+// --- Actions -----------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+  if (!action) {
+    log("engine: runAction with a null action ignored");
+    return nullptr;
+  }
+  getActionManager()->addAction(action, this);
+  return action;
+}
+
+void Node::stopAction(Action* action) {
+  if (action && action->getTarget() == this) getActionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { getActionManager()->removeAllActionsByTag(tag, this); }
+void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+std::size_t Node::getNumberOfRunningActions() const { return actions_.size(); }
+
+// --- Schedules ---------------------------------------------------------------------------------
+
+void Node::scheduleUpdate() { getScheduler()->scheduleUpdate(this); }
+void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+void Node::update(float) {}
+
+void Node::schedule(Callback callback, float interval, const std::string& key) {
+  getScheduler()->schedule(std::move(callback), this, interval, Scheduler::REPEAT_FOREVER, 0, key);
+}
+void Node::schedule(Callback callback, float interval, unsigned repeat, float delay, const std::string& key) {
+  getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, key);
+}
+void Node::scheduleOnce(Callback callback, float delay, const std::string& key) {
+  getScheduler()->scheduleOnce(std::move(callback), this, delay, key);
+}
+void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
+
+// --- Life cycle --------------------------------------------------------------------------------
+
+void Node::onEnter() {
+  RefPtr<Node> keep(this);
+  running_ = true;
+  // Copy: a child's onEnter may add or remove siblings.
+  const std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+  for (Node* child : children)
+    if (child->parent_ == this && !child->running_) child->onEnter();
+}
+
+void Node::onExit() {
+  RefPtr<Node> keep(this);
+  const std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+  for (Node* child : children)
+    if (child->parent_ == this && child->running_) child->onExit();
+  running_ = false;
+}
+
+void Node::cleanup() {
+  RefPtr<Node> keep(this);
+  stopAllActions();
+  unscheduleAllCallbacks();
+  unscheduleUpdate();
+  if (listenerCount_ > 0) getEventDispatcher()->removeEventListenersForTarget(this);
+  const std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
+  for (Node* child : children) child->cleanup();
+}
+
+// --- Drawing -----------------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
+  if (!visible_) return;
+  visitChildren(renderer, parentTransform * getNodeToParentTransform());
+}
+
+void Node::visitChildren(Renderer& renderer, const AffineTransform& transform) {
+  std::size_t i = 0;
+  const std::size_t n = children_.size();
+  for (; i < n && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, transform);
+  draw(renderer, transform);
+  for (; i < n; ++i) children_[i]->visit(renderer, transform);
+}
+
+void Node::draw(Renderer&, const AffineTransform&) {}
+
+Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+
+}  // namespace engine

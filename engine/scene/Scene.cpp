@@ -1,0 +1,27 @@
+// Scenes and plain layers.
+#include "engine/scene/Scene.h"
+
+#include "engine/platform/Director.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+
+Scene* Scene::create() { return makeRef<Scene>(); }
+
+bool Scene::init() {
+  setContentSize(Director::getInstance()->getWinSize());
+  cascadeOpacity_ = false;
+  cascadeColor_ = false;
+  return true;
+}
+
+Layer* Layer::create() { return makeRef<Layer>(); }
+
+bool Layer::init() {
+  setContentSize(Director::getInstance()->getWinSize());
+  cascadeOpacity_ = false;
+  cascadeColor_ = false;
+  return true;
+}
+
+}  // namespace engine

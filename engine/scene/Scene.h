@@ -1,0 +1,16 @@
+// The root of a node tree that the director runs. Its content size is the design size.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class Scene : public Node {
+ public:
+  static Scene* create();
+  bool init() override;
+  // Transitions answer true; the director treats them specially.
+  virtual bool isTransition() const { return false; }
+};
+
+}  // namespace engine
