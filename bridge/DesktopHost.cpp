@@ -1,0 +1,158 @@
+// Desktop stand-ins for the host activity's services.
+#include "bridge/DesktopHost.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+const std::string* textArg(const std::vector<NativeArg>& args, std::size_t i) {
+  return i < args.size() ? std::get_if<std::string>(&args[i]) : nullptr;
+}
+
+int intArg(const std::vector<NativeArg>& args, std::size_t i) {
+  const int* v = i < args.size() ? std::get_if<int>(&args[i]) : nullptr;
+  return v ? *v : 0;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=";
+
+void openWithBrowser(const std::string& url) {
+  const int pid = DesktopHost::spawnProcess({"xdg-open", url});
+  if (pid < 0) {
+    engine::log("could not start xdg-open");
+    return;
+  }
+  // Reap the launcher when it ends so it leaves no zombie behind.
+  std::thread([pid] {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }).detach();
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(bool openInBrowser)
+    : opener_(openInBrowser ? Opener(openWithBrowser) : Opener([](const std::string&) {})) {}
+
+DesktopHost::DesktopHost(Opener opener) : opener_(std::move(opener)) {}
+
+std::shared_ptr<DesktopHost> DesktopHost::fromEnvironment() {
+  const char* headless = std::getenv("LOAN_OFFICE_HEADLESS");
+  const bool isHeadless = headless && *headless && std::strcmp(headless, "0") != 0;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool hasDisplay = (x11 && *x11) || (wayland && *wayland);
+  return std::make_shared<DesktopHost>(!isHeadless && hasDisplay);
+}
+
+std::string DesktopHost::urlEncode(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string DesktopHost::browserAddress(const std::string& url) {
+  for (unsigned char c : url) {
+    if (c < 0x20 || c == 0x7f) return {};
+  }
+  const std::string scheme = lower(url.substr(0, url.find(':') == std::string::npos ? 0 : url.find(':') + 1));
+  if (scheme == "market:") {
+    const std::string prefix = "market://details?id=";
+    if (!startsWith(url, prefix.c_str())) return {};
+    return kStorePage + url.substr(prefix.size());
+  }
+  if ((scheme == "http:" || scheme == "https:") && url.compare(scheme.size(), 2, "//") == 0 &&
+      url.size() > scheme.size() + 2) {
+    return url;
+  }
+  return {};
+}
+
+int DesktopHost::spawnProcess(const std::vector<std::string>& argv) {
+  if (argv.empty()) return -1;
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  return pid;
+}
+
+void DesktopHost::open(const std::string& url, bool logAddress) {
+  const std::string address = browserAddress(url);
+  if (address.empty()) {
+    engine::log("refused to open address: %s", logAddress ? url.c_str() : "(hidden)");
+    return;
+  }
+  if (logAddress) engine::log("open %s", address.c_str());
+  opener_(address);
+}
+
+void DesktopHost::callStaticVoid(const std::string& method, const std::string&, const std::vector<NativeArg>& args) {
+  const std::string* text = textArg(args, 0);
+  const std::string message = text ? *text : std::string();
+  if (method == "setLocalNotification") {
+    const int seconds = intArg(args, 1);
+    const int id = intArg(args, 2);
+    notifications_[id] = Notification{message, engine::Clock::current().now() + seconds};
+    engine::log("notification %d in %d s: %s", id, seconds, message.c_str());
+  } else if (method == "cancelLocalNotification") {
+    const int id = intArg(args, 0);
+    notifications_.erase(id);
+    engine::log("notification %d cancelled", id);
+  } else if (method == "openTweetDialog" || method == "openTweetDialogWithItem") {
+    const std::string* image = textArg(args, 1);
+    engine::log("share to Twitter (image %s)", image ? image->c_str() : "");
+    open("https://twitter.com/intent/tweet?text=" + urlEncode(message), true);
+  } else if (method == "openFacebookDialog" || method == "openFacebookDialogWithItem") {
+    // The argument is the game's own store page, a build setting: open it without logging it.
+    engine::log("share to Facebook");
+    open("https://www.facebook.com/sharer/sharer.php?u=" + urlEncode(message), false);
+  } else if (method == "openLineDialog") {
+    engine::log("share to LINE");
+    open("https://social-plugins.line.me/lineit/share?text=" + urlEncode(message), true);
+  } else if (method == "openReview") {
+    engine::log("open store page for review");
+    open(kStorePage + urlEncode(message), false);
+  } else if (method == "openUrl") {
+    open(message, true);
+  } else if (method == "sendView") {
+    engine::log("screen view: %s", message.c_str());
+  } else if (method == "goodAdShowInter" || method == "adMobShowInter") {
+    engine::log("%s: no ad network on the desktop", method.c_str());
+  }
+}
+
+bool DesktopHost::callStaticBool(const std::string&, const std::string&, const std::vector<NativeArg>&) {
+  return false;
+}
