@@ -7,6 +7,26 @@
 
 namespace engine {
 
+namespace {
+
+KeyCode keyCodeOf(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::BACK;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::ENTER;
+    case SDLK_SPACE: return KeyCode::SPACE;
+    case SDLK_MENU: return KeyCode::MENU;
+    case SDLK_LEFT: return KeyCode::LEFT_ARROW;
+    case SDLK_RIGHT: return KeyCode::RIGHT_ARROW;
+    case SDLK_UP: return KeyCode::UP_ARROW;
+    case SDLK_DOWN: return KeyCode::DOWN_ARROW;
+    default: return KeyCode::NONE;
+  }
+}
+
+}  // namespace
+
 DesktopWindow::~DesktopWindow() { close(); }
 
 bool DesktopWindow::open(const std::string& title, int width, int height) {
@@ -122,8 +142,10 @@ std::vector<DesktopWindow::Event> DesktopWindow::poll(int timeoutMs) {
           out.push_back({K::TouchEnded, toDrawable(e.button.x, e.button.y)});
         }
         break;
+      case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.push_back({K::KeyBack, {}});
+        if (const KeyCode key = keyCodeOf(e.key.keysym.sym); key != KeyCode::NONE && !e.key.repeat)
+          out.push_back({e.type == SDL_KEYDOWN ? K::KeyPressed : K::KeyReleased, {}, key});
         break;
       default:
         break;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/input/KeyCode.h"
 
 #include <string>
 #include <vector>
@@ -16,9 +17,10 @@ namespace engine {
 class DesktopWindow {
  public:
   struct Event {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, KeyBack, Minimized, Restored, Resized, Close };
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, KeyPressed, KeyReleased, Minimized, Restored, Resized, Close };
     Kind kind;
-    Vec2 pixel;  // touches: the pointer in drawable pixels, origin top-left
+    Vec2 pixel;                // touches: the pointer in drawable pixels, origin top-left
+    KeyCode key = KeyCode::NONE;  // keys: Escape is BACK
   };
 
   DesktopWindow() = default;

@@ -1,0 +1,181 @@
+// The desktop frame loop over an SDL2 window.
+#include "engine/platform/DesktopPlatform.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/Director.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr int kFinger = 0;
+const char* const kTitle = "钱庄风云";
+
+double secondsNow() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform(Application& app, PlatformOptions options) : app_(app), options_(std::move(options)) {}
+
+DesktopPlatform::~DesktopPlatform() = default;
+
+int DesktopPlatform::run() {
+  app_.initGLContextAttrs();
+  const GLContextAttrs attrs = app_.glContextAttrs();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+  if (!window_.open(kTitle, kWindowWidth, kWindowHeight)) return 1;
+
+  renderer_ = std::make_unique<SdlRenderer>(window_.renderer());
+  director_ = Director::getInstance();
+  director_->createView(kTitle);
+  applyDrawableSize();
+  director_->setRenderer(renderer_.get());
+  TextureCache::getInstance().setRenderer(renderer_.get());
+  AudioEngine::setInstance(std::make_shared<SilentAudioEngine>());
+  if (options_.now) {
+    clock_ = std::make_shared<ManualClock>(*options_.now);
+    Clock::setCurrent(clock_);
+  }
+
+  if (!app_.applicationDidFinishLaunching()) {
+    log("desktop: the application did not launch");
+    finish(false);
+    return 1;
+  }
+
+  double lastLoop = secondsNow();
+  double lastStep = lastLoop;
+  double simulated = 0;
+  while (!director_->isEnding() && !closed_) {
+    const bool paused = background_ || director_->isAnimationStopped();
+    for (const auto& event : window_.poll(paused ? 100 : 0)) handle(event);
+    if (closed_ || director_->isEnding()) break;
+
+    const double now = secondsNow();
+    if (clock_) clock_->advance(now - lastLoop);
+    lastLoop = now;
+    if (background_ || director_->isAnimationStopped()) {
+      restarted_ = true;
+      continue;
+    }
+    if (restarted_) {
+      // The pause is not frame time; the application credits it itself on coming back.
+      lastStep = now - director_->getAnimationInterval();
+      restarted_ = false;
+    }
+    const double due = lastStep + director_->getAnimationInterval();
+    if (now < due - 0.002) {
+      SDL_Delay(static_cast<Uint32>((due - now) * 1000));
+      continue;
+    }
+    const double dt = now - lastStep;
+    lastStep = now;
+    director_->step(static_cast<float>(dt));
+    simulated += dt;
+    if (options_.seconds && simulated >= *options_.seconds) break;
+  }
+  finish(true);
+  return exitCode_;
+}
+
+void DesktopPlatform::applyDrawableSize() {
+  int w = 0, h = 0;
+  window_.drawableSize(w, h);
+  if (w > 0 && h > 0) director_->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+void DesktopPlatform::handle(const DesktopWindow::Event& event) {
+  using K = DesktopWindow::Event::Kind;
+  EventDispatcher* events = director_->getEventDispatcher();
+  switch (event.kind) {
+    case K::TouchBegan:
+      events->dispatchTouchBegan(kFinger, director_->convertFramePointToDesign(event.pixel));
+      break;
+    case K::TouchMoved:
+      events->dispatchTouchMoved(kFinger, director_->convertFramePointToDesign(event.pixel));
+      break;
+    case K::TouchEnded:
+      events->dispatchTouchEnded(kFinger, director_->convertFramePointToDesign(event.pixel));
+      break;
+    case K::KeyPressed:
+      events->dispatchKeyPressed(event.key);
+      break;
+    case K::KeyReleased:
+      events->dispatchKeyReleased(event.key);
+      break;
+    case K::Minimized:
+      enterBackground();
+      break;
+    case K::Restored:
+      enterForeground();
+      break;
+    case K::Resized:
+      applyDrawableSize();
+      break;
+    case K::Close:
+      closed_ = true;
+      break;
+  }
+}
+
+void DesktopPlatform::enterBackground() {
+  if (background_) return;
+  director_->getEventDispatcher()->cancelAllTouches();
+  background_ = true;
+  app_.applicationDidEnterBackground();
+  director_->stopAnimation();
+}
+
+void DesktopPlatform::enterForeground() {
+  if (!background_) return;
+  background_ = false;
+  app_.applicationWillEnterForeground();
+  director_->startAnimation();
+  restarted_ = true;
+}
+
+void DesktopPlatform::finish(bool normalEnd) {
+  if (normalEnd) {
+    if (!options_.screenshot.empty()) {
+      Image picture;
+      const auto png = renderer_->readPixels(picture) ? picture.encodePng() : std::nullopt;
+      if (!png || !FileUtils::getInstance().writeFileAtomic(options_.screenshot, *png)) {
+        log("desktop: cannot write screenshot %s", options_.screenshot.c_str());
+        exitCode_ = 1;
+      }
+    }
+    // Closing the window is leaving for good: the application saves as it does going to the
+    // background, unless it ended itself or is already there.
+    if (!director_->isEnding() && !background_) app_.applicationDidEnterBackground();
+  }
+  director_->setRenderer(nullptr);
+  director_->reset();
+  SpriteFrameCache::getInstance().removeAll();
+  TextureCache::getInstance().removeAll();
+  TextureCache::getInstance().setRenderer(nullptr);
+  AudioEngine::setInstance(nullptr);
+  Clock::setCurrent(nullptr);
+  renderer_.reset();
+  window_.close();
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// The desktop platform: a real window on which the game plays, the mouse as one finger, Escape
+// as the back key, minimising as going to the background, frames paced at the director's
+// animation interval with the real time between them.
+#pragma once
+
+#include "engine/platform/Application.h"
+#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/PlatformOptions.h"
+
+#include <memory>
+
+namespace engine {
+
+class Director;
+class ManualClock;
+class SdlRenderer;
+
+class DesktopPlatform {
+ public:
+  static constexpr int kWindowWidth = 405;
+  static constexpr int kWindowHeight = 720;
+
+  DesktopPlatform(Application& app, PlatformOptions options);
+  ~DesktopPlatform();
+
+  // Opens the window, launches and runs the application until it ends or the window closes.
+  int run();
+
+ private:
+  void handle(const DesktopWindow::Event& event);
+  void applyDrawableSize();
+  void enterBackground();
+  void enterForeground();
+  void finish(bool normalEnd);
+
+  Application& app_;
+  PlatformOptions options_;
+  DesktopWindow window_;
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::shared_ptr<ManualClock> clock_;  // only with --now
+  Director* director_ = nullptr;
+  bool background_ = false;
+  bool closed_ = false;
+  bool restarted_ = false;  // the frame loop came back: the next step must not count the pause
+  int exitCode_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+// Headless runs: fixed 1/60 s frames, a manual clock, scripted input and offscreen pictures.
+#include "engine/platform/HeadlessPlatform.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/NodePath.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+using Kind = InputScript::Kind;
+
+std::int64_t framesFor(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 60)); }
+
+// Frames a command takes: tap is down on one frame and up on the next; a drag is down, one move
+// a frame, then up.
+std::int64_t framesOf(const InputScript::Command& c) {
+  switch (c.kind) {
+    case Kind::Wait: return framesFor(c.seconds);
+    case Kind::Tap:
+    case Kind::TapNode: return 2;
+    case Kind::Drag: return 2 + std::max<std::int64_t>(1, framesFor(c.seconds));
+    case Kind::KeyBack: return 1;
+    default: return 0;
+  }
+}
+
+constexpr int kFinger = 0;
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(Application& app, PlatformOptions options, std::optional<InputScript> script)
+    : app_(app), options_(std::move(options)), script_(std::move(script)) {}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+int HeadlessPlatform::run() {
+  app_.initGLContextAttrs();
+  renderer_ = SdlRenderer::createOffscreen(kWidth, kHeight);
+  if (!renderer_) {
+    log("headless: cannot create the offscreen renderer");
+    return 1;
+  }
+  director_ = Director::getInstance();
+  director_->setFrameSize(kWidth, kHeight);
+  // Textures are always real; the director only gets the renderer on frames that are pictured.
+  TextureCache::getInstance().setRenderer(renderer_.get());
+  director_->setRenderer(nullptr);
+  AudioEngine::setInstance(std::make_shared<SilentAudioEngine>());
+  clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
+  Clock::setCurrent(clock_);
+  if (options_.seconds) frameLimit_ = framesFor(*options_.seconds);
+
+  if (!app_.applicationDidFinishLaunching()) {
+    log("headless: the application did not launch");
+    finish(false);
+    return 1;
+  }
+
+  bool ended = false;
+  if (script_) {
+    const auto& commands = script_->commands();
+    for (std::size_t i = 0; i < commands.size() && !ended; ++i) {
+      switch (runCommand(i)) {
+        case Outcome::Continue: break;
+        case Outcome::End: ended = true; break;
+        case Outcome::Failed: finish(false); return exitCode_;
+      }
+    }
+  }
+  if (!ended) {
+    if (frameLimit_) {
+      frames(std::max<std::int64_t>(0, *frameLimit_ - frameCount_), !options_.screenshot.empty());
+    } else if (!script_) {
+      // Nothing to stop the run but the application itself.
+      while (frame(false)) {
+      }
+    }
+  }
+  finish(true);
+  return exitCode_;
+}
+
+bool HeadlessPlatform::frame(bool draw) {
+  if (director_->isEnding()) return false;
+  if (frameLimit_ && frameCount_ >= *frameLimit_) return false;
+  if (frameLimit_ && frameCount_ + 1 == *frameLimit_ && !options_.screenshot.empty()) draw = true;
+  clock_->advance(kFrame);
+  ++frameCount_;
+  if (!director_->isAnimationStopped()) {
+    director_->setRenderer(draw ? renderer_.get() : nullptr);
+    director_->step(static_cast<float>(kFrame));
+    director_->setRenderer(nullptr);
+    lastFrameDrawn_ = draw;
+  }
+  return !director_->isEnding() && !(frameLimit_ && frameCount_ >= *frameLimit_);
+}
+
+bool HeadlessPlatform::frames(std::int64_t count, bool drawLast) {
+  for (std::int64_t k = 0; k < count; ++k)
+    if (!frame(drawLast && k + 1 == count)) return false;
+  return true;
+}
+
+bool HeadlessPlatform::pictureWantedAfter(std::size_t index) const {
+  const auto& commands = script_->commands();
+  for (std::size_t j = index + 1; j < commands.size(); ++j) {
+    if (commands[j].kind == Kind::Screenshot) return true;
+    if (commands[j].kind == Kind::Quit) break;
+    if (framesOf(commands[j]) > 0) return false;
+  }
+  return !options_.screenshot.empty();
+}
+
+HeadlessPlatform::Outcome HeadlessPlatform::runCommand(std::size_t index) {
+  const auto& c = script_->commands()[index];
+  const bool picture = pictureWantedAfter(index);
+  EventDispatcher* events = director_->getEventDispatcher();
+  auto next = [&](bool ok) { return ok ? Outcome::Continue : Outcome::End; };
+  auto tapAt = [&](Vec2 p) {
+    events->dispatchTouchBegan(kFinger, p);
+    if (!frame(false)) return Outcome::End;
+    events->dispatchTouchEnded(kFinger, p);
+    return next(frame(picture));
+  };
+
+  switch (c.kind) {
+    case Kind::Wait:
+      return next(frames(framesFor(c.seconds), picture));
+    case Kind::Tap:
+      return tapAt(c.from);
+    case Kind::TapNode: {
+      Node* node = NodePath::resolve(director_->getRunningScene(), c.text);
+      if (!node) {
+        log("script line %d: tap-node %s: no such node in the running scene", c.line, c.text.c_str());
+        exitCode_ = 1;
+        return Outcome::Failed;
+      }
+      return tapAt(NodePath::worldCenter(node));
+    }
+    case Kind::Drag: {
+      events->dispatchTouchBegan(kFinger, c.from);
+      if (!frame(false)) return Outcome::End;
+      const std::int64_t moves = std::max<std::int64_t>(1, framesFor(c.seconds));
+      for (std::int64_t k = 1; k <= moves; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(moves);
+        events->dispatchTouchMoved(kFinger, c.from + (c.to - c.from) * t);
+        if (!frame(false)) return Outcome::End;
+      }
+      events->dispatchTouchEnded(kFinger, c.to);
+      return next(frame(picture));
+    }
+    case Kind::KeyBack:
+      events->dispatchKeyPressed(KeyCode::BACK);
+      events->dispatchKeyReleased(KeyCode::BACK);
+      return next(frame(picture));
+    case Kind::Background:
+      enterBackground();
+      return Outcome::Continue;
+    case Kind::Foreground:
+      enterForeground();
+      return Outcome::Continue;
+    case Kind::Clock:
+      clock_->advance(c.seconds);
+      return Outcome::Continue;
+    case Kind::Screenshot:
+      if (!writeScreenshot(c.text)) exitCode_ = 1;
+      return Outcome::Continue;
+    case Kind::Quit:
+      return Outcome::End;
+  }
+  return Outcome::Continue;
+}
+
+void HeadlessPlatform::enterBackground() {
+  director_->getEventDispatcher()->cancelAllTouches();
+  background_ = true;
+  app_.applicationDidEnterBackground();
+  director_->stopAnimation();
+}
+
+void HeadlessPlatform::enterForeground() {
+  background_ = false;
+  app_.applicationWillEnterForeground();
+  director_->startAnimation();
+}
+
+bool HeadlessPlatform::writeScreenshot(const std::string& path) {
+  if (!lastFrameDrawn_) {
+    // The last frame was stepped without drawing (or none has run): draw its scene now, as the
+    // director would have.
+    renderer_->setViewport(kWidth, kHeight, director_->getDesignScale(), director_->getVisibleOrigin());
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    if (Scene* scene = director_->getRunningScene()) scene->visit(*renderer_, AffineTransform::identity());
+    renderer_->endFrame();
+    lastFrameDrawn_ = true;
+  }
+  Image picture;
+  if (!renderer_->readPixels(picture)) {
+    log("headless: cannot read the frame for %s", path.c_str());
+    return false;
+  }
+  const auto png = picture.encodePng();
+  if (!png || !FileUtils::getInstance().writeFileAtomic(path, *png)) {
+    log("headless: cannot write screenshot %s", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+void HeadlessPlatform::finish(bool normalEnd) {
+  if (normalEnd) {
+    if (!options_.screenshot.empty() && !writeScreenshot(options_.screenshot)) exitCode_ = 1;
+    // Ending like a closed window: the application saves as it does going to the background,
+    // unless it asked to end itself or is already there.
+    if (!director_->isEnding() && !background_) app_.applicationDidEnterBackground();
+  }
+  // Leave the engine as a later run in the same process expects to find it.
+  if (director_) {
+    director_->setRenderer(nullptr);
+    director_->reset();
+  }
+  SpriteFrameCache::getInstance().removeAll();
+  TextureCache::getInstance().removeAll();
+  TextureCache::getInstance().setRenderer(nullptr);
+  AudioEngine::setInstance(nullptr);
+  Clock::setCurrent(nullptr);
+  renderer_.reset();
+}
+
+}  // namespace engine

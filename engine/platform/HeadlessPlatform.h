@@ -1,0 +1,64 @@
+// The headless platform: no window, frames of exactly 1/60 s on a manual clock, input from a
+// script, pictures from a software renderer drawing offscreen at the design size. Tests and
+// scripted runs drive the real game through it.
+#pragma once
+
+#include "engine/platform/Application.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/PlatformOptions.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Director;
+class ManualClock;
+class SdlRenderer;
+
+class HeadlessPlatform {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 1136;
+  static constexpr double kFrame = 1.0 / 60;
+
+  HeadlessPlatform(Application& app, PlatformOptions options, std::optional<InputScript> script);
+  ~HeadlessPlatform();
+
+  // Sets up, launches and runs the application; the process exit code.
+  int run();
+
+ private:
+  enum class Outcome { Continue, End, Failed };
+
+  // One frame: the clock moves 1/60 s and, unless the animation is stopped, the director steps
+  // (drawing only when `draw`). False once the run must end (frame limit or Director::end()).
+  bool frame(bool draw);
+  // Runs `count` frames, drawing the last when `drawLast`.
+  bool frames(std::int64_t count, bool drawLast);
+  Outcome runCommand(std::size_t index);
+  // Whether a picture may be taken right after command `index`'s last frame.
+  bool pictureWantedAfter(std::size_t index) const;
+  bool writeScreenshot(const std::string& path);
+  void enterBackground();
+  void enterForeground();
+  // Writes the final picture and calls the background hook (a normal end), then puts the engine
+  // back as a later run expects to find it.
+  void finish(bool normalEnd);
+
+  Application& app_;
+  PlatformOptions options_;
+  std::optional<InputScript> script_;
+  std::unique_ptr<SdlRenderer> renderer_;
+  std::shared_ptr<ManualClock> clock_;
+  Director* director_ = nullptr;
+  std::optional<std::int64_t> frameLimit_;
+  std::int64_t frameCount_ = 0;
+  bool lastFrameDrawn_ = false;
+  bool background_ = false;
+  int exitCode_ = 0;
+};
+
+}  // namespace engine

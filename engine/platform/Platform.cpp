@@ -1,0 +1,53 @@
+// The entry every executable on the engine calls: reads the shared options and runs the
+// application on the desktop or headless.
+#include "engine/platform/Platform.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/PlatformOptions.h"
+
+#include <cstdio>
+
+namespace engine {
+
+int runApplication(Application& app, int argc, char** argv) {
+  auto parsed = PlatformOptions::parse(argc, argv);
+  if (!parsed.options) {
+    log("%s", parsed.error.c_str());
+    std::fputs(PlatformOptions::usage(), stderr);
+    return 2;
+  }
+  const PlatformOptions& options = *parsed.options;
+  if (options.help) {
+    std::fputs(PlatformOptions::usage(), stdout);
+    return 0;
+  }
+
+  // The whole script is read first, so that a mistake stops the run before anything happens.
+  std::optional<InputScript> script;
+  if (!options.playFile.empty()) {
+    if (!options.headless) {
+      log("--play runs on the headless frames only; add --headless");
+      return 2;
+    }
+    InputScript::Error error;
+    script = InputScript::load(options.playFile, &error);
+    if (!script) {
+      if (error.line > 0)
+        log("%s:%d: %s", options.playFile.c_str(), error.line, error.message.c_str());
+      else
+        log("%s", error.message.c_str());
+      return 2;
+    }
+  }
+
+  if (!options.dataDir.empty()) FileUtils::getInstance().setWritablePath(options.dataDir);
+
+  if (options.headless) return HeadlessPlatform(app, options, std::move(script)).run();
+  return DesktopPlatform(app, options).run();
+}
+
+}  // namespace engine
