@@ -79,7 +79,7 @@ std::array<Look, kDebtorCount> makeDebtors() {
   e.bottom = INK;
   e.bowTie = true;
   e.prop = Prop::Shaker;
-  e.mole = false;
+  e.cardInPocket = true;
 
   // 05 the lethargic NEET: messy hair, bags under the eyes, tracksuit, game controller
   Look& f = d[4];
@@ -122,6 +122,7 @@ std::array<Look, kDebtorCount> makeDebtors() {
   h.earrings = true;
   h.skin = PALE_SKIN;
   h.build = 0.92;
+  h.sadBrows = true;
 
   // 08 the notorious flirt: swept blond fringe, sunglasses, open purple shirt, gold chain
   Look& k = d[7];
@@ -135,6 +136,7 @@ std::array<Look, kDebtorCount> makeDebtors() {
   k.goldChain = true;
   k.skin = TAN_SKIN;
   k.prop = Prop::Champagne;
+  k.usual = Mood::Smug;
 
   // 09 the venture CEO near bankruptcy: neat crew cut, glasses, navy suit, falling-chart folder
   Look& l = d[8];
@@ -148,6 +150,7 @@ std::array<Look, kDebtorCount> makeDebtors() {
   l.accent = GOLD;
   l.bottom = NAVY;
   l.prop = Prop::Folder;
+  l.sweaty = true;
 
   // 10 the dark-money operator: black suit and fedora, scar, cigar, a case of money
   Look& n = d[9];

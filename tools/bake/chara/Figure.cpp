@@ -243,6 +243,14 @@ void drawTorso(const Pen& pen, const Look& look, const Pose& pose, const Build& 
         break;
       }
     }
+    if (look.cardInPocket) {
+      Saved card(pen.cr());
+      cairo_translate(pen.cr(), m.sw - 16, 64);
+      cairo_rotate(pen.cr(), 0.25);
+      pen.part(rect(-6, -12, 12, 16, 2), WHITE, 2, false);
+      pen.fill(ellipse(0, -6, 2.4, 2.4), INK);
+      pen.line({{-7, 0}, {7, 0}}, 3, shadeOf(look.top));
+    }
     if (pose.level == 1) drawPatch(pen, -m.ww + 6, 100, 12);
   });
   if (look.bowTie) {
@@ -580,6 +588,10 @@ void drawBrows(const Pen& pen, const Look& look, const Pose& pose, double lx, do
       outer = -3;
       break;
     default:
+      if (look.sadBrows) {
+        inner = -4;
+        outer = 2;
+      }
       break;
   }
   const double t = look.hairStyle == HairStyle::Buzz || look.hairStyle == HairStyle::Mohawk ? 5 : 4;
@@ -775,7 +787,9 @@ void drawMoodMarks(const Pen& pen, const Look& look, const Pose& pose, const Bui
       cairo_restore(pen.cr());
     }
   }
-  if (pose.level == 1 && pose.mood != Mood::Upset && pose.mood != Mood::Pleading) sweat(48 * w, -26, 0.9);
+  const bool crying = pose.mood == Mood::Upset || pose.mood == Mood::Pleading;
+  if ((pose.level == 1 || look.sweaty) && !crying) sweat(48 * w, -26, 0.9);
+  if (look.sweaty && !crying) sweat(-46 * w, -6, 0.7);
   if (pose.level == 4 || pose.mood == Mood::Grin) {
     const auto sparkle = [&](double x, double y, double r) {
       pen.part(poly({{x, y - r}, {x + r * 0.25, y - r * 0.25}, {x + r, y}, {x + r * 0.25, y + r * 0.25}, {x, y + r},
@@ -876,7 +890,9 @@ void drawProp(const Pen& pen, Prop prop, const Look& look, bool raised) {
   }
 }
 
-void drawFigure(const Pen& pen, const Look& look, const Pose& pose) {
+void drawFigure(const Pen& pen, const Look& look, const Pose& shown) {
+  Pose pose = shown;
+  if (pose.mood == Mood::Normal) pose.mood = look.usual;
   const Build m = measure(look, pose);
   Saved s(pen.cr());
   if (!m.back) drawBackHair(pen, look, m);

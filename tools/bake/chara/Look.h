@@ -36,6 +36,10 @@ enum class Outfit {
 
 enum class Prop { None, RacingPaper, Handbag, Shaker, Controller, Roses, Champagne, Folder, Cigar, Bat, Briefcase };
 
+enum class View { Front, Back };
+
+enum class Mood { Normal, Happy, Upset, Pleading, Surprised, Angry, Grin, Smug, Shout };
+
 struct Look {
   Rgb skin = palette::SKIN;
   Rgb hair = palette::INK;
@@ -54,11 +58,12 @@ struct Look {
   bool sunglasses = false, sunglassesOnHead = false, glasses = false, mask = false, scar = false;
   bool cigar = false, goldChain = false, bowTie = false, looseTie = false, blush = false, eyeBags = false;
   bool redPen = false, fedora = false, earrings = false, stubble = false, mole = false;
+  bool sadBrows = false;      // worried brows even at rest
+  bool sweaty = false;        // always a drop of sweat on the brow
+  bool cardInPocket = false;  // a playing card peeking from the breast pocket
+  Mood usual = Mood::Normal;  // the face this person wears when nothing special happens
 };
 
-enum class View { Front, Back };
-
-enum class Mood { Normal, Happy, Upset, Pleading, Surprised, Angry, Grin, Smug, Shout };
 
 struct Pose {
   View view = View::Front;

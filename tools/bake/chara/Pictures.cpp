@@ -24,7 +24,7 @@ constexpr Rgb SHADOW_FILL{0.12, 0.13, 0.20};
 // Highest point of a figure (figure units), so tall hair stays inside the picture.
 double figureTop(const Look& look) {
   if (look.hairStyle == HairStyle::Mohawk) return -102;
-  if (look.hairStyle == HairStyle::Pompadour) return -100;
+  if (look.hairStyle == HairStyle::Pompadour) return -106;
   if (look.hairStyle == HairStyle::Messy) return -92;
   if (look.fedora) return -82;
   if (look.hairStyle == HairStyle::Updo) return -84;
