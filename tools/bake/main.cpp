@@ -30,7 +30,7 @@ namespace {
 void usage() {
   std::fprintf(stderr,
                "usage: bake --out DIR [--assets DIR] [--font FILE] [--threads N]\n"
-               "       bake --contact-sheet FILE [--threads N]\n");
+               "       bake --contact-sheet FILE [--atlas NAME]... [--threads N]\n");
 }
 
 }  // namespace
@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   options.fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   options.threads = std::max(1u, std::thread::hardware_concurrency());
   std::string sheet;
+  std::vector<std::string> sheetAtlases;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
       options.fontFile = argv[++i];
     } else if (arg == "--contact-sheet" && hasValue) {
       sheet = argv[++i];
+    } else if (arg == "--atlas" && hasValue) {
+      sheetAtlases.push_back(argv[++i]);
     } else if (arg == "--threads" && hasValue) {
       options.threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
     } else {
@@ -82,7 +85,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> errors = bake::validate(registry);
     for (const auto& e : errors) engine::log("bake: %s", e.c_str());
     const auto images = bake::drawFrames(registry, options.threads, errors);
-    const engine::Image picture = bake::contactSheet(registry, images);
+    const engine::Image picture = bake::contactSheet(registry, images, sheetAtlases);
     std::error_code ec;
     const auto parent = std::filesystem::path(sheet).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);

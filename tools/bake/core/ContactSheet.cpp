@@ -31,11 +31,15 @@ void checker(Canvas& c, double x, double y, double w, double h) {
 }
 }  // namespace
 
-engine::Image contactSheet(const Registry& registry, const std::vector<engine::Image>& images) {
+engine::Image contactSheet(const Registry& registry, const std::vector<engine::Image>& images,
+                           const std::vector<std::string>& only) {
   const auto& frames = registry.frames();
+  std::vector<std::string> atlases;
+  for (const std::string& a : kAtlasNames)
+    if (only.empty() || std::find(only.begin(), only.end(), a) != only.end()) atlases.push_back(a);
   // rows needed per atlas
   int height = kMargin;
-  for (const std::string& atlas : kAtlasNames) {
+  for (const std::string& atlas : atlases) {
     const auto n = std::count_if(frames.begin(), frames.end(), [&](const FrameRecipe& f) { return f.atlas == atlas; });
     height += kHeading + static_cast<int>((n + kColumns - 1) / kColumns) * (kCell + kLabel);
   }
@@ -43,7 +47,7 @@ engine::Image contactSheet(const Registry& registry, const std::vector<engine::I
   Canvas c(width, height + kMargin);
   c.fill(palette::WHITE);
   int y = kMargin;
-  for (const std::string& atlas : kAtlasNames) {
+  for (const std::string& atlas : atlases) {
     int count = 0;
     for (const FrameRecipe& f : frames) count += f.atlas == atlas;
     char title[96];

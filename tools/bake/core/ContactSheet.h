@@ -4,11 +4,14 @@
 #include "engine/render/Image.h"
 #include "tools/bake/Registry.h"
 
+#include <string>
 #include <vector>
 
 namespace bake {
 
-// `images` holds one picture per frame recipe, in registry order (see drawFrames).
-engine::Image contactSheet(const Registry& registry, const std::vector<engine::Image>& images);
+// `images` holds one picture per frame recipe, in registry order (see drawFrames). `atlases`
+// limits the sheet to those atlases (empty: all of them).
+engine::Image contactSheet(const Registry& registry, const std::vector<engine::Image>& images,
+                           const std::vector<std::string>& atlases = {});
 
 }  // namespace bake
