@@ -1,0 +1,111 @@
+// The Renderer over SDL_Renderer: a window's renderer (hardware where there is a GPU), or a
+// software renderer drawing into a picture in memory for headless screenshots. Design points
+// (y up) become output pixels (y down) through the scale and visible origin of setViewport.
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <memory>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlRenderer;
+
+// What a texture shares with the renderer that made it, so it knows whether it may still free
+// its SDL texture.
+struct SdlTextureRegistry;
+
+class SdlTexture : public Texture {
+ public:
+  ~SdlTexture() override;
+  int pixelWidth() const override { return width_; }
+  int pixelHeight() const override { return height_; }
+  bool isRenderTarget() const { return target_; }
+  SDL_Texture* sdlTexture() const { return texture_; }
+
+ private:
+  friend class SdlRenderer;
+  SdlTexture(std::shared_ptr<SdlTextureRegistry> registry, SDL_Texture* texture, int w, int h, bool target);
+  std::shared_ptr<SdlTextureRegistry> registry_;
+  SDL_Texture* texture_;
+  int width_;
+  int height_;
+  bool target_;
+};
+
+class SdlRenderer : public Renderer {
+ public:
+  // Draws through an existing renderer, which stays the caller's. Destroy this object (and so
+  // the textures it made) before the SDL_Renderer.
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  // A software renderer drawing into a picture of the given size in memory; null (and a log
+  // line) when SDL cannot make one.
+  static std::unique_ptr<SdlRenderer> createOffscreen(int pixelWidth, int pixelHeight);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+  TexturePtr createTexture(const Image& image) override;
+  TexturePtr createRenderTarget(int pixelWidth, int pixelHeight) override;
+
+  void setViewport(int pixelWidth, int pixelHeight, float scale, Vec2 visibleOrigin) override;
+  void beginFrame(Color4B clear) override;
+  void endFrame() override;
+
+  void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount) override;
+
+  void pushClip(const Rect& rect) override;
+  void popClip() override;
+  void pushTarget(Texture* target) override;
+  void popTarget() override;
+
+  // The output as it stands after the last endFrame. On a window renderer that is whatever the
+  // driver keeps after presenting; the offscreen renderer always has the finished frame.
+  bool readPixels(Image& out) override;
+
+  int drawCallCount() const override { return drawCalls_; }
+  int triangleCount() const { return triangles_; }
+
+ private:
+  struct ClipRect {
+    int x, y, w, h;
+  };
+  // One level of the target stack: the output (target null) or a pushed render target.
+  struct Layer {
+    SdlTexture* target = nullptr;
+    std::vector<ClipRect> clips;
+  };
+
+  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface);
+  Vec2 toPixels(Vec2 p) const;
+  void applyClip();
+  bool ownsTexture(const Texture* texture) const;
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* ownedSurface_ = nullptr;  // set for the offscreen renderer, which owns renderer_ too
+  std::shared_ptr<SdlTextureRegistry> registry_;
+  int width_ = 0;
+  int height_ = 0;
+  float scale_ = 1;
+  Vec2 origin_;
+  std::vector<Layer> layers_;
+  bool drawRectangle(SDL_Texture* tex, const SdlTexture* owner, const int* six);
+  void flushGeometry(SDL_Texture* tex);
+
+  struct Scratch;                    // SDL vertices and leftover triangles, reused every draw
+  std::unique_ptr<Scratch> scratch_;
+  bool clippedAway_ = false;
+  bool reportedForeign_ = false;
+  int drawCalls_ = 0;
+  int triangles_ = 0;
+};
+
+}  // namespace engine
