@@ -105,6 +105,12 @@ bool Node::containsWorldPoint(const Vec2& worldPoint) const {
   return Rect(0, 0, s.width, s.height).containsPoint(local);
 }
 
+bool Node::isWorldPointInsideClipping(const Vec2& worldPoint) const {
+  for (const Node* p = parent_; p; p = p->parent_)
+    if (p->clipsChildren() && !p->containsWorldPoint(worldPoint)) return false;
+  return true;
+}
+
 // --- Appearance --------------------------------------------------------------------------------
 
 std::uint8_t Node::getDisplayedOpacity() const {
@@ -144,6 +150,7 @@ void Node::insertChild(Node* child, int zOrder) {
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
+
 
 void Node::addChild(Node* child, int zOrder) {
   if (!child) {

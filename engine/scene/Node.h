@@ -104,13 +104,14 @@ class Node : public Ref {
   int getLocalZOrder() const { return zOrder_; }
 
   // --- Children --------------------------------------------------------------------------
+  // Every form ends in addChild(child, zOrder), which containers (the scroll view) override.
   void addChild(Node* child);
-  void addChild(Node* child, int zOrder);
+  virtual void addChild(Node* child, int zOrder);
   void addChild(Node* child, int zOrder, int tag);
   void addChild(Node* child, int zOrder, const std::string& name);
 
-  Node* getChildByTag(int tag) const;
-  Node* getChildByName(const std::string& name) const;
+  virtual Node* getChildByTag(int tag) const;
+  virtual Node* getChildByName(const std::string& name) const;
   template <class T>
   T* getChildByTag(int tag) const {
     return dynamic_cast<T*>(getChildByTag(tag));
@@ -150,6 +151,11 @@ class Node : public Ref {
   Rect getBoundingBox() const;
   // Whether a world point lies inside the node's own rectangle.
   bool containsWorldPoint(const Vec2& worldPoint) const;
+  // Whether a world point is inside every clipping ancestor (scroll views): touches outside
+  // the visible part of a scrolled list must not reach its buttons.
+  bool isWorldPointInsideClipping(const Vec2& worldPoint) const;
+  // Nodes that clip their children to their own rectangle answer true.
+  virtual bool clipsChildren() const { return false; }
 
   // --- Actions ---------------------------------------------------------------------------
   // Starts the action on this node and returns it.

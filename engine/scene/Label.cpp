@@ -1,0 +1,155 @@
+// Text labels: lazy rasterisation through the text rasteriser, cached as a texture.
+#include "engine/scene/Label.h"
+
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+Label::RasterizeFunction& rasterizeFunction() {
+  static Label::RasterizeFunction function;
+  return function;
+}
+}  // namespace
+
+void Label::setRasterizeFunction(RasterizeFunction function) { rasterizeFunction() = std::move(function); }
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextAlign hAlign, VerticalAlign vAlign) {
+  auto* label = new Label();
+  if (!label->initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign)) {
+    label->release();
+    return nullptr;
+  }
+  label->autorelease();
+  return label;
+}
+
+Label* Label::create(const std::string& text, float fontSize) {
+  return createWithTTF(text, TextStyle().fontFile, fontSize);
+}
+
+bool Label::init() {
+  anchor_ = Vec2(0.5f, 0.5f);
+  return true;
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                        TextAlign hAlign, VerticalAlign vAlign) {
+  if (!init()) return false;
+  text_ = text;
+  style_.fontFile = fontFile;
+  style_.fontSize = fontSize;
+  style_.align = hAlign;
+  vAlign_ = vAlign;
+  dimensions_ = dimensions;
+  style_.wrapWidth = dimensions.width > 0 ? dimensions.width : 0;
+  markDirty();
+  return true;
+}
+
+void Label::setString(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  markDirty();
+}
+
+void Label::setTextColor(const Color4B& color) {
+  if (color == style_.color) return;
+  style_.color = color;
+  markDirty();
+}
+
+void Label::enableOutline(const Color4B& color, int width) {
+  if (style_.outlineColor == color && style_.outlineWidth == width) return;
+  style_.outlineColor = color;
+  style_.outlineWidth = width < 0 ? 0 : width;
+  markDirty();
+}
+
+void Label::disableOutline() {
+  if (style_.outlineWidth == 0) return;
+  style_.outlineWidth = 0;
+  markDirty();
+}
+
+void Label::setFontFile(const std::string& fontFile) {
+  if (fontFile == style_.fontFile) return;
+  style_.fontFile = fontFile;
+  markDirty();
+}
+
+void Label::setFontSize(float size) {
+  if (size == style_.fontSize) return;
+  style_.fontSize = size;
+  markDirty();
+}
+
+void Label::setAlignment(TextAlign hAlign, VerticalAlign vAlign) {
+  setHorizontalAlignment(hAlign);
+  setVerticalAlignment(vAlign);
+}
+
+void Label::setHorizontalAlignment(TextAlign hAlign) {
+  if (hAlign == style_.align) return;
+  style_.align = hAlign;
+  markDirty();
+}
+
+void Label::setVerticalAlignment(VerticalAlign vAlign) { vAlign_ = vAlign; }
+
+void Label::setDimensions(float width, float height) {
+  const Size d(width > 0 ? width : 0, height > 0 ? height : 0);
+  if (d == dimensions_) return;
+  dimensions_ = d;
+  style_.wrapWidth = d.width;
+  markDirty();
+}
+
+void Label::refresh() const {
+  if (!dirty_) return;
+  dirty_ = false;
+  textureStale_ = true;
+  ++rasterCount_;
+  const auto& custom = rasterizeFunction();
+  image_ = text_.empty() ? Image() : (custom ? custom(text_, style_) : TextRasterizer::render(text_, style_));
+  textSize_ = Size(static_cast<float>(image_.width), static_cast<float>(image_.height));
+  Size size = textSize_;
+  if (dimensions_.width > 0) size.width = dimensions_.width;
+  if (dimensions_.height > 0) size.height = dimensions_.height;
+  const_cast<Label*>(this)->contentSize_ = size;
+}
+
+const Size& Label::getContentSize() const {
+  refresh();
+  return contentSize_;
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& transform) {
+  refresh();
+  if (image_.empty()) return;
+  if (textureStale_) {
+    textureStale_ = false;
+    Renderer* maker = TextureCache::getInstance().renderer();
+    texture_ = maker ? maker->createTexture(image_) : renderer.createTexture(image_);
+  }
+  const std::uint8_t alpha = getDisplayedOpacity();
+  if (!texture_ || alpha == 0) return;
+  // Place the picture in the box by the alignments.
+  const Size& box = contentSize_;
+  float x = 0, y = 0;
+  if (style_.align == TextAlign::Center) x = (box.width - textSize_.width) / 2;
+  if (style_.align == TextAlign::Right) x = box.width - textSize_.width;
+  if (vAlign_ == VerticalAlign::Top) y = box.height - textSize_.height;
+  if (vAlign_ == VerticalAlign::Center) y = (box.height - textSize_.height) / 2;
+  const Color4B color(getDisplayedColor(), alpha);
+  const float w = textSize_.width, h = textSize_.height;
+  quad_[0] = Vertex{transform.apply({x, y}), color, {0, 1}};
+  quad_[1] = Vertex{transform.apply({x + w, y}), color, {1, 1}};
+  quad_[2] = Vertex{transform.apply({x, y + h}), color, {0, 0}};
+  quad_[3] = Vertex{transform.apply({x + w, y + h}), color, {1, 0}};
+  static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
+  renderer.drawTriangles(texture_.get(), quad_.data(), 4, kIndices, 6);
+}
+
+}  // namespace engine

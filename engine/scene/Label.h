@@ -1,0 +1,87 @@
+// A text label drawn with a font file: size, fill colour, optional outline, left/centre/right
+// alignment, explicit "\n" line breaks and wrapping at a width.
+//
+// The text is turned into a picture by engine::TextRasterizer only when the text or the style
+// changed, and only when it is needed (drawing, or asking the content size), so changing many
+// labels every frame costs one rasterisation per label per drawn frame at most.
+//
+// Colours: setTextColor is the colour the letters are drawn in; setColor (the node tint) is
+// multiplied over the whole picture, outline included, like on any other node.
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/render/TextRasterizer.h"
+#include "engine/scene/Node.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+enum class VerticalAlign { Top, Center, Bottom };
+
+class Label : public Node {
+ public:
+  // `dimensions`: width 0 means no wrapping; height 0 means as tall as the text. A label with a
+  // non-zero box is exactly the size of its box, the text placed in it by the alignments.
+  static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                              const Size& dimensions = Size(), TextAlign hAlign = TextAlign::Left,
+                              VerticalAlign vAlign = VerticalAlign::Top);
+  // The default font ("fonts/DShirkg5.ttc").
+  static Label* create(const std::string& text = "", float fontSize = 24);
+
+  bool init() override;
+  bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                   TextAlign hAlign, VerticalAlign vAlign);
+
+  void setString(const std::string& text);
+  const std::string& getString() const { return text_; }
+  void setTextColor(const Color4B& color);
+  const Color4B& getTextColor() const { return style_.color; }
+  void enableOutline(const Color4B& color, int width);
+  void disableOutline();
+  void setFontFile(const std::string& fontFile);
+  void setFontSize(float size);
+  float getFontSize() const { return style_.fontSize; }
+  void setAlignment(TextAlign hAlign) { setHorizontalAlignment(hAlign); }
+  void setAlignment(TextAlign hAlign, VerticalAlign vAlign);
+  void setHorizontalAlignment(TextAlign hAlign);
+  TextAlign getHorizontalAlignment() const { return style_.align; }
+  void setVerticalAlignment(VerticalAlign vAlign);
+  VerticalAlign getVerticalAlignment() const { return vAlign_; }
+  void setDimensions(float width, float height);
+  Size getDimensions() const { return dimensions_; }
+  // Wrapping width without a fixed box height.
+  void setMaxLineWidth(float width) { setDimensions(width, dimensions_.height); }
+  float getMaxLineWidth() const { return dimensions_.width; }
+  const TextStyle& getTextStyle() const { return style_; }
+
+  const Size& getContentSize() const override;
+  void draw(Renderer& renderer, const AffineTransform& transform) override;
+
+  // How many times this label's text was rasterised.
+  int rasterCount() const { return rasterCount_; }
+  // Replaces the rasteriser (tests); an empty function restores TextRasterizer::render.
+  using RasterizeFunction = std::function<Image(const std::string&, const TextStyle&)>;
+  static void setRasterizeFunction(RasterizeFunction function);
+
+ private:
+  void markDirty() { dirty_ = true; }
+  void refresh() const;
+
+  std::string text_;
+  TextStyle style_;
+  VerticalAlign vAlign_ = VerticalAlign::Top;
+  Size dimensions_;
+
+  mutable bool dirty_ = true;
+  mutable bool textureStale_ = true;
+  mutable Image image_;
+  mutable TexturePtr texture_;
+  mutable Size textSize_;
+  mutable int rasterCount_ = 0;
+  std::array<Vertex, 4> quad_{};
+};
+
+}  // namespace engine

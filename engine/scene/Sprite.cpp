@@ -1,0 +1,139 @@
+// Sprites: pictures from atlas frames, image files and textures.
+#include "engine/scene/Sprite.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+template <class F>
+Sprite* build(F&& initialise) {
+  auto* sprite = new Sprite();
+  if (!initialise(sprite)) {
+    sprite->release();
+    return nullptr;
+  }
+  sprite->autorelease();
+  return sprite;
+}
+}  // namespace
+
+Sprite* Sprite::create() { return makeRef<Sprite>(); }
+Sprite* Sprite::create(const std::string& imageFile) {
+  return build([&](Sprite* s) { return s->initWithFile(imageFile); });
+}
+Sprite* Sprite::create(const std::string& imageFile, const Rect& rect) {
+  return build([&](Sprite* s) { return s->initWithFile(imageFile, rect); });
+}
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+  return build([&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
+}
+Sprite* Sprite::createWithSpriteFrame(const SpriteFramePtr& frame) {
+  return build([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+Sprite* Sprite::createWithTexture(const TexturePtr& texture) {
+  return build([&](Sprite* s) {
+    return texture && s->initWithTexture(texture, Rect(0, 0, static_cast<float>(texture->pixelWidth()),
+                                                      static_cast<float>(texture->pixelHeight())));
+  });
+}
+Sprite* Sprite::createWithTexture(const TexturePtr& texture, const Rect& rect) {
+  return build([&](Sprite* s) { return s->initWithTexture(texture, rect); });
+}
+
+bool Sprite::init() {
+  anchor_ = Vec2(0.5f, 0.5f);
+  return true;
+}
+
+bool Sprite::initWithFile(const std::string& imageFile) {
+  TexturePtr texture = TextureCache::getInstance().addImage(imageFile);
+  if (!texture) return false;  // the cache has logged it
+  return initWithTexture(texture, Rect(0, 0, static_cast<float>(texture->pixelWidth()),
+                                       static_cast<float>(texture->pixelHeight())));
+}
+
+bool Sprite::initWithFile(const std::string& imageFile, const Rect& rect) {
+  TexturePtr texture = TextureCache::getInstance().addImage(imageFile);
+  if (!texture) return false;
+  return initWithTexture(texture, rect);
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
+  SpriteFramePtr frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+  if (!frame) return false;  // the cache has logged it
+  return initWithSpriteFrame(frame);
+}
+
+bool Sprite::initWithSpriteFrame(const SpriteFramePtr& frame) {
+  if (!frame) {
+    log("engine: sprite from a null frame");
+    return false;
+  }
+  if (!init()) return false;
+  setSpriteFrame(frame);
+  return true;
+}
+
+bool Sprite::initWithTexture(const TexturePtr& texture, const Rect& rect) {
+  if (!texture) {
+    log("engine: sprite from a null texture");
+    return false;
+  }
+  if (!init()) return false;
+  texture_ = texture;
+  setTextureRect(rect);
+  return true;
+}
+
+bool Sprite::setSpriteFrame(const std::string& frameName) {
+  SpriteFramePtr frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
+  if (!frame) return false;
+  setSpriteFrame(frame);
+  return true;
+}
+
+void Sprite::setSpriteFrame(const SpriteFramePtr& frame) {
+  if (!frame) return;
+  frame_ = frame;
+  texture_ = frame->texture;
+  setTextureRect(frame->rect);
+}
+
+void Sprite::setTexture(const TexturePtr& texture) {
+  texture_ = texture;
+  frame_ = nullptr;
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+  rect_ = rect;
+  setContentSize(rect.size);
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+  const std::uint8_t alpha = getDisplayedOpacity();
+  const Size& s = contentSize_;
+  if (alpha == 0 || s.width <= 0 || s.height <= 0) return;
+  const Color4B color(getDisplayedColor(), alpha);
+  float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // v0 is the top edge of the picture
+  if (texture_) {
+    const float tw = static_cast<float>(texture_->pixelWidth()), th = static_cast<float>(texture_->pixelHeight());
+    if (tw > 0 && th > 0) {
+      u0 = rect_.getMinX() / tw;
+      u1 = rect_.getMaxX() / tw;
+      v0 = rect_.getMinY() / th;
+      v1 = rect_.getMaxY() / th;
+    }
+  }
+  if (flippedX_) std::swap(u0, u1);
+  if (flippedY_) std::swap(v0, v1);
+  quad_[0] = Vertex{transform.apply({0, 0}), color, {u0, v1}};
+  quad_[1] = Vertex{transform.apply({s.width, 0}), color, {u1, v1}};
+  quad_[2] = Vertex{transform.apply({0, s.height}), color, {u0, v0}};
+  quad_[3] = Vertex{transform.apply({s.width, s.height}), color, {u1, v0}};
+  static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
+  renderer.drawTriangles(texture_.get(), quad_.data(), 4, kIndices, 6);
+}
+
+}  // namespace engine

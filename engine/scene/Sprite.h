@@ -1,0 +1,62 @@
+// A picture: an atlas frame, an image file, a part of a texture, or (empty) a plain rectangle
+// of its tint colour. Drawn as one textured quad whose vertex colour is the displayed tint and
+// opacity.
+//
+// Missing pictures: every factory returns null (after one log line) when the frame or file
+// cannot be found, and setSpriteFrame keeps the current picture.
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Node.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+
+class Sprite : public Node {
+ public:
+  // An empty sprite; give it a size with setTextureRect.
+  static Sprite* create();
+  static Sprite* create(const std::string& imageFile);
+  static Sprite* create(const std::string& imageFile, const Rect& rect);
+  static Sprite* createWithSpriteFrameName(const std::string& frameName);
+  static Sprite* createWithSpriteFrame(const SpriteFramePtr& frame);
+  static Sprite* createWithTexture(const TexturePtr& texture);
+  static Sprite* createWithTexture(const TexturePtr& texture, const Rect& rect);
+
+  bool init() override;
+  bool initWithFile(const std::string& imageFile);
+  bool initWithFile(const std::string& imageFile, const Rect& rect);
+  bool initWithSpriteFrameName(const std::string& frameName);
+  bool initWithSpriteFrame(const SpriteFramePtr& frame);
+  bool initWithTexture(const TexturePtr& texture, const Rect& rect);
+
+  // Shows another atlas frame; false (picture unchanged) when it is not loaded.
+  bool setSpriteFrame(const std::string& frameName);
+  void setSpriteFrame(const SpriteFramePtr& frame);
+  const SpriteFramePtr& getSpriteFrame() const { return frame_; }
+  // Whether the sprite shows that frame.
+  bool isFrameDisplayed(const SpriteFramePtr& frame) const { return frame_ && frame_ == frame; }
+
+  // The part of the texture shown, in texture pixels (origin top-left); the content size follows.
+  // On an empty sprite it only sets the size of the rectangle drawn.
+  void setTextureRect(const Rect& rect);
+  const Rect& getTextureRect() const { return rect_; }
+  const TexturePtr& getTexture() const { return texture_; }
+  void setTexture(const TexturePtr& texture);
+
+  void draw(Renderer& renderer, const AffineTransform& transform) override;
+
+  // The four corners as last drawn (bottom-left, bottom-right, top-left, top-right).
+  const std::array<Vertex, 4>& quad() const { return quad_; }
+
+ protected:
+  TexturePtr texture_;
+  SpriteFramePtr frame_;
+  Rect rect_;
+  std::array<Vertex, 4> quad_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+// Every node type of the engine, for screens that use many of them.
+#pragma once
+
+#include "engine/scene/Button.h"
+#include "engine/scene/CharMapLabel.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/GridNode.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemLabel.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/MenuItemToggle.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/WebView.h"
