@@ -11,6 +11,7 @@
 #include "state/LoginBonus.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -28,6 +30,18 @@ int nowTime() { return static_cast<int>(engine::Clock::current().now()); }
 // Holds a 64-bit count inside the range of an int, for the fields and log lines that are ints.
 int clampToInt(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// An amount written as "%f" writes it (six decimals), but much faster for large amounts: the
+// offline credit writes one such line per intruder.
+struct FixedText {
+  char text[400];
+};
+FixedText fixed6(double v) {
+  FixedText out;
+  const auto r = std::to_chars(out.text, out.text + sizeof out.text - 1, v, std::chars_format::fixed, 6);
+  *(r.ec == std::errc() ? r.ptr : out.text) = '\0';
+  return out;
 }
 
 // Reads one of the game's data files; a missing or damaged file is logged and gives nothing.
@@ -502,13 +516,13 @@ void DataManager::addSleepMoney() {
   const std::int64_t plain = away - std::max(fever, mini);
   engine::log("fixed addTime: %lld", static_cast<long long>(plain));
   total += base * static_cast<double>(plain);
-  engine::log("sleep add money = %f", total);
+  engine::log("sleep add money = %s", fixed6(total).text);
 
   if (impedimentTime > 0) {
     if (now >= std::int64_t{impedimentTime} + 7200 && impedimentState == 1) {
       setImpedimentState(0);
       total -= static_cast<double>(getImpedimentMoney());
-      engine::log("sleep impediment money = %f", total);
+      engine::log("sleep impediment money = %s", fixed6(total).text);
     }
     // Every intruder that arrived meanwhile; one that has not stayed two hours yet is still there.
     while (isImpediment()) {
@@ -516,7 +530,7 @@ void DataManager::addSleepMoney() {
       if (now >= std::int64_t{impedimentTime} + 7200) {
         setImpedimentState(0);
         total -= static_cast<double>(getImpedimentMoney());
-        engine::log("sleep impediment money = %f", total);
+        engine::log("sleep impediment money = %s", fixed6(total).text);
       }
     }
     engine::log("打扰的最后出现时间: %d", impedimentTime);
