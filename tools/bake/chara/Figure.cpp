@@ -26,6 +26,7 @@ struct Build {
   double fx;      // sideways shift of the face features
   bool back;
   bool side;      // turned far enough that the walk is seen from the side
+  double bob;     // how far the body rises in this walking frame
 };
 
 Build measure(const Look& look, const Pose& pose) {
@@ -37,6 +38,7 @@ Build measure(const Look& look, const Pose& pose) {
   m.fx = m.f * 15;
   m.back = pose.view == View::Back;
   m.side = std::abs(pose.facing) > 0.3;
+  m.bob = (m.side && pose.step == 1) ? 4 : 0;
   return m;
 }
 
@@ -66,15 +68,23 @@ double garmentBottom(const Look& look, const Pose& pose) {
 
 void drawLegs(const Pen& pen, const Look& look, const Pose& pose, const Build& m) {
   if (!pose.fullBody) return;
-  const double hipY = 110, footY = 160;
+  // a turned walker bobs up while its legs pass each other
+  const double hipY = 110 - m.bob, footY = 160;
   double xl = -11 * m.b, xr = 11 * m.b;
   double footL = xl, footR = xr, liftL = 0, liftR = 0;
   if (pose.step >= 0) {
     if (m.side) {
-      const double d = 13 * sgn(m.f);
-      footL = xl + (pose.step == 0 ? d : -d);
-      footR = xr + (pose.step == 0 ? -d : d);
-      (pose.step == 0 ? liftR : liftL) = 4;
+      const double dir = sgn(m.f);
+      xl = -7 * m.b;
+      xr = 7 * m.b;
+      if (pose.step == 0) {  // stride: one foot ahead, one behind
+        footL = dir * 18;
+        footR = -dir * 18;
+      } else {  // passing: feet together, the back one lifting
+        footL = dir * 3;
+        footR = -dir * 5;
+        liftR = 7;
+      }
     } else {
       (pose.step == 0 ? liftL : liftR) = 8;
     }
@@ -289,8 +299,10 @@ Hands armPositions(const Pose& pose, const Build& m) {
   if (pose.step >= 0) {
     const double s = pose.step == 0 ? 1 : -1;
     if (m.side) {
-      h.left.first += 9 * s * sgn(m.f);
-      h.right.first -= 9 * s * sgn(m.f);
+      if (pose.step == 0) {
+        h.left.first -= 10 * sgn(m.f);
+        h.right.first += 10 * sgn(m.f);
+      }
     } else {
       h.left.second -= 4 * s;
       h.right.second += 4 * s;
@@ -456,8 +468,8 @@ void drawFrontHair(const Pen& pen, const Look& look, const Build& m) {
       break;
     case HairStyle::Mohawk:
       pen.fill(blob({{-48 * w, -6}, {-44 * w, -36}, {0, -52}, {44 * w, -36}, {48 * w, -6}, {0, -30}}), shadeOf(look.skin), 0.6);
-      pen.part(poly({{-15, -28}, {-20, -52}, {-30, -58}, {-18, -66}, {-24, -84}, {-8, -78}, {-4, -102}, {6, -82},
-                     {20, -92}, {16, -70}, {30, -66}, {18, -54}, {15, -28}}),
+      pen.part(poly({{-13, -30}, {-16, -62}, {-13, -98}, {-4, -76}, {1, -108}, {7, -78}, {16, -96}, {16, -62},
+                     {13, -30}}),
                c);
       pen.line({{-2, -36}, {0, -70}}, 2.5, shadeOf(c));
       break;
@@ -897,6 +909,7 @@ void drawFigure(const Pen& pen, const Look& look, const Pose& shown) {
   Saved s(pen.cr());
   if (!m.back) drawBackHair(pen, look, m);
   drawLegs(pen, look, pose, m);
+  cairo_translate(pen.cr(), 0, -m.bob);
   if (m.back && look.prop == Prop::Roses) {  // the bouquet shows above the shoulder
     Saved p(pen.cr());
     cairo_translate(pen.cr(), m.sw + 4, 70);

@@ -23,7 +23,7 @@ constexpr Rgb SHADOW_FILL{0.12, 0.13, 0.20};
 
 // Highest point of a figure (figure units), so tall hair stays inside the picture.
 double figureTop(const Look& look) {
-  if (look.hairStyle == HairStyle::Mohawk) return -102;
+  if (look.hairStyle == HairStyle::Mohawk) return -112;
   if (look.hairStyle == HairStyle::Pompadour) return -106;
   if (look.hairStyle == HairStyle::Messy) return -92;
   if (look.fedora) return -82;
@@ -254,8 +254,8 @@ engine::Image shopRow(int index, bool veiled) {
       }
       // level badge in the lower left corner of the cell
       const double bx = c * cell + 12, by = 112;
-      pen.part(rect(bx, by, 52, 28, 12), veiled ? GRAY : RED, 3, false);
-      pen.canvas().outlinedText("Lv" + std::to_string(c + 1), bx + 26, by + 1, 20, WHITE, INK, 2.5, Align::Center);
+      pen.part(rect(bx, by, 52, 28, 10), veiled ? GRAY : GOLD, 3, false);
+      pen.canvas().text("Lv" + std::to_string(c + 1), bx + 26, by + 1, 20, INK, Align::Center);
     }
   });
 }
