@@ -201,6 +201,7 @@ Look makeNewcomer() {
   n.accent = BLUE;
   n.bottom = {0.34, 0.40, 0.50};
   n.build = 0.9;
+  n.sweaty = true;  // nervous on his first days
   return n;
 }
 

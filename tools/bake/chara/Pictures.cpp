@@ -414,13 +414,13 @@ engine::Image balloon(BalloonKind kind) {
       case BalloonKind::Shout: {
         // spikes around a squarish oval, so the text box has room at both ends
         const Path body = [](cairo_t* cr) {
-          const double cx = 224, cy = 98, a = 218, b = 88;
+          const double cx = 228, cy = 98, a = 226, b = 88;
           const int n = 44;
           cairo_new_sub_path(cr);
           for (int i = 0; i < n; ++i) {
             const double t = i * 2 * M_PI / n + 0.04;
             const double c = std::cos(t), sn = std::sin(t);
-            const double k = (i % 2 == 0) ? 1.0 : 0.88 - 0.03 * ((i / 2) % 3);
+            const double k = (i % 2 == 0) ? 1.0 : 0.93 - 0.025 * ((i / 2) % 3);
             const double x = cx + a * k * (c < 0 ? -1 : 1) * std::pow(std::abs(c), 0.55);
             const double y = cy + b * k * (sn < 0 ? -1 : 1) * std::pow(std::abs(sn), 0.55);
             if (i == 0) cairo_move_to(cr, x, y);
@@ -435,7 +435,7 @@ engine::Image balloon(BalloonKind kind) {
       case BalloonKind::Thought: {
         std::vector<Path> puffs;
         // scallops around a rounded box
-        const double left = 44, right = 380, top = 40, bottom = 150;
+        const double left = 44, right = 392, top = 40, bottom = 150;
         for (double x = left; x <= right; x += 40) {
           puffs.push_back(ellipse(x, top, 32, 26));
           puffs.push_back(ellipse(x + 20, bottom, 32, 26));
@@ -446,7 +446,7 @@ engine::Image balloon(BalloonKind kind) {
         }
         puffs.push_back(rect(left - 10, top, right - left + 30, bottom - top, 20));
         drawMerged(pen, puffs, WHITE, 3.5);
-        for (auto [x, y, r] : {std::tuple{430.0, 116.0, 10.0}, {445.0, 128.0, 6.5}, {455.0, 137.0, 4.0}}) {
+        for (auto [x, y, r] : {std::tuple{441.0, 118.0, 8.0}, {451.0, 131.0, 5.5}, {457.0, 140.0, 3.0}}) {
           pen.part(ellipse(x, y, r, r), WHITE, 3.5, false);
         }
         break;
