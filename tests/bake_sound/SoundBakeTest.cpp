@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -243,6 +244,22 @@ TEST(SoundWriter, ExplicitBitrateAndEmptySound) {
   EXPECT_EQ(bake::encodeWav(empty).size(), 44u);
   const Mp3Scan silent = scanMp3(bake::encodeMp3(empty));
   EXPECT_TRUE(silent.ok) << silent.error;
+}
+
+TEST(SoundWriter, ParallelEncodesMatchASerialOne) {
+  // The baker encodes its sounds on several threads at once.
+  Sound tone;
+  tone.channels = 2;
+  for (int i = 0; i < 44100; ++i) {
+    tone.samples.push_back(0.4f * std::sin(i * 0.031f));
+    tone.samples.push_back(0.4f * std::sin(i * 0.047f));
+  }
+  const std::string serial = bake::encodeMp3(tone);
+  std::vector<std::string> results(4);
+  std::vector<std::thread> threads;
+  for (auto& r : results) threads.emplace_back([&r, &tone] { r = bake::encodeMp3(tone); });
+  for (auto& t : threads) t.join();
+  for (const auto& r : results) EXPECT_TRUE(r == serial);
 }
 
 TEST(Synth, NoteNames) {

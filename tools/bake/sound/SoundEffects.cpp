@@ -14,13 +14,17 @@ using namespace synth;
 
 Buffer render(double seconds, const std::function<double(double t)>& sample) {
   Buffer out(static_cast<std::size_t>(seconds * kSampleRate));
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(sample(static_cast<double>(i) / kSampleRate));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = static_cast<float>(sample(static_cast<double>(i) / kSampleRate));
+  }
   return out;
 }
 
 void mixInto(Buffer& into, const Buffer& part, double atSeconds, double gain = 1.0) {
   const std::size_t at = static_cast<std::size_t>(atSeconds * kSampleRate);
-  for (std::size_t i = 0; i < part.size() && at + i < into.size(); ++i) into[at + i] += static_cast<float>(part[i] * gain);
+  for (std::size_t i = 0; i < part.size() && at + i < into.size(); ++i) {
+    into[at + i] += static_cast<float>(part[i] * gain);
+  }
 }
 
 Sound finished(Buffer b, double fadeOut = 0.01) {
@@ -92,7 +96,9 @@ Sound errorBuzz() {
     Filter lp;
     return render(0.12, [&](double t) {
       const double raw = 0.6 * a.step(140.0) + 0.5 * b.step(148.0);
-      const double gate = std::min(1.0, t / 0.004) * std::min(1.0, (0.12 - t) / 0.015) * (0.35 + 0.65 * expDecay(t, 0.04));
+      // Each buzz bites at its start and settles, so it reads as "no" without grating.
+      const double bite = 0.35 + 0.65 * expDecay(t, 0.04);
+      const double gate = std::min(1.0, t / 0.004) * std::min(1.0, (0.12 - t) / 0.015) * bite;
       return lp.step(raw, 900.0 + 600.0 * expDecay(t, 0.03)).low * gate;
     });
   };
@@ -115,7 +121,7 @@ Sound registerRing() {
   mixInto(out, clack(3, 1800.0), 0.0);
   mixInto(out, clack(5, 2400.0), 0.035);
   // The bell: inharmonic partials of a small struck bell.
-  mixInto(out, bell(2093.0, 0.9, 0.35, {{1.0, 0.6}, {2.76, 0.25}, {5.40, 0.12}, {0.5, 0.15}}), 0.08);
+  mixInto(out, bell(2093.0, 0.9, 0.35, {{1.0, 0.6}, {2.76, 0.22}, {5.40, 0.05}, {0.5, 0.15}}), 0.08);
   mixInto(out, bell(2637.0, 0.8, 0.28, {{1.0, 0.35}, {2.76, 0.12}}), 0.13);
   // A few coins settling in the drawer.
   const double coins[][2] = {{0.20, 3951.0}, {0.27, 4186.0}, {0.33, 3520.0}};

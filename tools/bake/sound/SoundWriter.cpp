@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace bake {
@@ -80,6 +81,10 @@ std::string encodeMp3(const Sound& sound, int kbps) {
   const int channels = sound.channels;
   if (kbps <= 0) kbps = channels == 2 ? 128 : 96;
 
+  // LAME fills some shared tables while it sets an encoder up; the baker encodes on several
+  // threads, so set-ups take turns. Encoding itself runs in parallel.
+  static std::mutex setupMutex;
+  std::unique_lock<std::mutex> setup(setupMutex);
   std::unique_ptr<lame_global_flags, LameDeleter> gf(lame_init());
   if (!gf) {
     engine::log("encodeMp3: lame_init failed");
@@ -98,6 +103,7 @@ std::string encodeMp3(const Sound& sound, int kbps) {
     engine::log("encodeMp3: LAME refused %d Hz, %d channel(s), %d kbit/s", sound.sampleRate, channels, kbps);
     return {};
   }
+  setup.unlock();
 
   const std::size_t frames = sound.samples.size() / static_cast<std::size_t>(channels);
   constexpr std::size_t kChunk = 4096;
