@@ -1,0 +1,20 @@
+// The gallery's application delegate: draws its pictures, sets up the display and shows the
+// first page.
+#pragma once
+
+#include "engine/platform/Application.h"
+
+namespace gallery {
+
+class GalleryApp : public engine::Application {
+ public:
+  explicit GalleryApp(int firstPage = 0) : firstPage_(firstPage) {}
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+
+ private:
+  int firstPage_;
+};
+
+}  // namespace gallery

@@ -1,0 +1,339 @@
+// The gallery's pages: what each node kind and action looks like when it runs.
+#include "tools/gallery/GalleryPages.h"
+
+#include "engine/action/Animate.h"
+#include "engine/action/Animation.h"
+#include "engine/action/Blink.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/DelayTime.h"
+#include "engine/action/EaseInOut.h"
+#include "engine/action/FadeIn.h"
+#include "engine/action/FadeOut.h"
+#include "engine/action/FlipX.h"
+#include "engine/action/JumpBy.h"
+#include "engine/action/MoveBy.h"
+#include "engine/action/MoveTo.h"
+#include "engine/action/Place.h"
+#include "engine/action/RemoveSelf.h"
+#include "engine/action/Repeat.h"
+#include "engine/action/RepeatForever.h"
+#include "engine/action/RotateBy.h"
+#include "engine/action/ScaleTo.h"
+#include "engine/action/Sequence.h"
+#include "engine/action/Spawn.h"
+#include "engine/action/TintTo.h"
+#include "engine/base/Random.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Director.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/CharMapLabel.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/NineSliceSprite.h"
+#include "engine/scene/Sprite.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gallery {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kW = 640;
+
+Label* caption(Node* parent, const std::string& text, Vec2 position, float size = 24) {
+  Label* label = Label::create(text, size);
+  label->setPosition(position);
+  label->setTextColor(Color4B(230, 235, 245, 255));
+  parent->addChild(label, 5);
+  return label;
+}
+
+// A coin in a cell of the 3-column grid of the sprites page, with the action's name below.
+Sprite* coinCell(Layer* layer, int cell, const std::string& name) {
+  const float x = 110 + (cell % 3) * 210.0f;
+  const float y = 900 - (cell / 3) * 230.0f;
+  Sprite* coin = Sprite::create("gallery/coin.png");
+  if (!coin) return nullptr;
+  coin->setPosition(x, y);
+  layer->addChild(coin, 1);
+  caption(layer, name, Vec2(x, y - 85));
+  return coin;
+}
+
+// The digit strip as ten atlas-like frames, for the frame animation.
+std::vector<SpriteFramePtr> digitFrames() {
+  std::vector<SpriteFramePtr> frames;
+  TexturePtr texture = TextureCache::getInstance().addImage("gallery/digits.png");
+  if (!texture) return frames;
+  for (int d = 0; d < 10; ++d) {
+    auto frame = std::make_shared<SpriteFrame>();
+    frame->name = "digit" + std::to_string(d);
+    frame->texture = texture;
+    frame->rect = Rect(d * 40.0f, 0, 40, 64);
+    frames.push_back(frame);
+  }
+  return frames;
+}
+
+}  // namespace
+
+Layer* GalleryPages::spritesAndActions() {
+  Layer* layer = Layer::create();
+
+  if (Sprite* c = coinCell(layer, 0, "移动 MoveBy"))
+    c->runAction(RepeatForever::create(Sequence::create(EaseInOut::create(MoveBy::create(0.8f, Vec2(50, 0)), 2),
+                                                        EaseInOut::create(MoveBy::create(0.8f, Vec2(-50, 0)), 2))));
+  if (Sprite* c = coinCell(layer, 1, "旋转 RotateBy")) c->runAction(RepeatForever::create(RotateBy::create(2, 360)));
+  if (Sprite* c = coinCell(layer, 2, "淡出淡入 Fade"))
+    c->runAction(RepeatForever::create(Sequence::create(FadeOut::create(1), FadeIn::create(1), DelayTime::create(1))));
+  if (Sprite* c = coinCell(layer, 3, "缩放 ScaleTo"))
+    c->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.6f, 1.4f), ScaleTo::create(0.6f, 0.7f))));
+  if (Sprite* c = coinCell(layer, 4, "跳跃 JumpBy"))
+    c->runAction(RepeatForever::create(Sequence::create(JumpBy::create(1, Vec2(0, 0), 50, 2), DelayTime::create(0.3f))));
+  if (Sprite* c = coinCell(layer, 5, "闪烁 Blink"))
+    c->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.2f), Blink::create(0.8f, 3))));
+  if (Sprite* c = coinCell(layer, 6, "着色 TintTo"))
+    c->runAction(RepeatForever::create(Sequence::create(TintTo::create(0.7f, 255, 80, 80), TintTo::create(0.7f, 80, 160, 255),
+                                                        TintTo::create(0.7f, 255, 255, 255))));
+  // Frame animation: the ten digit frames, over and over; and a mirrored "7".
+  const auto frames = digitFrames();
+  if (!frames.empty()) {
+    Sprite* seven = Sprite::createWithSpriteFrame(frames[7]);
+    seven->setPosition(110 + 210.0f, 900 - 2 * 230.0f);
+    seven->setScale(1.4f);
+    layer->addChild(seven, 1);
+    seven->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), FlipX::create(true),
+                                                            DelayTime::create(0.5f), FlipX::create(false))));
+    caption(layer, "翻转 FlipX", Vec2(110 + 210.0f, 900 - 2 * 230.0f - 85));
+
+    Sprite* counter = Sprite::createWithSpriteFrame(frames[0]);
+    counter->setPosition(110 + 2 * 210.0f, 900 - 2 * 230.0f);
+    counter->setScale(1.4f);
+    layer->addChild(counter, 1);
+    counter->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.13f))));
+    caption(layer, "帧动画 Animate", Vec2(110 + 2 * 210.0f, 900 - 2 * 230.0f - 85));
+  }
+
+  // Spawn, repeat, call-back and remove-self: a fountain of small coins that clean themselves up.
+  Node* fountain = Node::create();
+  fountain->setPosition(kW / 2, 200);
+  layer->addChild(fountain, 2);
+  caption(layer, "组合 Spawn · Repeat · CallFunc · RemoveSelf", Vec2(kW / 2, 160), 22);
+  auto drop = [fountain] {
+    Sprite* coin = Sprite::create("gallery/coin.png");
+    if (!coin) return;
+    coin->setScale(0.35f);
+    fountain->addChild(coin);
+    const float dx = static_cast<float>(static_cast<int>(Random::instance().next32() % 400) - 200);
+    coin->runAction(Sequence::create(
+        Spawn::create(JumpBy::create(1.2f, Vec2(dx, 0), 200, 1), RotateBy::create(1.2f, 540), FadeOut::create(1.2f)),
+        RemoveSelf::create()));
+  };
+  fountain->runAction(RepeatForever::create(Sequence::create(CallFunc::create(drop), DelayTime::create(0.12f))));
+  return layer;
+}
+
+Layer* GalleryPages::nineSlice() {
+  Layer* layer = Layer::create();
+  struct Box {
+    Vec2 centre;
+    Size size;
+    const char* text;
+  };
+  const Box boxes[] = {
+      {{kW / 2, 840}, {560, 260}, "560 × 260"},
+      {{170, 520}, {240, 300}, "240 × 300"},
+      {{470, 580}, {300, 140}, "300 × 140"},
+      {{470, 420}, {120, 120}, "原尺寸"},
+      {{kW / 2, 240}, {90, 90}, "缩小 90"},
+  };
+  for (const auto& b : boxes) {
+    NineSliceSprite* panel = NineSliceSprite::create("gallery/panel.png", Rect(0, 0, 180, 180), Rect(60, 60, 60, 60));
+    if (!panel) continue;
+    panel->setContentSize(b.size);
+    panel->setPosition(b.centre);
+    layer->addChild(panel);
+    Label* label = Label::create(b.text, 26);
+    label->setTextColor(Color4B(90, 50, 20, 255));
+    label->setPosition(b.size.width / 2, b.size.height / 2);
+    panel->addChild(label);
+  }
+  // Stretching while it runs.
+  if (NineSliceSprite* live = NineSliceSprite::create("gallery/panel_green.png", Rect(0, 0, 120, 120), Rect(40, 40, 40, 40))) {
+    live->setPosition(170, 250);
+    live->setContentSize(Size(200, 120));
+    layer->addChild(live);
+    auto t = std::make_shared<float>(0.0f);
+    live->schedule(
+        [live, t](float dt) {
+          *t += dt;
+          live->setContentSize(Size(160 + 80 * std::sin(*t * 2), 120 + 50 * std::cos(*t * 3)));
+        },
+        0, "stretch");
+  }
+  return layer;
+}
+
+Layer* GalleryPages::labels() {
+  Layer* layer = Layer::create();
+  caption(layer, "钱庄风云：借钱给十位客户", Vec2(kW / 2, 980), 36);
+
+  Label* outlined = Label::create("描边文字 12,345,678円", 34);
+  outlined->setTextColor(Color4B(255, 230, 90, 255));
+  outlined->enableOutline(Color4B(120, 30, 0, 255), 3);
+  outlined->setPosition(kW / 2, 910);
+  layer->addChild(outlined);
+
+  Label* red = Label::create("余额不足！", 40);
+  red->setTextColor(Color4B(255, 70, 70, 255));
+  red->setPosition(kW / 2, 845);
+  layer->addChild(red);
+
+  const struct {
+    TextAlign align;
+    float y;
+    const char* para;
+  } boxes[] = {
+      {TextAlign::Left, 720, "这段文字宽五百点，自动换行，左对齐。\n换行符也可以强制换行。"},
+      {TextAlign::Center, 580, "这段文字宽五百点，自动换行，居中对齐，多余的部分换到下一行。"},
+      {TextAlign::Right, 440, "右对齐：\n今日收入 1,234円"},
+  };
+  for (const auto& b : boxes) {
+    ColorLayer* frame = ColorLayer::create(Color4B(255, 255, 255, 30), 500, 120);
+    frame->setPosition(70, b.y - 60);
+    layer->addChild(frame);
+    Label* text = Label::createWithTTF(b.para, "fonts/DShirkg5.ttc", 24, Size(500, 120), b.align, VerticalAlign::Center);
+    text->setPosition(kW / 2, b.y);
+    layer->addChild(text, 1);
+  }
+
+  // A character-map counter that runs.
+  caption(layer, "数字图片 CharMapLabel", Vec2(kW / 2, 330));
+  CharMapLabel* counter = CharMapLabel::create("0", "gallery/digits.png", 40, 64, '0');
+  if (counter) {
+    counter->setPosition(kW / 2, 250);
+    layer->addChild(counter);
+    auto n = std::make_shared<long long>(1234567);
+    counter->schedule(
+        [counter, n](float) {
+          *n += 7;
+          counter->setString(std::to_string(*n));
+        },
+        0, "count");
+  }
+  Label* clock = Label::create("", 26);
+  clock->setPosition(kW / 2, 175);
+  layer->addChild(clock);
+  auto frames = std::make_shared<int>(0);
+  clock->schedule(
+      [clock, frames](float) { clock->setString("已运行 " + std::to_string(++*frames) + " 帧"); }, 0, "frames");
+  return layer;
+}
+
+Layer* GalleryPages::window() {
+  Layer* layer = Layer::create();
+  // Something under the overlay, to show it dims and swallows.
+  for (int i = 0; i < 6; ++i) {
+    Sprite* coin = Sprite::create("gallery/coin.png");
+    if (!coin) break;
+    coin->setPosition(90 + i * 92.0f, 960);
+    coin->runAction(RepeatForever::create(RotateBy::create(1.5f + i * 0.3f, 360)));
+    layer->addChild(coin);
+  }
+  caption(layer, "点击按钮打开窗口", Vec2(kW / 2, 830), 30);
+  Sprite* open = Sprite::create("gallery/button_red.png");
+
+  auto showWindow = [layer] {
+    if (layer->getChildByTag(193)) return;
+    ColorLayer* modal = ColorLayer::create(Color4B(0, 0, 0, 90));
+    layer->addChild(modal, 193, 193);
+    // The overlay takes every touch, so nothing under it reacts while the window is open.
+    auto* swallow = EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, modal);
+
+    NineSliceSprite* frame = NineSliceSprite::create("gallery/panel.png", Rect(0, 0, 180, 180), Rect(60, 60, 60, 60));
+    if (!frame) return;
+    frame->setContentSize(Size(520, 420));
+    frame->setPosition(kW / 2, 560);
+    modal->addChild(frame);
+    Label* text = Label::createWithTTF("窗口放在半透明遮罩上，\n遮罩吞掉窗口外的所有触摸。\n点右上角的按钮关闭。",
+                                       "fonts/DShirkg5.ttc", 28, Size(440, 0), TextAlign::Center);
+    text->setTextColor(Color4B(80, 40, 10, 255));
+    text->setPosition(260, 210);
+    frame->addChild(text);
+    Sprite* close = Sprite::create("gallery/close.png");
+    if (!close) return;
+    close->setPosition(520 - 20, 420 - 20);
+    Label* x = Label::create("×", 40);
+    x->setPosition(32, 34);
+    close->addChild(x);
+    frame->addChild(close);
+    auto* closer = EventListenerTouchOneByOne::create();
+    closer->setSwallowTouches(true);
+    closer->onTouchBegan = [close](Touch* t, Event*) { return close->containsWorldPoint(t->getLocation()); };
+    closer->onTouchEnded = [layer, close](Touch* t, Event*) {
+      if (close->containsWorldPoint(t->getLocation())) layer->removeChildByTag(193);
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(closer, close);
+    frame->setScale(0.6f);
+    frame->runAction(EaseInOut::create(ScaleTo::create(0.2f, 1), 2));
+  };
+
+  if (open) {
+    open->setPosition(kW / 2, 700);
+    open->setName("OpenBtn");
+    layer->addChild(open);
+    Label* t = Label::create("打开窗口", 32);
+    t->setPosition(120, 47);
+    open->addChild(t);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [open](Touch* t, Event*) { return open->containsWorldPoint(t->getLocation()); };
+    listener->onTouchEnded = [open, showWindow](Touch* t, Event*) {
+      if (open->containsWorldPoint(t->getLocation())) showWindow();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, open);
+  }
+  showWindow();
+  return layer;
+}
+
+Layer* GalleryPages::touchTest() {
+  Layer* layer = Layer::create();
+  caption(layer, "在屏幕上按下、拖动", Vec2(kW / 2, 980), 30);
+  Label* where = caption(layer, "", Vec2(kW / 2, 930), 24);
+  Node* canvas = Node::create();
+  layer->addChild(canvas, 1);
+
+  auto stamp = [canvas, where](const Vec2& p, bool big) {
+    Sprite* dot = Sprite::create(big ? "gallery/dot.png" : "gallery/dot_small.png");
+    if (!dot) return;
+    dot->setPosition(p);
+    canvas->addChild(dot);
+    dot->runAction(Sequence::create(DelayTime::create(1.5f), FadeOut::create(0.8f), RemoveSelf::create()));
+    where->setString("(" + std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.y)) + ")");
+  };
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->onTouchBegan = [stamp](Touch* t, Event*) {
+    // The title and the navigation bar keep their touches.
+    if (t->getLocation().y < 120 || t->getLocation().y > 1040) return false;
+    stamp(t->getLocation(), true);
+    return true;
+  };
+  listener->onTouchMoved = [stamp](Touch* t, Event*) { stamp(t->getLocation(), false); };
+  listener->onTouchEnded = [stamp](Touch* t, Event*) { stamp(t->getLocation(), true); };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+  return layer;
+}
+
+}  // namespace gallery

@@ -1,0 +1,18 @@
+// The gallery's pages, one builder each; every builder answers a layer covering the design area.
+#pragma once
+
+namespace engine {
+class Layer;
+}
+
+namespace gallery {
+
+struct GalleryPages {
+  static engine::Layer* spritesAndActions();
+  static engine::Layer* nineSlice();
+  static engine::Layer* labels();
+  static engine::Layer* window();
+  static engine::Layer* touchTest();
+};
+
+}  // namespace gallery
