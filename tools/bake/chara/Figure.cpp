@@ -255,18 +255,18 @@ void drawTorso(const Pen& pen, const Look& look, const Pose& pose, const Build& 
     }
     if (look.cardInPocket) {
       Saved card(pen.cr());
-      cairo_translate(pen.cr(), m.sw - 16, 64);
-      cairo_rotate(pen.cr(), 0.25);
-      pen.part(rect(-6, -12, 12, 16, 2), WHITE, 2, false);
-      pen.fill(ellipse(0, -6, 2.4, 2.4), INK);
+      cairo_translate(pen.cr(), m.sw - 19, 66);
+      cairo_rotate(pen.cr(), 0.3);
+      pen.part(rect(-7, -15, 14, 19, 2), WHITE, 2, false);
+      pen.fill(ellipse(0, -8, 3, 3), RED);
       pen.line({{-7, 0}, {7, 0}}, 3, shadeOf(look.top));
     }
     if (pose.level == 1) drawPatch(pen, -m.ww + 6, 100, 12);
   });
   if (look.bowTie) {
-    pen.part(poly({{0, 52}, {-13, 45}, {-13, 59}}), look.accent, 2.5, false);
-    pen.part(poly({{0, 52}, {13, 45}, {13, 59}}), look.accent, 2.5, false);
-    pen.part(ellipse(0, 52, 4, 4), look.accent, 2.5, false);
+    pen.part(poly({{0, 58}, {-14, 50}, {-14, 66}}), look.accent, 2.5, false);
+    pen.part(poly({{0, 58}, {14, 50}, {14, 66}}), look.accent, 2.5, false);
+    pen.part(ellipse(0, 58, 4.5, 4.5), look.accent, 2.5, false);
   }
   if (look.goldChain) {
     Saved s(pen.cr());
@@ -915,9 +915,9 @@ void drawFigure(const Pen& pen, const Look& look, const Pose& shown) {
     cairo_translate(pen.cr(), m.sw + 4, 70);
     drawProp(pen, look.prop, look);
   }
-  drawTorso(pen, look, pose, m);
   // neck
   pen.part(rect(-9, 36, 18, 16, 4), look.skin, 3, false);
+  drawTorso(pen, look, pose, m);
   drawArmsAndProp(pen, look, pose, m);
   if (m.back && look.prop == Prop::Handbag) {
     Saved p(pen.cr());
