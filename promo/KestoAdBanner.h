@@ -1,0 +1,14 @@
+// One cross-promotion banner from the maker's catalogue: the advertised app and its pictures,
+// with where each picture is cached on this device.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class KestoAdBanner {
+ public:
+  std::string urlScheme;                // package id of the advertised app
+  std::string linkUrl;                  // its link, kept with the entry
+  std::vector<std::string> imageUrls;   // picture addresses, in catalogue order
+  std::vector<std::string> imagePaths;  // cache path of each picture, same order ("" = unusable)
+};

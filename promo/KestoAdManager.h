@@ -1,0 +1,85 @@
+// The maker's catalogue of other apps: fetched once a launch, kept as three lists (full-size
+// ads, banners, icons) with their pictures cached in the writable folder, minus icons of apps
+// already installed. Screens ask whether a shuffled first entry is ready and then take it. Main
+// thread only; network answers arrive through the engine's main-thread queue.
+#pragma once
+
+#include "promo/KestoAd.h"
+#include "promo/KestoAdBanner.h"
+#include "promo/KestoAdIcon.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class KestoAdManager {
+ public:
+  // The game's catalogue, created on first use and never destroyed.
+  static KestoAdManager* getInstance();
+
+  // An empty catalogue asking the build's endpoint. The game uses getInstance(); tests build
+  // their own.
+  KestoAdManager();
+  ~KestoAdManager();
+  KestoAdManager(const KestoAdManager&) = delete;
+  KestoAdManager& operator=(const KestoAdManager&) = delete;
+
+  // Where requestInfo asks (the build setting until changed).
+  void setInfoUrl(std::string url) { infoUrl_ = std::move(url); }
+  const std::string& getInfoUrl() const { return infoUrl_; }
+
+  // Starts the catalogue request; the answer is taken in on the main thread.
+  void requestInfo();
+
+  // Shuffle the list and answer whether its first entry's pictures are all cached.
+  bool checkKestoAd();
+  bool checkKestoAdBanner();
+  bool checkKestoAdIcon();
+
+  // The first two ads when there are at least two, else none.
+  std::vector<KestoAd> getKestoAd() const;
+  // The first banner or icon; an empty entry when the list is empty (check first).
+  KestoAdBanner getKestoAdBanner() const;
+  KestoAdIcon getKestoAdIcon() const;
+
+  // Drop entries of apps installed on the device, keeping the order of the rest.
+  void removeInstalledIcon();
+  void removeInstalled();
+  bool isInstalled(const KestoAd& ad) const;
+  bool isInstalledIcon(const KestoAdIcon& icon) const;
+
+  // Download every picture not yet cached, recording each entry's cache paths.
+  void cachingKestoAdImg();
+  void cachingKestoAdBannerImg();
+  void cachingKestoAdIcon();
+
+  // The part of an address after its last "/", or all of it.
+  static std::string getFileName(const std::string& url);
+  // Folder the pictures are cached in: "kesto/" in the writable folder.
+  static std::string getCacheDirectory();
+
+  static bool isReview() { return false; }
+  static bool isAdView() { return true; }
+
+  // The lists as they stand (for the display and tests).
+  const std::vector<KestoAd>& getAds() const { return ads; }
+  const std::vector<KestoAdBanner>& getBanners() const { return banners; }
+  const std::vector<KestoAdIcon>& getIcons() const { return icons; }
+
+  // Takes in a catalogue body (what requestInfo does with a successful answer).
+  void parseInfo(const std::string& body);
+
+ private:
+  // Cache path of a picture address, or "" when its file name is not safe to write.
+  static std::string cachePath(const std::string& url);
+  // Starts the download of one picture unless it is cached or already on its way.
+  void cacheImage(const std::string& url, const std::string& path);
+
+  std::vector<KestoAd> ads;
+  std::vector<KestoAdBanner> banners;
+  std::vector<KestoAdIcon> icons;
+  std::string infoUrl_;
+  std::set<std::string> downloading_;     // cache paths with a download in flight
+  std::shared_ptr<KestoAdManager*> self_;  // lets late answers find out the manager is gone
+};
