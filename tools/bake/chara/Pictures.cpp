@@ -104,9 +104,9 @@ void drawBackdrop(const Pen& pen, int level, double w, double h) {
 }
 
 // A portrait in a 300 x 300 box.
-void drawPortrait(const Pen& pen, int index, int level, bool veiled) {
+void drawPortrait(const Pen& pen, const Look& who, int level, bool veiled) {
   const double size = 300, inset = 6, radius = 28;
-  const Look look = lookAtLevel(debtorLook(index), veiled ? 2 : level);
+  const Look look = lookAtLevel(who, veiled ? 2 : level);
   const Path frame = rect(inset, inset, size - 2 * inset, size - 2 * inset, radius);
   pen.canvas().setColor(INK, 0.12);
   {
@@ -181,7 +181,7 @@ Path burst(double cx, double cy, double rx, double ry, int spikes, double depth,
 }  // namespace
 
 engine::Image debtorPortrait(int index, int level, bool veiled) {
-  return paint(300, 300, [&](const Pen& pen) { drawPortrait(pen, index, level, veiled); });
+  return paint(300, 300, [&](const Pen& pen) { drawPortrait(pen, debtorLook(index), level, veiled); });
 }
 
 engine::Image stripCharacter(int index, int frame) {
@@ -243,6 +243,10 @@ engine::Image speaker(const Look& look, Mood mood, bool propRaised) {
 }
 
 engine::Image shopRow(int index, bool veiled) {
+  // Veiled rows show one anonymous stranger, so the ten of them are the same picture and the
+  // atlas keeps a single copy.
+  static const Look stranger;
+  const Look& who = veiled ? stranger : debtorLook(index);
   return paint(620, 150, [&](const Pen& pen) {
     const double cell = 155, box = 136;
     for (int c = 0; c < 4; ++c) {
@@ -250,7 +254,7 @@ engine::Image shopRow(int index, bool veiled) {
         Saved s(pen.cr());
         cairo_translate(pen.cr(), c * cell + (cell - box) / 2, (150 - box) / 2);
         cairo_scale(pen.cr(), box / 300, box / 300);
-        drawPortrait(pen, index, c + 1, veiled);
+        drawPortrait(pen, who, c + 1, veiled);
       }
       // level badge in the lower left corner of the cell
       const double bx = c * cell + 12, by = 112;
