@@ -6,6 +6,7 @@
 #include "bridge/DesktopHost.h"
 #include "config/BuildSettings.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Director.h"
 #include "state/DataManager.h"
 
 #include <cmath>
@@ -38,7 +39,9 @@ Bridge& bridge() {
 
 ScreenMetrics screenMetrics() {
   auto& b = bridge();
-  return b.metrics ? b.metrics() : ScreenMetrics{};
+  if (b.metrics) return b.metrics();
+  const engine::Director* director = engine::Director::getInstance();
+  return ScreenMetrics{director->getFrameSize(), director->getWinSize().height};
 }
 
 // Whole points of a pixel length at density d, truncated toward zero.

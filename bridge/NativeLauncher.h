@@ -71,7 +71,7 @@ NativeHost& host();
 AdNetwork& adNetwork();
 
 // What the ad placement needs to know of the screen: the view's frame in pixels and the window
-// height in points. Until set, both are the design size, 640 x 1136.
+// height in points. Unless another source is set, the director's frame size and design height.
 struct ScreenMetrics {
   engine::Size framePixels{640, 1136};
   float windowHeight = 1136;

@@ -6,6 +6,7 @@
 #include "config/BuildSettings.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Plist.h"
+#include "engine/platform/Director.h"
 #include "state/DataManager.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,20 @@ TEST_F(NativeLauncherTest, BannerIsPlacedFromTheFrameInPointsWithIntegerArithmet
     EXPECT_EQ(ads->ops[0], "showInlineAd 3 " + spot + " " + c.at) << c.w << "x" << c.h << " d=" << c.density;
     EXPECT_FALSE(ads->inlineParams.back().has_value());
   }
+}
+
+TEST_F(NativeLauncherTest, WithoutAMetricsSourceTheDirectorsViewIsUsed) {
+  engine::Director* director = engine::Director::getInstance();
+  const engine::Size oldFrame = director->getFrameSize();
+  director->setFrameSize(1080, 1920);
+  director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NO_BORDER);
+  host->density = 3;
+  NativeLauncher::initNendAdIcon();
+  NativeLauncher::showNendAdBanner();
+  director->setFrameSize(oldFrame.width, oldFrame.height);
+  ASSERT_EQ(ads->ops.size(), 4u);
+  EXPECT_EQ(ads->ops[1], "createIconView 5,1026");
+  EXPECT_EQ(ads->ops[3], "showInlineAd 3 " + std::string(settings::IMOBILE_BANNER_SPOT_ID) + " 30,180");
 }
 
 TEST_F(NativeLauncherTest, BannerIsRequestedOnceAndHiddenByItsViewId) {
