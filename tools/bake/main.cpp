@@ -4,7 +4,11 @@
 #include "tools/bake/Registry.h"
 #include "tools/bake/core/Baker.h"
 #include "tools/bake/core/ContactSheet.h"
+#include "tools/bake/core/ScreenSheet.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +31,19 @@ void registerSounds(Registry& registry) __attribute__((weak));
 
 namespace {
 
+// The CPUs this process may run on (taskset and container limits included).
+unsigned usableCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 void usage() {
   std::fprintf(stderr,
                "usage: bake --out DIR [--assets DIR] [--font FILE] [--threads N]\n"
-               "       bake --contact-sheet FILE [--atlas NAME]... [--threads N]\n");
+               "       bake --contact-sheet FILE [--atlas NAME]... [--threads N]\n"
+               "       bake --screens FILE [--threads N]\n");
 }
 
 }  // namespace
@@ -39,8 +52,8 @@ int main(int argc, char** argv) {
   bake::BakeOptions options;
   options.assetsDir = std::string(LOAN_OFFICE_SOURCE_DIR) + "/assets";
   options.fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-  options.threads = std::max(1u, std::thread::hardware_concurrency());
-  std::string sheet;
+  options.threads = usableCpus();
+  std::string sheet, screens;
   std::vector<std::string> sheetAtlases;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -53,6 +66,8 @@ int main(int argc, char** argv) {
       options.fontFile = argv[++i];
     } else if (arg == "--contact-sheet" && hasValue) {
       sheet = argv[++i];
+    } else if (arg == "--screens" && hasValue) {
+      screens = argv[++i];
     } else if (arg == "--atlas" && hasValue) {
       sheetAtlases.push_back(argv[++i]);
     } else if (arg == "--threads" && hasValue) {
@@ -62,7 +77,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (options.outDir.empty() == sheet.empty()) {
+  if (options.outDir.empty() + sheet.empty() + screens.empty() != 2) {
     usage();
     return 2;
   }
@@ -81,6 +96,13 @@ int main(int argc, char** argv) {
   }
 
   const auto start = std::chrono::steady_clock::now();
+  if (!screens.empty()) {
+    std::vector<std::string> errors;
+    const auto frames = bake::drawFrames(registry, options.threads, errors);
+    const auto files = bake::drawFiles(registry, options.threads, errors);
+    for (const auto& e : errors) engine::log("bake: %s", e.c_str());
+    return bake::screenSheet(registry, frames, files).save(screens) && errors.empty() ? 0 : 1;
+  }
   if (!sheet.empty()) {
     std::vector<std::string> errors = bake::validate(registry);
     for (const auto& e : errors) engine::log("bake: %s", e.c_str());
