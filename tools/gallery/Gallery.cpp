@@ -69,6 +69,11 @@ Gallery::Gallery() {
       {"精灵与动作", &GalleryPages::spritesAndActions},
       {"九宫格拉伸", &GalleryPages::nineSlice},
       {"文字与数字", &GalleryPages::labels},
+      {"菜单与开关", &GalleryPages::menus},
+      {"按钮", &GalleryPages::buttons},
+      {"滚动列表", &GalleryPages::scrollList},
+      {"水波纹", &GalleryPages::ripple},
+      {"进度条", &GalleryPages::progress},
       {"弹出窗口", &GalleryPages::window},
       {"触摸测试", &GalleryPages::touchTest},
   };
@@ -87,6 +92,10 @@ void Gallery::registerArt() {
   cache.addImage(GalleryArt::pattern(512, 512), "gallery/pattern.png");
   cache.addImage(GalleryArt::dot(48, 255, 120, 40), "gallery/dot.png");
   cache.addImage(GalleryArt::dot(24, 80, 200, 255), "gallery/dot_small.png");
+  cache.addImage(GalleryArt::roundButton(500, 40, 90, 220, 120), "gallery/bar.png");
+  cache.addImage(GalleryArt::roundButton(500, 40, 60, 60, 70), "gallery/bar_back.png");
+  cache.addImage(GalleryArt::roundButton(140, 70, 90, 200, 110), "gallery/toggle_on.png");
+  cache.addImage(GalleryArt::roundButton(140, 70, 120, 120, 130), "gallery/toggle_off.png");
 }
 
 Scene* Gallery::createPageScene(int index) {

@@ -29,7 +29,17 @@
 #include "engine/platform/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/action/Liquid.h"
+#include "engine/action/ProgressFromTo.h"
+#include "engine/scene/Button.h"
 #include "engine/scene/CharMapLabel.h"
+#include "engine/scene/GridNode.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemLabel.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/MenuItemToggle.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -236,6 +246,258 @@ Layer* GalleryPages::labels() {
   auto frames = std::make_shared<int>(0);
   clock->schedule(
       [clock, frames](float) { clock->setString("已运行 " + std::to_string(++*frames) + " 帧"); }, 0, "frames");
+  return layer;
+}
+
+namespace {
+
+// A sprite with a caption on it.
+Sprite* captioned(const std::string& image, const std::string& text, float size = 30) {
+  Sprite* sprite = Sprite::create(image);
+  if (!sprite) return nullptr;
+  Label* label = Label::create(text, size);
+  label->enableOutline(Color4B(0, 0, 0, 160), 2);
+  label->setPosition(sprite->getContentSize().width / 2, sprite->getContentSize().height / 2 + 2);
+  sprite->addChild(label);
+  return sprite;
+}
+
+// A menu item whose pressed picture is the normal one tinted gray and scaled to 0.95.
+MenuItemSprite* pictureItem(const std::string& image, const std::string& text, MenuItem::Callback callback) {
+  Sprite* normal = captioned(image, text);
+  Sprite* pressed = captioned(image, text);
+  if (!normal || !pressed) return nullptr;
+  pressed->setColor(Color3B::GRAY);
+  pressed->setScale(0.95f);
+  return MenuItemSprite::create(normal, pressed, std::move(callback));
+}
+
+}  // namespace
+
+Layer* GalleryPages::menus() {
+  Layer* layer = Layer::create();
+  Label* status = caption(layer, "点一个菜单项", Vec2(kW / 2, 980), 30);
+  auto say = [status](const std::string& text) { status->setString(text); };
+
+  MenuItemSprite* lend = pictureItem("gallery/button_red.png", "借钱", [say](Ref*) { say("选择了：借钱"); });
+  MenuItemSprite* collect = pictureItem("gallery/button_blue.png", "收款", [say](Ref*) { say("选择了：收款"); });
+  MenuItemSprite* disabled = pictureItem("gallery/button_gray.png", "未解锁", [say](Ref*) { say("不应出现"); });
+  Label* textItem = Label::create("文字菜单项 MenuItemLabel", 30);
+  textItem->setTextColor(Color4B(255, 220, 120, 255));
+  MenuItemLabel* labelItem = MenuItemLabel::create(textItem, [say](Ref*) { say("选择了：文字菜单项"); });
+
+  Menu* menu = Menu::create();
+  const float ys[] = {860, 740, 620, 520};
+  MenuItem* items[] = {lend, collect, disabled, labelItem};
+  for (int i = 0; i < 4; ++i) {
+    if (!items[i]) continue;
+    items[i]->setPosition(kW / 2, ys[i]);
+    menu->addChild(items[i]);
+  }
+  if (disabled) disabled->setEnabled(false);
+  layer->addChild(menu);
+
+  // Toggles: music and sound on/off, as a settings window has them.
+  const char* names[] = {"音乐", "音效"};
+  Menu* toggles = Menu::create();
+  for (int i = 0; i < 2; ++i) {
+    caption(layer, names[i], Vec2(200, 380 - i * 110.0f), 32);
+    MenuItemSprite* on = pictureItem("gallery/toggle_on.png", "开", nullptr);
+    MenuItemSprite* off = pictureItem("gallery/toggle_off.png", "关", nullptr);
+    if (!on || !off) continue;
+    const std::string name = names[i];
+    MenuItemToggle* toggle = MenuItemToggle::createWithCallback(
+        [say, name](Ref* sender) {
+          auto* t = static_cast<MenuItemToggle*>(sender);
+          say(name + (t->getSelectedIndex() == 0 ? "：开" : "：关"));
+        },
+        on, off);
+    toggle->setPosition(400, 380 - i * 110.0f);
+    toggle->setName(std::string("Toggle") + std::to_string(i));
+    toggles->addChild(toggle);
+  }
+  if (auto* second = toggles->getChildByName<MenuItemToggle>("Toggle1")) second->setSelectedIndex(1);
+  layer->addChild(toggles);
+  return layer;
+}
+
+Layer* GalleryPages::buttons() {
+  Layer* layer = Layer::create();
+  Label* status = caption(layer, "按下按钮看它的触摸事件", Vec2(kW / 2, 980), 30);
+  Label* count = caption(layer, "点击 0 次", Vec2(kW / 2, 930), 26);
+
+  Button* big = Button::create("gallery/button_red.png");
+  if (big) {
+    big->setPosition(Vec2(kW / 2, 760));
+    big->setScale(1.5f);
+    Label* t = Label::create("按住我", 34);
+    t->setPosition(120, 47);
+    big->addChild(t);
+    auto clicks = std::make_shared<int>(0);
+    big->addTouchEventListener([status](Ref*, Button::TouchEventType type) {
+      const char* names[] = {"BEGAN 按下", "MOVED 移动", "ENDED 松开", "CANCELED 取消"};
+      status->setString(std::string("触摸事件：") + names[static_cast<int>(type)]);
+    });
+    big->addClickEventListener([count, clicks](Ref*) { count->setString("点击 " + std::to_string(++*clicks) + " 次"); });
+    layer->addChild(big);
+  }
+
+  Button* off = Button::create("gallery/button_blue.png", "", "gallery/button_gray.png");
+  if (off) {
+    off->setPosition(Vec2(kW / 2, 560));
+    off->setEnabled(false);
+    Label* t = Label::create("禁用的按钮", 28);
+    t->setPosition(90, 42);
+    off->addChild(t);
+    layer->addChild(off);
+  }
+
+  // A row of buttons that change each other.
+  Label* level = caption(layer, "等级 1", Vec2(kW / 2, 400), 40);
+  auto lv = std::make_shared<int>(1);
+  Button* minus = Button::create("gallery/close.png");
+  Button* plus = Button::create("gallery/toggle_on.png");
+  if (minus && plus) {
+    minus->setPosition(Vec2(140, 400));
+    plus->setPosition(Vec2(500, 400));
+    Label* m = Label::create("－", 36);
+    m->setPosition(32, 34);
+    minus->addChild(m);
+    Label* p = Label::create("＋", 36);
+    p->setPosition(70, 37);
+    plus->addChild(p);
+    minus->addClickEventListener([level, lv](Ref*) { level->setString("等级 " + std::to_string(*lv = std::max(1, *lv - 1))); });
+    plus->addClickEventListener([level, lv](Ref*) { level->setString("等级 " + std::to_string(*lv = std::min(5, *lv + 1))); });
+    layer->addChild(minus);
+    layer->addChild(plus);
+  }
+  return layer;
+}
+
+Layer* GalleryPages::scrollList() {
+  Layer* layer = Layer::create();
+  Label* status = caption(layer, "上下拖动列表，点一行", Vec2(kW / 2, 1000), 30);
+
+  const Size view(560, 820);
+  const int rows = 24;
+  const float rowH = 110;
+  ScrollView* scroll = ScrollView::create(view);
+  scroll->setDirection(ScrollView::Direction::VERTICAL);
+  scroll->setBounceEnabled(true);
+  scroll->setPosition(Vec2(40, 140));
+  scroll->setInnerContainerSize(Size(view.width, rows * rowH));
+  layer->addChild(scroll);
+  ColorLayer* back = ColorLayer::create(Color4B(255, 255, 255, 20), view.width, view.height);
+  back->setPosition(40, 140);
+  layer->addChild(back, -1);
+
+  for (int i = 0; i < rows; ++i) {
+    const float y = rows * rowH - (i + 0.5f) * rowH;
+    NineSliceSprite* row = NineSliceSprite::create(i % 2 ? "gallery/panel.png" : "gallery/panel_green.png",
+                                                   i % 2 ? Rect(0, 0, 180, 180) : Rect(0, 0, 120, 120),
+                                                   i % 2 ? Rect(60, 60, 60, 60) : Rect(40, 40, 40, 40));
+    if (!row) continue;
+    row->setContentSize(Size(view.width - 20, rowH - 10));
+    row->setPosition(view.width / 2, y);
+    scroll->addChild(row);
+    Label* text = Label::create("第 " + std::to_string(i + 1) + " 位客户　借款 " + std::to_string((i + 1) * 1500) + "円", 28);
+    text->setTextColor(Color4B(70, 40, 10, 255));
+    text->setAnchorPoint(Vec2(0, 0.5f));
+    text->setPosition(30, (rowH - 10) / 2);
+    row->addChild(text);
+
+    // A row button that lets the page scroll under it and opens only on a tap.
+    Button* open = Button::create("gallery/button_blue.png");
+    if (!open) continue;
+    open->setScale(0.6f);
+    open->setSwallowTouches(false);
+    open->setPosition(Vec2(view.width - 90, (rowH - 10) / 2));
+    auto downAt = std::make_shared<Vec2>();
+    open->addTouchEventListener([scroll, status, downAt, i](Ref*, Button::TouchEventType type) {
+      if (type == Button::TouchEventType::BEGAN) *downAt = scroll->getInnerContainerPosition();
+      if (type == Button::TouchEventType::ENDED && scroll->getInnerContainerPosition().distance(*downAt) < 5)
+        status->setString("打开了第 " + std::to_string(i + 1) + " 行");
+    });
+    Label* t = Label::create("详情", 36);
+    t->setPosition(90, 42);
+    open->addChild(t);
+    row->addChild(open);
+  }
+  scroll->jumpToPercentVertical(15);
+  return layer;
+}
+
+Layer* GalleryPages::ripple() {
+  Layer* layer = Layer::create();
+  GridNode* grid = GridNode::create();
+  layer->addChild(grid);
+  Sprite* picture = Sprite::create("gallery/pattern.png");
+  if (picture) {
+    picture->setPosition(kW / 2, 580);
+    grid->addChild(picture);
+  }
+  Label* text = Label::create("液体波纹 Liquid", 48);
+  text->enableOutline(Color4B(0, 0, 0, 255), 3);
+  text->setPosition(kW / 2, 580);
+  grid->addChild(text);
+  caption(layer, "每 4 秒一次，3 秒长", Vec2(kW / 2, 220), 26);
+  grid->runAction(RepeatForever::create(
+      Sequence::create(Liquid::create(3, Size(16, 24), 4, 18), DelayTime::create(1))));
+  return layer;
+}
+
+Layer* GalleryPages::progress() {
+  Layer* layer = Layer::create();
+  struct Row {
+    float y;
+    Vec2 midpoint, rate;
+    const char* text;
+    float from, to, seconds;
+  };
+  const Row rows[] = {
+      {860, {0, 0.5f}, {1, 0}, "从左到右", 0, 100, 3},
+      {700, {1, 0.5f}, {1, 0}, "从右到左", 100, 0, 2},
+      {540, {0.5f, 0.5f}, {1, 0}, "从中间向两边", 0, 100, 2.5f},
+  };
+  for (const auto& r : rows) {
+    caption(layer, r.text, Vec2(kW / 2, r.y + 50), 26);
+    Sprite* back = Sprite::create("gallery/bar_back.png");
+    Sprite* fill = Sprite::create("gallery/bar.png");
+    if (!back || !fill) continue;
+    back->setPosition(kW / 2, r.y);
+    layer->addChild(back);
+    ProgressBar* bar = ProgressBar::create(fill);
+    bar->setType(ProgressBar::Type::BAR);
+    bar->setMidpoint(r.midpoint);
+    bar->setBarChangeRate(r.rate);
+    bar->setPosition(kW / 2, r.y);
+    layer->addChild(bar);
+    bar->runAction(RepeatForever::create(
+        Sequence::create(ProgressFromTo::create(r.seconds, r.from, r.to), DelayTime::create(0.5f))));
+  }
+  // A vertical gauge filling from the bottom, driven by hand every frame.
+  Sprite* gaugeBack = Sprite::create("gallery/panel.png");
+  Sprite* gaugeFill = Sprite::create("gallery/panel_green.png");
+  if (gaugeBack && gaugeFill) {
+    gaugeBack->setPosition(kW / 2, 280);
+    layer->addChild(gaugeBack);
+    ProgressBar* gauge = ProgressBar::create(gaugeFill);
+    gauge->setMidpoint(Vec2(0.5f, 0));
+    gauge->setBarChangeRate(Vec2(0, 1));
+    gauge->setPosition(kW / 2, 280);
+    layer->addChild(gauge);
+    Label* percent = caption(layer, "", Vec2(kW / 2, 280), 30);
+    percent->setTextColor(Color4B(70, 40, 10, 255));
+    auto t = std::make_shared<float>(0.0f);
+    gauge->schedule(
+        [gauge, percent, t](float dt) {
+          *t += dt;
+          const float p = 50 + 50 * std::sin(*t * 1.3f);
+          gauge->setPercentage(p);
+          percent->setString(std::to_string(static_cast<int>(p)) + "%");
+        },
+        0, "gauge");
+  }
   return layer;
 }
 

@@ -11,6 +11,11 @@ struct GalleryPages {
   static engine::Layer* spritesAndActions();
   static engine::Layer* nineSlice();
   static engine::Layer* labels();
+  static engine::Layer* menus();
+  static engine::Layer* buttons();
+  static engine::Layer* scrollList();
+  static engine::Layer* ripple();
+  static engine::Layer* progress();
   static engine::Layer* window();
   static engine::Layer* touchTest();
 };
