@@ -85,13 +85,16 @@ TEST(TextRasterizerTest, OutlineWidensThePictureInItsOwnColour) {
 TEST(TextRasterizerTest, MissingFontFallsBackToTheSystemFontWithOneLogLine) {
   std::vector<std::string> lines;
   const int sink = Log::addSink([&](const std::string& l) { lines.push_back(l); });
+  // A fresh name each run: a font already resolved is not reported again.
+  static int run = 0;
+  const std::string missing = "fonts/no-such-font-" + std::to_string(++run) + ".ttf";
   TextStyle style;
-  style.fontFile = "fonts/no-such-font-here.ttf";
+  style.fontFile = missing;
   EXPECT_FALSE(TextRasterizer::render("你好", style).empty());
   EXPECT_FALSE(TextRasterizer::render("再见", style).empty());
   Log::removeSink(sink);
   int mentions = 0;
-  for (const auto& l : lines) mentions += l.find("no-such-font-here.ttf") != std::string::npos;
+  for (const auto& l : lines) mentions += l.find(missing) != std::string::npos;
   EXPECT_EQ(mentions, 1);
 }
 
