@@ -85,6 +85,8 @@ TexturePtr SdlRenderer::createTexture(const Image& image) {
   }
   SDL_UpdateTexture(tex, nullptr, image.pixels.data(), image.width * 4);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  // Scaled sprites are smoothed rather than drawn with stair-stepped edges.
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   return TexturePtr(new SdlTexture(registry_, tex, image.width, image.height, false));
 }
 
@@ -99,6 +101,7 @@ TexturePtr SdlRenderer::createRenderTarget(int pixelWidth, int pixelHeight) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   // Initially transparent.
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, tex);
