@@ -67,7 +67,10 @@ engine::Image runDrawer(const Drawer& draw, const std::string& what, ErrorList& 
 std::size_t copyTree(const fs::path& from, const fs::path& to, bool (*keep)(const fs::path&), ErrorList& errors) {
   std::size_t copied = 0;
   std::error_code ec;
-  if (!fs::is_directory(from, ec)) return 0;
+  if (!fs::is_directory(from, ec)) {
+    engine::log("bake: no folder %s, nothing copied from it", from.string().c_str());
+    return 0;
+  }
   for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file() || !keep(it->path())) continue;
