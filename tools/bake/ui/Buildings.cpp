@@ -245,24 +245,20 @@ void playerOffice(Canvas& c, int level) {
     }
     default: {  // a downtown landmark: gold trims, columns and a flag
       block(c, 40, 0, 520, G, {0.96, 0.93, 0.86});
-      windows(c, 60, 10, 480, 200, 6, 3, GOLD_DARK, 0.7, 4);
-      cairo_rectangle(cr, 40, 214, 520, 20);
+      // the signboard stays below row 270: above it the header bar covers the picture
+      windows(c, 60, 10, 480, 230, 6, 3, GOLD_DARK, 0.7, 4);
+      cairo_rectangle(cr, 40, 246, 520, 20);
       fillInk(c, GOLD, 3.5);
-      signboard(c, 300, 244, 460, 80, RED_DARK, GOLD, "钱庄风云 总部", true);
+      signboard(c, 300, 278, 460, 76, RED_DARK, GOLD, "钱庄风云 总部", true);
       for (int i = 0; i < 6; ++i) {
         const double x = 66 + i * 88;
-        c.roundedRect(x, 334, 26, G - 334, 4);
-        gradientFill(c, 334, WHITE, G, {0.85, 0.80, 0.70});
+        c.roundedRect(x, 374, 26, G - 374, 4);
+        gradientFill(c, 374, WHITE, G, {0.85, 0.80, 0.70});
         strokeInk(c, 3);
       }
-      cairo_rectangle(cr, 40, 330, 520, 10);
+      cairo_rectangle(cr, 40, 366, 520, 10);
       fillInk(c, GOLD, 3);
-      // stars of success
-      for (int i = 0; i < 3; ++i) {
-        starPath(c, 120 + i * 180, 290, 16, 7);
-        fillInk(c, GOLD, 2.5);
-      }
-      cairo_rectangle(cr, 96, 346, 408, G - 346);
+      cairo_rectangle(cr, 96, 380, 408, G - 380);
       c.setColor({0.60, 0.78, 0.90}, 0.55);
       cairo_fill(cr);
       counter(c, 300, G, 300, {0.45, 0.25, 0.15});
