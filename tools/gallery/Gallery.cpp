@@ -23,7 +23,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kW = 640, kH = 1136;
+constexpr float kW = 640;
 
 // A round button with a caption that calls `onTap` when a touch starts and ends on it.
 Sprite* navButton(const std::string& caption, const std::string& name, Vec2 position, std::function<void()> onTap) {
@@ -105,21 +105,30 @@ Scene* Gallery::createPageScene(int index) {
   scene->addChild(ColorLayer::create(Color4B(34, 40, 52, 255)), -10);
   if (Layer* content = pages_[index].build()) scene->addChild(content, 0, 100);
 
-  // Title bar at the top, navigation at the bottom.
+  // Title bar at the top, navigation at the bottom, both inside what the screen shows (a window
+  // of another shape cuts the design area at its edges).
+  const Vec2 origin = Director::getInstance()->getVisibleOrigin();
+  const Size visible = Director::getInstance()->getVisibleSize();
+  const float top = origin.y + visible.height, bottom = origin.y;
   ColorLayer* titleBar = ColorLayer::create(Color4B(20, 24, 32, 230), kW, 96);
-  titleBar->setPosition(0, kH - 96);
+  titleBar->setPosition(0, top - 96);
   scene->addChild(titleBar, 50);
   Label* title = Label::create(pages_[index].title, 44);
   title->setTextColor(Color4B(255, 220, 120, 255));
   title->enableOutline(Color4B(60, 30, 0, 255), 3);
-  title->setPosition(kW / 2, kH - 48);
+  title->setPosition(kW / 2, top - 48);
   scene->addChild(title, 51);
 
-  scene->addChild(ColorLayer::create(Color4B(20, 24, 32, 230), kW, 120), 50);
-  if (Sprite* prev = navButton("上一页", "Prev", Vec2(110, 60), [this] { this->prev(); })) scene->addChild(prev, 51);
-  if (Sprite* next = navButton("下一页", "Next", Vec2(kW - 110, 60), [this] { this->next(); })) scene->addChild(next, 51);
+  ColorLayer* navBar = ColorLayer::create(Color4B(20, 24, 32, 230), kW, 120);
+  navBar->setPosition(0, bottom);
+  scene->addChild(navBar, 50);
+  const float left = origin.x, right = origin.x + visible.width;
+  if (Sprite* prev = navButton("上一页", "Prev", Vec2(left + 110, bottom + 60), [this] { this->prev(); }))
+    scene->addChild(prev, 51);
+  if (Sprite* next = navButton("下一页", "Next", Vec2(right - 110, bottom + 60), [this] { this->next(); }))
+    scene->addChild(next, 51);
   Label* number = Label::create(std::to_string(index + 1) + " / " + std::to_string(count), 28);
-  number->setPosition(kW / 2, 60);
+  number->setPosition(kW / 2, bottom + 60);
   scene->addChild(number, 51);
 
   auto* keys = EventListenerKeyboard::create();

@@ -47,6 +47,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -583,7 +584,9 @@ Layer* GalleryPages::touchTest() {
     dot->setPosition(p);
     canvas->addChild(dot);
     dot->runAction(Sequence::create(DelayTime::create(1.5f), FadeOut::create(0.8f), RemoveSelf::create()));
-    where->setString("(" + std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.y)) + ")");
+    char text[48];
+    std::snprintf(text, sizeof text, "(%d, %d)", static_cast<int>(p.x), static_cast<int>(p.y));
+    where->setString(text);
   };
   auto* listener = EventListenerTouchOneByOne::create();
   listener->onTouchBegan = [stamp](Touch* t, Event*) {
