@@ -2,7 +2,7 @@
 #include "engine/platform/DesktopPlatform.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/SilentAudioEngine.h"
+#include "engine/audio/SdlAudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -50,7 +50,8 @@ int DesktopPlatform::run() {
   applyDrawableSize();
   director_->setRenderer(renderer_.get());
   TextureCache::getInstance().setRenderer(renderer_.get());
-  AudioEngine::setInstance(std::make_shared<SilentAudioEngine>());
+  // Without a sound device the engine logs it and stays silent.
+  AudioEngine::setInstance(std::make_shared<SdlAudioEngine>());
   if (options_.now) {
     clock_ = std::make_shared<ManualClock>(*options_.now);
     Clock::setCurrent(clock_);
