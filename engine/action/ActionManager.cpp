@@ -11,6 +11,7 @@ namespace engine {
 
 void ActionManager::addAction(Action* action, Node* target) {
   if (!action || !target) return;
+  RefPtr<Action> keep(action);  // unbinding below may drop the last other reference
   if (action->getTarget()) {
     // Already running somewhere: unbind it first so one action never drives two nodes.
     removeAction(action);

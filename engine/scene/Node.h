@@ -8,6 +8,10 @@
 //
 // Actions and schedules of a node only advance while the node is running, that is while it is
 // part of the running scene (between onEnter and onExit).
+//
+// Default anchors: (0, 0) for plain nodes, layers, menus and scroll views (their position is
+// their bottom-left corner); (0.5, 0.5) for sprites, labels, digit labels, nine-slice frames,
+// menu items, buttons and progress bars (their position is their centre).
 #pragma once
 
 #include "engine/action/Action.h"

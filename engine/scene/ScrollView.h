@@ -53,6 +53,8 @@ class ScrollView : public Layer {
   bool isScrolling() const { return dragging_ || autoScrolling_; }
 
   using Layer::addChild;
+  using Layer::getChildByName;
+  using Layer::getChildByTag;
   void addChild(Node* child, int zOrder) override;
   Node* getChildByTag(int tag) const override;
   Node* getChildByName(const std::string& name) const override;

@@ -185,6 +185,18 @@ TEST_F(ActionTest, TagsFindAndStopActions) {
   EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionTest, RunningAnActionAgainMovesItToItsNewNode) {
+  Node* first = addNode();
+  Node* second = addNode();
+  auto* move = MoveBy::create(1, Vec2(10, 0));
+  first->runAction(move);
+  step();  // the pool lets go: only the first node holds the action now
+  second->runAction(move);
+  EXPECT_EQ(first->getNumberOfRunningActions(), 0u);
+  step(1);
+  EXPECT_FLOAT_EQ(second->getPositionX(), 10);
+}
+
 TEST_F(ActionTest, ActionsOfNodesOutsideTheRunningSceneWait) {
   RefPtr<Node> loose = Node::create();  // kept: nothing else holds it before it is added
   loose->runAction(MoveBy::create(1, Vec2(10, 0)));
