@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -23,7 +24,12 @@ namespace {
 
 using Kind = InputScript::Kind;
 
-std::int64_t framesFor(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 60)); }
+std::int64_t framesFor(double seconds) {
+  const double frames = std::round(seconds * 60);
+  // Absurd lengths mean "for ever"; they must not wrap around.
+  if (!(frames < 9.0e18)) return std::numeric_limits<std::int64_t>::max();
+  return frames > 0 ? static_cast<std::int64_t>(frames) : 0;
+}
 
 // Frames a command takes: tap is down on one frame and up on the next; a drag is down, one move
 // a frame, then up.

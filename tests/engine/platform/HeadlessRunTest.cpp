@@ -31,10 +31,12 @@ class TinyApp : public Application {
   std::vector<std::string> hooks;
   std::vector<std::int64_t> hookTimes;
   std::vector<std::string> input;
+  std::string writablePath;
   int updates = 0;
 
   bool applicationDidFinishLaunching() override {
     record("launch");
+    writablePath = FileUtils::getInstance().getWritablePath();
     Director* director = Director::getInstance();
     Scene* scene = Scene::create();
     ColorLayer* red = ColorLayer::create(Color4B(255, 0, 0, 255), 200, 200);
@@ -111,8 +113,10 @@ TEST_F(HeadlessRunTest, ScriptedRunReachesListenersHooksClockAndScreenshots) {
                                          "tap 5 5\n");
   TinyApp app;
   const int rc = run(app, {"--headless", "--now", "1000000", "--seconds", "3", "--play", script, "--screenshot",
-                           dir + "final.png"});
+                           dir + "final.png", "--data-dir", dir + "save"});
+  FileUtils::getInstance().setWritablePath(dir);
   EXPECT_EQ(rc, 0);
+  EXPECT_EQ(app.writablePath, dir + "save/");
 
   EXPECT_EQ(app.hooks, (std::vector<std::string>{"launch", "background", "foreground", "background"}));
   // 30 + 2 + 5 + 1 frames before going away, 60 frames away, 3 s in all, the clock jump on top.
@@ -150,6 +154,7 @@ TEST_F(HeadlessRunTest, ExitCodesForBadStartsAndFailedScripts) {
       {"node not found", {"--headless"}, "wait 0.1\ntap-node 10/Nothing\n", true, 1, true},
       {"launch refused", {"--headless", "--seconds", "1"}, nullptr, false, 1, true},
       {"script then end", {"--headless"}, "wait 0.1\nquit\nwait 100\n", true, 0, true},
+      {"endless wait capped by --seconds", {"--headless", "--seconds", "0.5"}, "wait 1e300\n", true, 0, true},
   };
   for (const auto& c : cases) {
     TinyApp app;
