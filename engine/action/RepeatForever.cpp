@@ -23,7 +23,14 @@ void RepeatForever::startWithTarget(Node* target) {
 float RepeatForever::step(float dt) {
   RefPtr<RepeatForever> keep(this);
   float left = dt;
-  for (;;) {
+  // A frame of absurd length (a clock jump) must not spin here: past this many cycles in one
+  // step the rest of the frame is dropped.
+  constexpr int kMaxCyclesPerStep = 1000;
+  for (int cycles = 0;; ++cycles) {
+    if (cycles == kMaxCyclesPerStep) {
+      log("engine: a repeating action skipped %g s of a long frame", static_cast<double>(left));
+      return 0;
+    }
     left = inner_->step(left);
     if (!target_) return 0;
     if (!inner_->isDone()) return 0;

@@ -1,6 +1,7 @@
 // Per-frame updates and timed call-backs, safe against changes made from inside them.
 #include "engine/base/Scheduler.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@ namespace engine {
 namespace {
 // Sums of float frame times land this close to the exact due time.
 constexpr double kEpsilon = 1e-5;
+constexpr int kMaxCatchUpCalls = 100;
 }  // namespace
 
 void Scheduler::scheduleUpdate(Node* target) {
@@ -107,8 +109,14 @@ void Scheduler::update(float dt) {
     if (t->target && !t->target->isRunning()) continue;
     RefPtr<Node> keep(t->target);
     t->elapsed += dt;
-    // A one-shot or first call waits for the delay, later ones for the interval.
-    for (;;) {
+    // A one-shot or first call waits for the delay, later ones for the interval. A frame of
+    // absurd length (a clock jump) fires a bounded number of catch-up calls and drops the rest.
+    for (int calls = 0;; ++calls) {
+      if (calls == kMaxCatchUpCalls) {
+        t->elapsed = 0;
+        log("engine: schedule \"%s\" dropped the rest of a long frame", t->key.c_str());
+        break;
+      }
       const double due = t->inDelay ? t->delay : t->interval;
       if (t->elapsed + kEpsilon < due) break;
       const double passed = due > 0 ? due : t->elapsed;

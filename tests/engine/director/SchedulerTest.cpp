@@ -1,5 +1,7 @@
 // The scheduler: per-frame updates, one-shot and repeating call-backs with exact timing, and
 // changes made from inside them.
+#include "engine/action/RepeatForever.h"
+#include "engine/action/RotateBy.h"
 #include "engine/base/Scheduler.h"
 #include "tests/engine/scene/EngineFixture.h"
 
@@ -47,6 +49,18 @@ TEST_F(EngineTest, RepeatingScheduleKeepsExactTimeAcrossLongFrames) {
   step(0.1f, 3);
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 3);
+}
+
+TEST_F(EngineTest, AClockJumpCannotFreezeTheFrame) {
+  Probe* node = Probe::create(nullptr);
+  scene->addChild(node);
+  int calls = 0;
+  node->schedule([&](float) { ++calls; }, 0.001f, "fast");
+  node->runAction(RepeatForever::create(RotateBy::create(0.0001f, 1)));
+  step(1e6f);  // returns at all: the catch-up is bounded
+  EXPECT_EQ(calls, 100);
+  step(0.0015f);
+  EXPECT_EQ(calls, 101) << "ordinary timing resumes";
 }
 
 TEST_F(EngineTest, UpdatesRunEveryFrameOnlyWhileTheNodeRuns) {
