@@ -9,8 +9,10 @@
 #include "engine/action/EaseInOut.h"
 #include "engine/action/FadeIn.h"
 #include "engine/action/FadeOut.h"
+#include "engine/action/FadeTo.h"
 #include "engine/action/FlipX.h"
 #include "engine/action/JumpBy.h"
+#include "engine/action/JumpTo.h"
 #include "engine/action/MoveBy.h"
 #include "engine/action/MoveTo.h"
 #include "engine/action/Place.h"
@@ -64,6 +66,7 @@ Label* caption(Node* parent, const std::string& text, Vec2 position, float size 
   Label* label = Label::create(text, size);
   label->setPosition(position);
   label->setTextColor(Color4B(230, 235, 245, 255));
+  label->setAlignment(TextAlign::Center);
   parent->addChild(label, 5);
   return label;
 }
@@ -76,7 +79,7 @@ Sprite* coinCell(Layer* layer, int cell, const std::string& name) {
   if (!coin) return nullptr;
   coin->setPosition(x, y);
   layer->addChild(coin, 1);
-  caption(layer, name, Vec2(x, y - 85));
+  caption(layer, name, Vec2(x, y - 92), 22);
   return coin;
 }
 
@@ -100,19 +103,26 @@ std::vector<SpriteFramePtr> digitFrames() {
 Layer* GalleryPages::spritesAndActions() {
   Layer* layer = Layer::create();
 
-  if (Sprite* c = coinCell(layer, 0, "移动 MoveBy"))
+  if (Sprite* c = coinCell(layer, 0, "移动\nMoveBy · MoveTo")) {
+    const Vec2 home = c->getPosition();
     c->runAction(RepeatForever::create(Sequence::create(EaseInOut::create(MoveBy::create(0.8f, Vec2(50, 0)), 2),
-                                                        EaseInOut::create(MoveBy::create(0.8f, Vec2(-50, 0)), 2))));
-  if (Sprite* c = coinCell(layer, 1, "旋转 RotateBy")) c->runAction(RepeatForever::create(RotateBy::create(2, 360)));
-  if (Sprite* c = coinCell(layer, 2, "淡出淡入 Fade"))
-    c->runAction(RepeatForever::create(Sequence::create(FadeOut::create(1), FadeIn::create(1), DelayTime::create(1))));
-  if (Sprite* c = coinCell(layer, 3, "缩放 ScaleTo"))
+                                                        EaseInOut::create(MoveTo::create(0.8f, home), 2))));
+  }
+  if (Sprite* c = coinCell(layer, 1, "旋转\nRepeat(RotateBy)"))
+    c->runAction(RepeatForever::create(Sequence::create(Repeat::create(RotateBy::create(0.4f, 90), 3), DelayTime::create(0.3f))));
+  if (Sprite* c = coinCell(layer, 2, "淡出淡入\nFadeIn/Out/To"))
+    c->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.8f), FadeIn::create(0.8f), FadeTo::create(0.4f, 120),
+                                                        FadeTo::create(0.4f, 255), DelayTime::create(0.6f))));
+  if (Sprite* c = coinCell(layer, 3, "缩放\nScaleTo"))
     c->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.6f, 1.4f), ScaleTo::create(0.6f, 0.7f))));
-  if (Sprite* c = coinCell(layer, 4, "跳跃 JumpBy"))
-    c->runAction(RepeatForever::create(Sequence::create(JumpBy::create(1, Vec2(0, 0), 50, 2), DelayTime::create(0.3f))));
-  if (Sprite* c = coinCell(layer, 5, "闪烁 Blink"))
+  if (Sprite* c = coinCell(layer, 4, "跳跃\nJumpBy · JumpTo")) {
+    const Vec2 home = c->getPosition();
+    c->runAction(RepeatForever::create(Sequence::create(JumpBy::create(0.8f, Vec2(30, 0), 50, 2),
+                                                        JumpTo::create(0.6f, home, 30, 1), DelayTime::create(0.3f))));
+  }
+  if (Sprite* c = coinCell(layer, 5, "闪烁\nBlink · DelayTime"))
     c->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.2f), Blink::create(0.8f, 3))));
-  if (Sprite* c = coinCell(layer, 6, "着色 TintTo"))
+  if (Sprite* c = coinCell(layer, 6, "着色\nTintTo"))
     c->runAction(RepeatForever::create(Sequence::create(TintTo::create(0.7f, 255, 80, 80), TintTo::create(0.7f, 80, 160, 255),
                                                         TintTo::create(0.7f, 255, 255, 255))));
   // Frame animation: the ten digit frames, over and over; and a mirrored "7".
@@ -124,14 +134,14 @@ Layer* GalleryPages::spritesAndActions() {
     layer->addChild(seven, 1);
     seven->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), FlipX::create(true),
                                                             DelayTime::create(0.5f), FlipX::create(false))));
-    caption(layer, "翻转 FlipX", Vec2(110 + 210.0f, 900 - 2 * 230.0f - 85));
+    caption(layer, "翻转\nFlipX", Vec2(110 + 210.0f, 900 - 2 * 230.0f - 92), 22);
 
     Sprite* counter = Sprite::createWithSpriteFrame(frames[0]);
     counter->setPosition(110 + 2 * 210.0f, 900 - 2 * 230.0f);
     counter->setScale(1.4f);
     layer->addChild(counter, 1);
     counter->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.13f))));
-    caption(layer, "帧动画 Animate", Vec2(110 + 2 * 210.0f, 900 - 2 * 230.0f - 85));
+    caption(layer, "帧动画\nAnimate", Vec2(110 + 2 * 210.0f, 900 - 2 * 230.0f - 92), 22);
   }
 
   // Spawn, repeat, call-back and remove-self: a fountain of small coins that clean themselves up.
@@ -146,7 +156,7 @@ Layer* GalleryPages::spritesAndActions() {
     fountain->addChild(coin);
     const float dx = static_cast<float>(static_cast<int>(Random::instance().next32() % 400) - 200);
     coin->runAction(Sequence::create(
-        Spawn::create(JumpBy::create(1.2f, Vec2(dx, 0), 200, 1), RotateBy::create(1.2f, 540), FadeOut::create(1.2f)),
+        Spawn::create(JumpBy::create(1.2f, Vec2(dx, 0), 140, 1), RotateBy::create(1.2f, 540), FadeOut::create(1.2f)),
         RemoveSelf::create()));
   };
   fountain->runAction(RepeatForever::create(Sequence::create(CallFunc::create(drop), DelayTime::create(0.12f))));
