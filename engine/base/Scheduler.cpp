@@ -128,9 +128,9 @@ void Scheduler::update(float dt) {
         t->dead = true;
         if (t->target) --t->target->timerCount_;
       }
-      // Copy: the call-back may replace this very timer.
-      Callback callback = t->callback;
-      callback(static_cast<float>(passed));
+      // Called in place, so a call-back keeps the state it carries from call to call. A timer
+      // replaced or unscheduled meanwhile is only marked dead; its object lives until compact().
+      t->callback(static_cast<float>(passed));
       if (t->dead || due <= 0) break;
     }
   }
@@ -162,7 +162,12 @@ void Scheduler::unscheduleAll() {
     if (!t->dead && t->target) t->target->timerCount_ = 0;
   updates_.clear();
   updateAddedIn_.clear();
-  timers_.clear();
+  if (updating_) {
+    // Called from inside a call-back: the running timer must outlive its own call.
+    for (auto& t : timers_) t->dead = true;
+  } else {
+    timers_.clear();
+  }
 }
 
 }  // namespace engine

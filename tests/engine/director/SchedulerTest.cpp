@@ -127,5 +127,14 @@ TEST_F(EngineTest, ACallbackCanUnscheduleAndRescheduleItself) {
   EXPECT_EQ(fired, 3);
 }
 
+TEST_F(EngineTest, ACallbackKeepsItsOwnStateFromCallToCall) {
+  Probe* node = Probe::create(nullptr);
+  scene->addChild(node);
+  std::vector<int> seen;
+  node->schedule([&seen, n = 0](float) mutable { seen.push_back(++n); }, 0, "count");
+  step(0.1f, 3);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace engine
