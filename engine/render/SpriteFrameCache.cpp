@@ -61,10 +61,24 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
           plistName.c_str(), x, y, w, h, texture->pixelWidth(), texture->pixelHeight());
       continue;
     }
+    // The trim: where the kept rectangle lies in the original picture. Absent keys mean untrimmed;
+    // a trim that does not hold the rectangle is ignored so the frame still shows its pixels.
+    const bool hasTrim = spec.find("sourceWidth") || spec.find("sourceHeight");
+    int ox = spec.find("offsetX") ? field("offsetX") : 0, oy = spec.find("offsetY") ? field("offsetY") : 0;
+    int sw = hasTrim ? field("sourceWidth") : w, sh = hasTrim ? field("sourceHeight") : h;
+    if (ox < 0 || oy < 0 || ox + w > sw || oy + h > sh) {
+      log("sprite frame %s in %s: trim %d,%d in %dx%d does not hold its %dx%d rectangle, shown untrimmed",
+          name.c_str(), plistName.c_str(), ox, oy, sw, sh, w, h);
+      ox = oy = 0;
+      sw = w;
+      sh = h;
+    }
     auto frame = std::make_shared<SpriteFrame>();
     frame->name = name;
     frame->texture = texture;
     frame->rect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+    frame->originalSize = Size(static_cast<float>(sw), static_cast<float>(sh));
+    frame->offset = Vec2(static_cast<float>(ox), static_cast<float>(oy));
     frames_[name] = Entry{std::move(frame), plistName};
     names.push_back(name);
   }

@@ -2,7 +2,11 @@
 // ".pvr.ccz" container, or a plain PNG). Frame list format:
 //   <dict>
 //     <key>frames</key> <dict> name -> <dict> x, y, width, height (integers, pixels in the
-//                        texture, origin top-left) </dict>
+//                        texture, origin top-left); for a frame whose fully transparent border
+//                        was cut away before packing also offsetX, offsetY (where the kept
+//                        rectangle's top-left lies inside the original picture, pixels, origin
+//                        top-left) and sourceWidth, sourceHeight (the original picture's size).
+//                        Without them the frame is its whole picture. </dict>
 //     <key>metadata</key> <dict> textureFileName (string, beside the list), width, height </dict>
 //   </dict>
 #pragma once
@@ -13,15 +17,25 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 struct SpriteFrame {
+  SpriteFrame() = default;
+  SpriteFrame(std::string name_, TexturePtr texture_, Rect rect_, Size originalSize_ = Size(), Vec2 offset_ = Vec2())
+      : name(std::move(name_)), texture(std::move(texture_)), rect(rect_), originalSize(originalSize_), offset(offset_) {}
+
   std::string name;
   TexturePtr texture;
   Rect rect;  // pixels in the texture, origin top-left
-  Size size() const { return rect.size; }
+  // The whole picture before its transparent border was trimmed; empty means the same as rect.
+  Size originalSize;
+  Vec2 offset;  // top-left of rect inside the original picture, pixels, origin top-left
+  // The picture's size as drawn: the original, untrimmed size.
+  Size size() const { return originalSize.width > 0 && originalSize.height > 0 ? originalSize : rect.size; }
+  bool isTrimmed() const { return size() != rect.size || offset.x != 0 || offset.y != 0; }
 };
 using SpriteFramePtr = std::shared_ptr<const SpriteFrame>;
 

@@ -19,18 +19,27 @@ NineSliceSprite* build(F&& initialise) {
   node->autorelease();
   return node;
 }
+// The slices are cut from the packed rectangle, so a frame trimmed by the baker would lose its
+// margins: such a frame is reported and sliced as it is packed.
+void warnIfTrimmed(const SpriteFrame& frame) {
+  if (frame.isTrimmed())
+    log("engine: nine-slice frame %s is trimmed; it must be baked untrimmed, its margins are lost",
+        frame.name.c_str());
+}
 }  // namespace
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName, const Rect& sourceRect,
                                                             const Rect& centerRect) {
   SpriteFramePtr frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
   if (!frame) return nullptr;
+  warnIfTrimmed(*frame);
   return build([&](NineSliceSprite* n) { return n->initWithTexture(frame->texture, frame->rect, sourceRect, centerRect); });
 }
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName, const Rect& centerRect) {
   SpriteFramePtr frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
   if (!frame) return nullptr;
+  warnIfTrimmed(*frame);
   return build([&](NineSliceSprite* n) {
     return n->initWithTexture(frame->texture, frame->rect, Rect(Vec2(), frame->rect.size), centerRect);
   });

@@ -45,7 +45,22 @@ Rect ProgressBar::filledRect() const {
 }
 
 void ProgressBar::draw(Renderer& renderer, const AffineTransform& transform) {
-  const Rect r = filledRect();
+  Rect r = filledRect();
+  // Only the part of the bar that the picture covers is drawn (a trimmed frame leaves a margin).
+  const Size& s = contentSize_;
+  const Size& spriteSize = sprite_->getContentSize();
+  Rect box = sprite_->pictureRect();
+  if (spriteSize.width > 0 && spriteSize.height > 0) {
+    const float kx = s.width / spriteSize.width, ky = s.height / spriteSize.height;
+    box = Rect(box.getMinX() * kx, box.getMinY() * ky, box.size.width * kx, box.size.height * ky);
+  } else {
+    box = Rect(Vec2(), s);
+  }
+  {
+    const float x0 = std::max(r.getMinX(), box.getMinX()), x1 = std::min(r.getMaxX(), box.getMaxX());
+    const float y0 = std::max(r.getMinY(), box.getMinY()), y1 = std::min(r.getMaxY(), box.getMaxY());
+    r = Rect(x0, y0, x1 - x0, y1 - y0);
+  }
   const std::uint8_t alpha = static_cast<std::uint8_t>(getDisplayedOpacity() * sprite_->getOpacity() / 255);
   if (r.size.width <= 0 || r.size.height <= 0 || alpha == 0) return;
   const Color3B own = getDisplayedColor(), pic = sprite_->getColor();
@@ -54,7 +69,6 @@ void ProgressBar::draw(Renderer& renderer, const AffineTransform& transform) {
                       alpha);
   const Texture* texture = sprite_->getTexture().get();
   const Rect& tr = sprite_->getTextureRect();
-  const Size& s = contentSize_;
   float tw = 1, th = 1;
   if (texture && texture->pixelWidth() > 0 && texture->pixelHeight() > 0) {
     tw = static_cast<float>(texture->pixelWidth());
@@ -63,7 +77,8 @@ void ProgressBar::draw(Renderer& renderer, const AffineTransform& transform) {
   // Local point -> texture coordinate (the texture's v runs downwards).
   auto uv = [&](float x, float y) {
     if (!texture) return Vec2();
-    return Vec2((tr.getMinX() + x / s.width * tr.size.width) / tw, (tr.getMaxY() - y / s.height * tr.size.height) / th);
+    return Vec2((tr.getMinX() + (x - box.getMinX()) / box.size.width * tr.size.width) / tw,
+                (tr.getMaxY() - (y - box.getMinY()) / box.size.height * tr.size.height) / th);
   };
   const float x0 = r.getMinX(), x1 = r.getMaxX(), y0 = r.getMinY(), y1 = r.getMaxY();
   quad_[0] = Vertex{transform.apply({x0, y0}), color, uv(x0, y0)};

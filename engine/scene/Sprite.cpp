@@ -98,7 +98,7 @@ void Sprite::setSpriteFrame(const SpriteFramePtr& frame) {
   if (!frame) return;
   frame_ = frame;
   texture_ = frame->texture;
-  setTextureRect(frame->rect);
+  setTextureRect(frame->rect, frame->size(), frame->offset);
 }
 
 void Sprite::setTexture(const TexturePtr& texture) {
@@ -106,9 +106,22 @@ void Sprite::setTexture(const TexturePtr& texture) {
   frame_ = nullptr;
 }
 
-void Sprite::setTextureRect(const Rect& rect) {
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, rect.size, Vec2()); }
+
+void Sprite::setTextureRect(const Rect& rect, const Size& originalSize, const Vec2& offset) {
   rect_ = rect;
-  setContentSize(rect.size);
+  originalSize_ = originalSize;
+  offset_ = offset;
+  setContentSize(originalSize);
+}
+
+Rect Sprite::pictureRect() const {
+  const Size& s = contentSize_;
+  if (originalSize_.width <= 0 || originalSize_.height <= 0) return Rect(Vec2(), s);
+  // a content size set later stretches the original box, and the picture inside it with it
+  const float sx = s.width / originalSize_.width, sy = s.height / originalSize_.height;
+  const float bottom = originalSize_.height - offset_.y - rect_.size.height;  // y up inside the box
+  return Rect(offset_.x * sx, bottom * sy, rect_.size.width * sx, rect_.size.height * sy);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
@@ -126,12 +139,21 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
       v1 = rect_.getMaxY() / th;
     }
   }
-  if (flippedX_) std::swap(u0, u1);
-  if (flippedY_) std::swap(v0, v1);
-  quad_[0] = Vertex{transform.apply({0, 0}), color, {u0, v1}};
-  quad_[1] = Vertex{transform.apply({s.width, 0}), color, {u1, v1}};
-  quad_[2] = Vertex{transform.apply({0, s.height}), color, {u0, v0}};
-  quad_[3] = Vertex{transform.apply({s.width, s.height}), color, {u1, v0}};
+  // A flip mirrors the picture inside the content box, so a trimmed rectangle moves too.
+  Rect box = pictureRect();
+  if (flippedX_) {
+    std::swap(u0, u1);
+    box.origin.x = s.width - box.getMaxX();
+  }
+  if (flippedY_) {
+    std::swap(v0, v1);
+    box.origin.y = s.height - box.getMaxY();
+  }
+  const float x0 = box.getMinX(), x1 = box.getMaxX(), y0 = box.getMinY(), y1 = box.getMaxY();
+  quad_[0] = Vertex{transform.apply({x0, y0}), color, {u0, v1}};
+  quad_[1] = Vertex{transform.apply({x1, y0}), color, {u1, v1}};
+  quad_[2] = Vertex{transform.apply({x0, y1}), color, {u0, v0}};
+  quad_[3] = Vertex{transform.apply({x1, y1}), color, {u1, v0}};
   static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
   renderer.drawTriangles(texture_.get(), quad_.data(), 4, kIndices, 6);
 }

@@ -43,7 +43,13 @@ class Sprite : public Node {
   // The part of the texture shown, in texture pixels (origin top-left); the content size follows.
   // On an empty sprite it only sets the size of the rectangle drawn.
   void setTextureRect(const Rect& rect);
+  // The same for a picture whose transparent border was trimmed: the content size becomes the
+  // original size and the rectangle is drawn at `offset` (pixels, origin top-left) inside it.
+  void setTextureRect(const Rect& rect, const Size& originalSize, const Vec2& offset);
   const Rect& getTextureRect() const { return rect_; }
+  // Where the texture rectangle is drawn inside the content box, local points (origin
+  // bottom-left), before any flip; the whole box for an untrimmed picture.
+  Rect pictureRect() const;
   const TexturePtr& getTexture() const { return texture_; }
   void setTexture(const TexturePtr& texture);
 
@@ -56,6 +62,8 @@ class Sprite : public Node {
   TexturePtr texture_;
   SpriteFramePtr frame_;
   Rect rect_;
+  Size originalSize_;  // the untrimmed picture, pixels
+  Vec2 offset_;        // rect_'s top-left inside it, pixels, origin top-left
   std::array<Vertex, 4> quad_{};
 };
 

@@ -1,5 +1,6 @@
 // Atlas packing and composition: placements never overlap or leave the texture, borders are
-// extruded copies of the frame's edges, identical frames share pixels.
+// extruded copies of the frame's edges (transparent across trimmed edges), transparent borders
+// are trimmed and recorded in the frame list, identical frames share pixels.
 #include "tools/bake/core/Atlas.h"
 #include "tools/bake/core/Packer.h"
 
@@ -92,11 +93,11 @@ TEST(Atlas, FramesAreCopiedWithExtrudedEdges) {
   const engine::Image a = patterned(3, 2, 10), b = patterned(5, 4, 99);
   auto atlas = bake::buildAtlas({{"a.png", &a}, {"b.png", &b}});
   ASSERT_TRUE(atlas);
-  ASSERT_EQ(atlas->rects.size(), 2u);
+  ASSERT_EQ(atlas->frames.size(), 2u);
   const engine::Image* images[] = {&a, &b};
   const int B = bake::kAtlasBorder;
   for (int f = 0; f < 2; ++f) {
-    const bake::PackRect r = atlas->rects[f].second;
+    const bake::PackRect r = atlas->frames[f].rect;
     const engine::Image& img = *images[f];
     for (int y = -B; y < img.height + B; ++y)
       for (int x = -B; x < img.width + B; ++x) {
@@ -111,10 +112,10 @@ TEST(Atlas, IdenticalFramesShareOneRectangle) {
   const engine::Image a = patterned(8, 8, 1), same = patterned(8, 8, 1), other = patterned(8, 8, 2);
   auto atlas = bake::buildAtlas({{"a.png", &a}, {"same.png", &same}, {"other.png", &other}});
   ASSERT_TRUE(atlas);
-  const auto& r = atlas->rects;
-  EXPECT_EQ(r[0].second.x, r[1].second.x);
-  EXPECT_EQ(r[0].second.y, r[1].second.y);
-  EXPECT_FALSE(r[0].second.x == r[2].second.x && r[0].second.y == r[2].second.y);
+  const auto& r = atlas->frames;
+  EXPECT_EQ(r[0].rect.x, r[1].rect.x);
+  EXPECT_EQ(r[0].rect.y, r[1].rect.y);
+  EXPECT_FALSE(r[0].rect.x == r[2].rect.x && r[0].rect.y == r[2].rect.y);
 }
 
 TEST(Atlas, FrameListNamesEveryFrameAndTheTexture) {
@@ -124,7 +125,7 @@ TEST(Atlas, FrameListNamesEveryFrameAndTheTexture) {
   const engine::Value list = bake::frameList(*atlas, "parts0.pvr.ccz");
   const engine::Value* frame = list.find("frames")->find("a.png");
   ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->find("x")->asInt(), atlas->rects[0].second.x);
+  EXPECT_EQ(frame->find("x")->asInt(), atlas->frames[0].rect.x);
   EXPECT_EQ(frame->find("width")->asInt(), 4);
   EXPECT_EQ(frame->find("height")->asInt(), 6);
   const engine::Value* meta = list.find("metadata");
@@ -134,7 +135,88 @@ TEST(Atlas, FrameListNamesEveryFrameAndTheTexture) {
   auto empty = bake::buildAtlas({});
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->texture.width, 1);
-  EXPECT_TRUE(empty->rects.empty());
+  EXPECT_TRUE(empty->frames.empty());
+}
+
+// A transparent picture of w x h with the patterned block `inner` pasted at (x, y).
+engine::Image withMargin(int w, int h, const engine::Image& inner, int x, int y) {
+  engine::Image img(w, h);
+  for (int yy = 0; yy < inner.height; ++yy)
+    std::memcpy(img.pixel(x, yy + y), inner.pixel(0, yy), static_cast<std::size_t>(inner.width) * 4);
+  return img;
+}
+
+TEST(Atlas, OpaqueBoxIsTheSmallestRectangleOfVisiblePixels) {
+  struct Case {
+    const char* what;
+    engine::Image img;
+    PackRect box;
+  };
+  engine::Image corner(7, 5);
+  corner.pixel(6, 4)[3] = 1;  // one barely visible pixel is kept
+  const Case cases[] = {
+      {"margins on every side", withMargin(20, 16, patterned(5, 3, 7), 4, 9), {4, 9, 5, 3}},
+      {"nothing to cut", patterned(6, 4, 1), {0, 0, 6, 4}},
+      {"a single pixel in the corner", corner, {6, 4, 1, 1}},
+      {"fully transparent keeps one pixel", engine::Image(30, 12), {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PackRect b = bake::opaqueBox(c.img);
+    EXPECT_EQ(b.x, c.box.x);
+    EXPECT_EQ(b.y, c.box.y);
+    EXPECT_EQ(b.width, c.box.width);
+    EXPECT_EQ(b.height, c.box.height);
+  }
+}
+
+TEST(Atlas, TrimmedFramesKeepTheirPlaceInTheOriginal) {
+  const engine::Image inner = patterned(5, 3, 40);
+  const engine::Image left = withMargin(20, 16, inner, 4, 9), right = withMargin(20, 16, inner, 12, 2);
+  const engine::Image window = withMargin(20, 16, inner, 4, 9);
+  auto atlas = bake::buildAtlas({{"left.png", &left}, {"right.png", &right}, {"window.png", &window, false}});
+  ASSERT_TRUE(atlas);
+  const bake::PlacedFrame& a = atlas->frames[0];
+  const bake::PlacedFrame& b = atlas->frames[1];
+  const bake::PlacedFrame& w = atlas->frames[2];
+
+  // the same kept pixels at two places of the same picture size: one copy, two offsets
+  EXPECT_EQ(a.rect.x, b.rect.x);
+  EXPECT_EQ(a.rect.y, b.rect.y);
+  EXPECT_EQ(a.rect.width, 5);
+  EXPECT_EQ(a.rect.height, 3);
+  EXPECT_EQ(a.offsetX, 4);
+  EXPECT_EQ(a.offsetY, 9);
+  EXPECT_EQ(b.offsetX, 12);
+  EXPECT_EQ(b.offsetY, 2);
+  EXPECT_EQ(a.sourceWidth, 20);
+  EXPECT_EQ(a.sourceHeight, 16);
+
+  // the kept pixels are the picture's; across the cut edges the border stays transparent
+  const int B = bake::kAtlasBorder;
+  for (int y = -B; y < 3 + B; ++y)
+    for (int x = -B; x < 5 + B; ++x) {
+      const std::uint8_t* got = atlas->texture.pixel(a.rect.x + x, a.rect.y + y);
+      if (x >= 0 && x < 5 && y >= 0 && y < 3)
+        EXPECT_EQ(std::memcmp(got, inner.pixel(x, y), 4), 0) << x << "," << y;
+      else
+        EXPECT_EQ(got[3], 0) << "border at " << x << "," << y;
+    }
+
+  // a frame that must keep its rectangle is packed whole
+  EXPECT_EQ(w.rect.width, 20);
+  EXPECT_EQ(w.rect.height, 16);
+  EXPECT_EQ(w.offsetX, 0);
+  EXPECT_EQ(w.offsetY, 0);
+
+  const engine::Value list = bake::frameList(*atlas, "t.pvr.ccz");
+  const engine::Value* f = list.find("frames")->find("right.png");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->find("width")->asInt(), 5);
+  EXPECT_EQ(f->find("offsetX")->asInt(), 12);
+  EXPECT_EQ(f->find("offsetY")->asInt(), 2);
+  EXPECT_EQ(f->find("sourceWidth")->asInt(), 20);
+  EXPECT_EQ(f->find("sourceHeight")->asInt(), 16);
 }
 
 }  // namespace

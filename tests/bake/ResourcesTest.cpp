@@ -55,7 +55,7 @@ class BakedResources : public ::testing::Test {
         continue;
       }
       if (n.width > 0) {
-        EXPECT_EQ(frame->rect.size, engine::Size(n.width, n.height)) << n.name;
+        EXPECT_EQ(frame->size(), engine::Size(n.width, n.height)) << n.name;
       }
     }
   }
@@ -73,6 +73,10 @@ TEST_F(BakedResources, EveryAtlasLoadsAndEveryFrameResolvesAtItsSize) {
     ASSERT_TRUE(cache.addSpriteFramesWithFile(atlas + ".plist")) << atlas;
   }
   expectFrames(names_->frames);
+  // the window frame is cut by fixed insets, so it must come whole
+  auto window = cache.getSpriteFrameByName("window_waku.png");
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->isTrimmed());
   for (std::size_t i = 20; i < bake::kAtlasNames.size(); ++i)
     ASSERT_TRUE(cache.addSpriteFramesWithFile(bake::kAtlasNames[i] + ".plist")) << bake::kAtlasNames[i];
   expectFrames(names_->talk);

@@ -185,7 +185,7 @@ BakeSummary bakeAll(const Registry& registry, const BakeOptions& options) {
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (frameImages[i].empty()) continue;
     const auto at = std::find(kAtlasNames.begin(), kAtlasNames.end(), frames[i].atlas) - kAtlasNames.begin();
-    byAtlas[at].push_back({frames[i].name, &frameImages[i]});
+    byAtlas[at].push_back({frames[i].name, &frameImages[i], !keepsWholeRectangle(frames[i].name)});
     pixels[at] += frameImages[i].pixels.size();
   }
   std::vector<std::size_t> order(kAtlasNames.size());
