@@ -1,7 +1,9 @@
 // The asset baker: `bake --out DIR` writes the complete resources folder of the game;
-// `bake --contact-sheet FILE` draws every atlas frame on one labelled sheet for review.
+// `bake --contact-sheet FILE` draws every atlas frame on one labelled sheet for review;
+// `bake --duplicates` lists frames whose trimmed pixels are the same, so they can share a copy.
 #include "engine/base/Log.h"
 #include "tools/bake/Registry.h"
+#include "tools/bake/core/Atlas.h"
 #include "tools/bake/core/Baker.h"
 #include "tools/bake/core/ContactSheet.h"
 #include "tools/bake/core/ScreenSheet.h"
@@ -14,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -43,7 +47,40 @@ void usage() {
   std::fprintf(stderr,
                "usage: bake --out DIR [--assets DIR] [--font FILE] [--threads N]\n"
                "       bake --contact-sheet FILE [--atlas NAME]... [--threads N]\n"
-               "       bake --screens FILE [--threads N]\n");
+               "       bake --screens FILE [--threads N]\n"
+               "       bake --duplicates [--threads N]\n");
+}
+
+// Groups of frames with the same kept pixels. A group in one atlas is stored once; a group spread
+// over several atlases is stored once in each, which is what this list is for.
+int listDuplicates(const bake::Registry& registry, unsigned threads) {
+  std::vector<std::string> errors;
+  const auto images = bake::drawFrames(registry, threads, errors);
+  std::map<std::string, std::vector<std::size_t>> groups;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    if (images[i].empty()) continue;
+    const bake::PackRect box = bake::opaqueBox(images[i]);
+    std::string key = std::to_string(box.width) + "x" + std::to_string(box.height) + ":";
+    for (int y = 0; y < box.height; ++y)
+      key.append(reinterpret_cast<const char*>(images[i].pixel(box.x, box.y + y)), static_cast<std::size_t>(box.width) * 4);
+    groups[key].push_back(i);
+  }
+  double wasted = 0;
+  for (const auto& [key, members] : groups) {
+    if (members.size() < 2) continue;
+    std::set<std::string> atlases;
+    for (std::size_t i : members) atlases.insert(registry.frames()[i].atlas);
+    const bake::PackRect box = bake::opaqueBox(images[members[0]]);
+    const double mib = box.width * static_cast<double>(box.height) * 4 / (1024.0 * 1024.0);
+    wasted += mib * static_cast<double>(atlases.size() - 1);
+    std::printf("%zu frames, %d x %d, in %zu atlas(es)%s:", members.size(), box.width, box.height, atlases.size(),
+                atlases.size() > 1 ? " (split)" : "");
+    for (std::size_t i : members) std::printf(" %s/%s", registry.frames()[i].atlas.c_str(), registry.frames()[i].name.c_str());
+    std::printf("\n");
+  }
+  std::printf("extra copies across atlases: %.2f MiB\n", wasted);
+  for (const auto& e : errors) engine::log("bake: %s", e.c_str());
+  return errors.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -54,6 +91,7 @@ int main(int argc, char** argv) {
   options.fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   options.threads = usableCpus();
   std::string sheet, screens;
+  bool duplicates = false;
   std::vector<std::string> sheetAtlases;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -68,6 +106,8 @@ int main(int argc, char** argv) {
       sheet = argv[++i];
     } else if (arg == "--screens" && hasValue) {
       screens = argv[++i];
+    } else if (arg == "--duplicates") {
+      duplicates = true;
     } else if (arg == "--atlas" && hasValue) {
       sheetAtlases.push_back(argv[++i]);
     } else if (arg == "--threads" && hasValue) {
@@ -77,7 +117,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (options.outDir.empty() + sheet.empty() + screens.empty() != 2) {
+  if (options.outDir.empty() + sheet.empty() + screens.empty() + !duplicates != 3) {
     usage();
     return 2;
   }
@@ -95,6 +135,7 @@ int main(int argc, char** argv) {
     engine::log("bake: the sound module is missing");
   }
 
+  if (duplicates) return listDuplicates(registry, options.threads);
   const auto start = std::chrono::steady_clock::now();
   if (!screens.empty()) {
     std::vector<std::string> errors;

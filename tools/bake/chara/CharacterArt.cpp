@@ -1,6 +1,6 @@
 // Registers every character picture of the game with the baker: which atlas holds which frame.
-// Portraits fill chara0 and chara1, shop rows chara2 and chara3, faces, the intruder and the car
-// chara4, the walking figures chara5; the story speakers and balloons go to talk0 and talk1.
+// Portraits fill chara0 and chara1, shop rows chara2 and chara3 (the veiled rows, all one picture,
+// in chara2), faces, the intruder and the car chara4, the walking figures chara5; the story speakers and balloons go to talk0 and talk1.
 #include "tools/bake/Registry.h"
 #include "tools/bake/chara/Cast.h"
 #include "tools/bake/chara/Pictures.h"
@@ -31,7 +31,8 @@ void registerCharacterArt(Registry& registry) {
     registry.frame(portraits, format("m_%02d_1_secret.png", n), [i] { return debtorPortrait(i, 1, true); });
 
     registry.frame(shop, format("sim%02d.png", n), [i] { return shopRow(i, false); });
-    registry.frame(shop, format("sim%02d_secret.png", n), [i] { return shopRow(i, true); });
+    // the veiled rows are one picture: kept together, the atlas stores a single copy
+    registry.frame("chara2", format("sim%02d_secret.png", n), [i] { return shopRow(i, true); });
 
     registry.frame("chara4", format("top_left_%02d.png", n), [i] { return face(i); });
     for (int f = 0; f < 2; ++f) {

@@ -103,7 +103,7 @@ void drawBackdrop(const Pen& pen, int level, double w, double h) {
   }
 }
 
-// A portrait in a 300 x 300 box.
+// A portrait in a 300 x 300 box (units; the caller scales it to its picture).
 void drawPortrait(const Pen& pen, const Look& who, int level, bool veiled) {
   const double size = 300, inset = 6, radius = 28;
   const Look look = lookAtLevel(who, veiled ? 2 : level);
@@ -181,7 +181,11 @@ Path burst(double cx, double cy, double rx, double ry, int spikes, double depth,
 }  // namespace
 
 engine::Image debtorPortrait(int index, int level, bool veiled) {
-  return paint(300, 300, [&](const Pen& pen) { drawPortrait(pen, debtorLook(index), level, veiled); });
+  // the portrait is drawn on its 300-unit layout and scaled down to fit above the windows' texts
+  return paint(kPortraitSize, kPortraitSize, [&](const Pen& pen) {
+    cairo_scale(pen.cr(), kPortraitSize / 300.0, kPortraitSize / 300.0);
+    drawPortrait(pen, debtorLook(index), level, veiled);
+  });
 }
 
 engine::Image stripCharacter(int index, int frame) {

@@ -7,8 +7,11 @@
 
 namespace bake::chara {
 
+// Side of a window portrait: it stands on a line 150 points above the window's centre, so it has
+// to stay low enough for the window's top edge.
+inline constexpr int kPortraitSize = 160;
 // Portrait of debtor `index` (0 .. 9) at office level 1 .. 4; `veiled`: a dark silhouette with
-// a "?" instead. 300 x 300.
+// a "?" instead. kPortraitSize x kPortraitSize.
 engine::Image debtorPortrait(int index, int level, bool veiled);
 // Walking strip character, full body facing left, walking frame 0 / 1. 90 x 120.
 engine::Image stripCharacter(int index, int frame);

@@ -1,4 +1,5 @@
-// The mock main screen and the plain pictures, for review.
+// The mock main screen, the two window sizes that show a portrait, and the plain pictures, for
+// review.
 #include "tools/bake/core/ScreenSheet.h"
 
 #include "tools/bake/Canvas.h"
@@ -37,6 +38,39 @@ void place(Canvas& c, const Pieces& p, const std::string& name, double ox, doubl
   c.drawImage(*img, ox + left, oy + top, scale);
 }
 
+// Draws a nine-slice picture stretched to w x h at (x, y) (canvas pixels, y down): corners as
+// they are, edges stretched along their length, the centre both ways.
+void nineSlice(Canvas& c, const engine::Image& img, double x, double y, double w, double h, double inset) {
+  const double sx[4] = {0, inset, img.width - inset, static_cast<double>(img.width)};
+  const double sy[4] = {0, inset, img.height - inset, static_cast<double>(img.height)};
+  const double dx[4] = {x, x + inset, x + w - inset, x + w};
+  const double dy[4] = {y, y + inset, y + h - inset, y + h};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      cairo_save(c.cr());
+      cairo_rectangle(c.cr(), dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]);
+      cairo_clip(c.cr());
+      cairo_translate(c.cr(), dx[col], dy[row]);
+      cairo_scale(c.cr(), (dx[col + 1] - dx[col]) / (sx[col + 1] - sx[col]),
+                  (dy[row + 1] - dy[row]) / (sy[row + 1] - sy[row]));
+      c.drawImage(img, -sx[col], -sy[row]);
+      cairo_restore(c.cr());
+    }
+}
+
+// A window on the dimmed screen: its frame centred at (cx, cy) (canvas pixels), the portrait's
+// bottom centre 10 points left of and 150 points above the frame's centre, the close button 20
+// points inside the top-right corner.
+void mockWindow(Canvas& c, const Pieces& p, double cx, double cy, double w, double h, const std::string& portrait,
+                const std::string& caption) {
+  const engine::Image* frame = p.get("window_waku.png");
+  if (frame) nineSlice(c, *frame, cx - w / 2, cy - h / 2, w, h, 60);
+  if (const engine::Image* pic = p.get(portrait)) c.drawImage(*pic, cx - 10 - pic->width / 2.0, cy - 150 - pic->height);
+  if (const engine::Image* close = p.get("batsu.png"))
+    c.drawImage(*close, cx + w / 2 - 20 - close->width / 2.0, cy - h / 2 + 20 - close->height / 2.0);
+  c.text(caption, cx, cy - 130, 22, palette::INK, Align::Center, 0, false);
+}
+
 }  // namespace
 
 std::vector<engine::Image> drawFiles(const Registry& registry, unsigned threads, std::vector<std::string>& errors) {
@@ -59,7 +93,7 @@ engine::Image screenSheet(const Registry& registry, const std::vector<engine::Im
   const int files_ = static_cast<int>(files.size());
   const int cols = 4, cellW = 340, cellH = 600;
   const int rows = (files_ + cols - 1) / cols;
-  Canvas c(660 + cols * cellW + 20, std::max(1176, 20 + rows * cellH));
+  Canvas c(660 + cols * cellW + 20, std::max(20 + 1156 + 1620 + 20, 20 + rows * cellH));
   c.fill(palette::WHITE);
   const double ox = 10, oy = 20;
   cairo_rectangle(c.cr(), ox, oy, 640, 1136);
@@ -105,6 +139,13 @@ engine::Image screenSheet(const Registry& registry, const std::vector<engine::Im
   for (int i = 0; i < 3; ++i) place(c, p, "menu" + std::to_string(i) + "_b.png", ox, oy, 10 + i * 210, 115, 0, 0);
   place(c, p, "top_left_02.png", ox, oy, 0, 568 + 225, 0, 0.5);
   place(c, p, "top_f_footer.png", ox, oy, 320, 768, 0.5, 1);
+
+  // the loan window and the shop's office-level window, the two that show a portrait
+  cairo_rectangle(c.cr(), ox, oy + 1156, 640, 1620);
+  c.setColor(palette::INK, 0.75);
+  cairo_fill(c.cr());
+  mockWindow(c, p, ox + 320, oy + 1156 + 40 + 340, 530, 680, "m_03_4.png", "530 x 680");
+  mockWindow(c, p, ox + 320, oy + 1156 + 40 + 680 + 60 + 300, 530, 600, "m_05_1_secret.png", "530 x 600");
 
   // every plain picture at half size
   for (int i = 0; i < files_; ++i) {

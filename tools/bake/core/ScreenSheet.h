@@ -1,5 +1,6 @@
 // A review sheet of how the pieces fit: a mock main screen assembled from the frames at the
-// positions the screens place them, next to every plain picture at half size.
+// positions the screens place them, the two portrait windows under it, next to every plain
+// picture at half size.
 #pragma once
 
 #include "engine/render/Image.h"
