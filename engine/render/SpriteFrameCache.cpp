@@ -50,9 +50,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
 
   textureByFile_[plistName] = texturePath;
   std::vector<std::string>& names = framesByFile_[plistName];
-  for (const auto& [name, spec] : frames->dict()) {
-    auto field = [&spec](const char* key) {
-      const Value* v = spec.find(key);
+  for (const auto& [name, entry] : frames->dict()) {
+    auto field = [&entry](const char* key) {
+      const Value* v = entry.find(key);
       return v ? v->asInt() : -1;
     };
     const int x = field("x"), y = field("y"), w = field("width"), h = field("height");
@@ -63,8 +63,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     }
     // The trim: where the kept rectangle lies in the original picture. Absent keys mean untrimmed;
     // a trim that does not hold the rectangle is ignored so the frame still shows its pixels.
-    const bool hasTrim = spec.find("sourceWidth") || spec.find("sourceHeight");
-    int ox = spec.find("offsetX") ? field("offsetX") : 0, oy = spec.find("offsetY") ? field("offsetY") : 0;
+    const bool hasTrim = entry.find("sourceWidth") || entry.find("sourceHeight");
+    int ox = entry.find("offsetX") ? field("offsetX") : 0, oy = entry.find("offsetY") ? field("offsetY") : 0;
     int sw = hasTrim ? field("sourceWidth") : w, sh = hasTrim ? field("sourceHeight") : h;
     if (ox < 0 || oy < 0 || ox + w > sw || oy + h > sh) {
       log("sprite frame %s in %s: trim %d,%d in %dx%d does not hold its %dx%d rectangle, shown untrimmed",
