@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/EngineReset.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -168,13 +169,7 @@ void DesktopPlatform::finish(bool normalEnd) {
     // background, unless it ended itself or is already there.
     if (!director_->isEnding() && !background_) app_.applicationDidEnterBackground();
   }
-  director_->setRenderer(nullptr);
-  director_->reset();
-  SpriteFrameCache::getInstance().removeAll();
-  TextureCache::getInstance().removeAll();
-  TextureCache::getInstance().setRenderer(nullptr);
-  AudioEngine::setInstance(nullptr);
-  Clock::setCurrent(nullptr);
+  resetEngineAfterRun(director_);
   renderer_.reset();
   window_.close();
 }

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/EngineReset.h"
 #include "engine/platform/NodePath.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -234,16 +235,7 @@ void HeadlessPlatform::finish(bool normalEnd) {
     // unless it asked to end itself or is already there.
     if (!director_->isEnding() && !background_) app_.applicationDidEnterBackground();
   }
-  // Leave the engine as a later run in the same process expects to find it.
-  if (director_) {
-    director_->setRenderer(nullptr);
-    director_->reset();
-  }
-  SpriteFrameCache::getInstance().removeAll();
-  TextureCache::getInstance().removeAll();
-  TextureCache::getInstance().setRenderer(nullptr);
-  AudioEngine::setInstance(nullptr);
-  Clock::setCurrent(nullptr);
+  resetEngineAfterRun(director_);
   renderer_.reset();
 }
 

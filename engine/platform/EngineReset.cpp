@@ -1,0 +1,24 @@
+// Clean-up shared by the desktop and headless runs.
+#include "engine/platform/EngineReset.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/platform/Director.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+void resetEngineAfterRun(Director* director) {
+  if (director) {
+    director->setRenderer(nullptr);
+    director->reset();
+  }
+  SpriteFrameCache::getInstance().removeAll();
+  TextureCache::getInstance().removeAll();
+  TextureCache::getInstance().setRenderer(nullptr);
+  AudioEngine::setInstance(nullptr);
+  Clock::setCurrent(nullptr);
+}
+
+}  // namespace engine
