@@ -142,36 +142,35 @@ std::optional<Image> Image::loadFile(const std::string& name, std::string* error
   return decode(*bytes, error);
 }
 
-std::optional<std::string> Image::encodePng() const {
-  if (empty() || pixels.size() < static_cast<std::size_t>(width) * height * 4) return std::nullopt;
+namespace {
+// Encodes the picture into memory with one of SDL_image's savers.
+template <class Save>
+std::optional<std::string> encodeWith(const Image& image, const char* format, Save save) {
+  if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4)
+    return std::nullopt;
   initImageLibrary();
-  SDL_Surface* surface = viewSurface(*this);
+  SDL_Surface* surface = viewSurface(image);
   if (!surface) return std::nullopt;
   StringSink sink;
   SDL_RWops* rw = makeSink(sink);
-  const int rc = rw ? IMG_SavePNG_RW(surface, rw, 1) : -1;
+  const int rc = rw ? save(surface, rw) : -1;
   SDL_FreeSurface(surface);
   if (rc != 0) {
-    log("cannot encode PNG: %s", IMG_GetError());
+    log("cannot encode %s: %s", format, IMG_GetError());
     return std::nullopt;
   }
   return std::move(sink.data);
 }
+}  // namespace
+
+std::optional<std::string> Image::encodePng() const {
+  return encodeWith(*this, "PNG", [](SDL_Surface* surface, SDL_RWops* rw) { return IMG_SavePNG_RW(surface, rw, 1); });
+}
 
 std::optional<std::string> Image::encodeJpeg(int quality) const {
-  if (empty() || pixels.size() < static_cast<std::size_t>(width) * height * 4) return std::nullopt;
-  initImageLibrary();
-  SDL_Surface* surface = viewSurface(*this);
-  if (!surface) return std::nullopt;
-  StringSink sink;
-  SDL_RWops* rw = makeSink(sink);
-  const int rc = rw ? IMG_SaveJPG_RW(surface, rw, 1, std::clamp(quality, 1, 100)) : -1;
-  SDL_FreeSurface(surface);
-  if (rc != 0) {
-    log("cannot encode JPEG: %s", IMG_GetError());
-    return std::nullopt;
-  }
-  return std::move(sink.data);
+  return encodeWith(*this, "JPEG", [quality](SDL_Surface* surface, SDL_RWops* rw) {
+    return IMG_SaveJPG_RW(surface, rw, 1, std::clamp(quality, 1, 100));
+  });
 }
 
 bool Image::save(const std::string& path) const {
