@@ -25,7 +25,7 @@ class ProgressFromTo : public ActionInterval {
     if (target_ && bar_) bar_->setPercentage(from_ + (to_ - from_) * t);
   }
 
- private:
+ protected:
   float from_ = 0, to_ = 100;
   ProgressBar* bar_ = nullptr;
 };
