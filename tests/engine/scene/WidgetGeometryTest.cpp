@@ -1,5 +1,7 @@
 // Layout of the drawn widgets: nine-slice parts, label rasterisation and boxes, digit-font
 // glyphs, progress bars and the web view's opener.
+#include "engine/action/ProgressFromTo.h"
+#include "engine/action/ProgressTo.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/NineSliceSprite.h"
@@ -165,6 +167,22 @@ TEST_F(EngineTest, ProgressBarFillsFromItsMidpointAlongItsRate) {
   scene->addChild(bar);
   step();
   EXPECT_TRUE(renderer.calls.empty()) << "an empty bar draws nothing";
+}
+
+TEST_F(EngineTest, ProgressActionsMoveTheBarFromTheirStartToTheirEnd) {
+  ProgressBar* bar = ProgressBar::create(Sprite::createWithTexture(std::make_shared<NullTexture>(400, 40, false)));
+  scene->addChild(bar);
+  bar->setPercentage(40);
+  bar->runAction(ProgressFromTo::create(0.3f, 20, 40));
+  step(0.15f);
+  EXPECT_NEAR(bar->getPercentage(), 30, 0.01);
+  step(0.3f);
+  EXPECT_NEAR(bar->getPercentage(), 40, 0.01);
+  bar->runAction(ProgressTo::create(1, 100));  // from wherever the bar stands
+  step(0.5f);
+  EXPECT_NEAR(bar->getPercentage(), 70, 0.01);
+  step(1);
+  EXPECT_NEAR(bar->getPercentage(), 100, 0.01);
 }
 
 TEST_F(EngineTest, WebViewHandsTheAddressToTheOpenerAndRefusesStrangeOnes) {
