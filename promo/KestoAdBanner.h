@@ -1,14 +1,8 @@
-// One cross-promotion banner from the maker's catalogue: the advertised app and its pictures,
-// with where each picture is cached on this device.
+// One cross-promotion banner from the maker's catalogue: the same fields as a full-size ad (the
+// advertised app, its pictures and where each is cached), kept as a type of its own for the
+// banner list.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "promo/KestoAd.h"
 
-class KestoAdBanner {
- public:
-  std::string urlScheme;                // package id of the advertised app
-  std::string linkUrl;                  // its link, kept with the entry
-  std::vector<std::string> imageUrls;   // picture addresses, in catalogue order
-  std::vector<std::string> imagePaths;  // cache path of each picture, same order ("" = unusable)
-};
+class KestoAdBanner : public KestoAd {};
