@@ -353,14 +353,14 @@ double DataManager::getPointSecond(int i) const {
 double DataManager::getTotalPointSecond() const {
   double total = 0.0;
   for (int i = 0; i < 10; ++i)
-    if (areaUnlockFlg[i] != 0) total += getPointSecond(i);
+    if (areaUnlockFlg[i] == 1) total += getPointSecond(i);
   return total;
 }
 
 double DataManager::getBasePointSecond() const {
   double total = 0.0;
   for (int i = 0; i < 10; ++i)
-    if (areaUnlockFlg[i] != 0) total += static_cast<double>(areaNum[i]) * AREA_GET_MIN_MONEY[i] * getMagnification(i);
+    if (areaUnlockFlg[i] == 1) total += static_cast<double>(areaNum[i]) * AREA_GET_MIN_MONEY[i] * getMagnification(i);
   return total;
 }
 

@@ -171,6 +171,20 @@ TEST_F(SaveFileTest, KeysMissingFromTheFileLeaveTheirFields) {
   EXPECT_EQ(dm.getFeverItem(), 2);
 }
 
+TEST_F(SaveFileTest, OnlyAnUnlockFlagOfOneEarnsIncome) {
+  // Debtor 0 is unlocked; debtors 1 and 2 carry flags a damaged file made up, with loans of their own.
+  writeSave({{"_areaUnlockFlg0", Value(1)}, {"_areaNum0", Value(10)}, {"_areaLv0", Value(1)},
+             {"_areaUnlockFlg1", Value(2)}, {"_areaNum1", Value(10)}, {"_areaLv1", Value(1)},
+             {"_areaUnlockFlg2", Value(-1)}, {"_areaNum2", Value(10)}, {"_areaLv2", Value(1)}});
+  DataManager dm;
+  dm.load();
+
+  const double debtor0 = 10 * 0.10000000149011612;
+  EXPECT_EQ(dm.getAreaUnlockNum(), 1);
+  EXPECT_EQ(dm.getTotalPointSecond(), debtor0);
+  EXPECT_EQ(dm.getImpedimentMoneyNonShield(), Money(debtor0 * 7200.0));
+}
+
 TEST_F(SaveFileTest, AnEmptyDictionaryChangesNothing) {
   fs::copy_file(GOLDEN, DataManager::getSavePath());
   DataManager dm;
