@@ -256,7 +256,12 @@ bool SdlRenderer::drawRectangle(SDL_Texture* tex, const SdlTexture* owner, const
     const SDL_Color& o = v[corners[k]].color;
     if (o.r != col.r || o.g != col.g || o.b != col.b || o.a != col.a) return false;
   }
-  const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  // Whole-pixel edges: rectangles that share an edge then meet exactly. (The copy would truncate
+  // a fractional position and width separately, leaving one-pixel gaps between neighbours such as
+  // the cells of a rippling grid or the slices of a window frame.)
+  const float rx0 = std::round(x0), rx1 = std::round(x1), ry0 = std::round(y0), ry1 = std::round(y1);
+  if (!(rx1 > rx0) || !(ry1 > ry0)) return false;  // under a pixel: left to the triangle path
+  const SDL_FRect dst{rx0, ry0, rx1 - rx0, ry1 - ry0};
   if (!tex) {
     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
     flushGeometry(nullptr);

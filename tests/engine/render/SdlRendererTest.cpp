@@ -57,6 +57,16 @@ TEST_F(SdlRendererTest, ColouredQuadLandsWhereDesignPointsSay) {
   EXPECT_EQ(at(img, 40, 24), kBlack);  // to its right
 }
 
+TEST_F(SdlRendererTest, NeighbouringQuadsWithFractionalEdgesLeaveNoGap) {
+  renderer_->beginFrame(kBlack);
+  // A row of cells 6.3 points wide, like a rippling grid or the slices of a stretched window.
+  for (int i = 0; i < 8; ++i)
+    drawQuad(*renderer_, nullptr, 2.4f + 6.3f * i, 4.6f, 2.4f + 6.3f * (i + 1), 20.2f, kWhite);
+  renderer_->endFrame();
+  const Image img = frame();
+  for (int x = 3; x < 52; ++x) EXPECT_EQ(at(img, x, 20), kWhite) << "column " << x;
+}
+
 TEST_F(SdlRendererTest, ScaleAndVisibleOriginMoveTheDesignArea) {
   renderer_->setViewport(64, 32, 2.0f, {5, 2});
   renderer_->beginFrame(kBlack);
