@@ -7,6 +7,19 @@
 
 namespace bake::chara {
 
+namespace {
+// A new path through the points, in order.
+void tracePolyline(cairo_t* cr, std::initializer_list<Pt> points) {
+  cairo_new_path(cr);
+  bool first = true;
+  for (const Pt& p : points) {
+    if (first) cairo_move_to(cr, p.first, p.second);
+    else cairo_line_to(cr, p.first, p.second);
+    first = false;
+  }
+}
+}  // namespace
+
 Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
 Rgb shadeOf(Rgb c) { return {c.r * 0.80, c.g * 0.74, c.b * 0.80 + 0.03}; }
@@ -137,13 +150,7 @@ void Pen::stroke(const Path& shape, double widthPx, Rgb color, double alpha) con
 void Pen::line(std::initializer_list<Pt> points, double widthPx, Rgb color) const {
   if (points.size() < 2) return;
   Saved s(cr_);
-  cairo_new_path(cr_);
-  bool first = true;
-  for (const Pt& p : points) {
-    if (first) cairo_move_to(cr_, p.first, p.second);
-    else cairo_line_to(cr_, p.first, p.second);
-    first = false;
-  }
+  tracePolyline(cr_, points);
   cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_width(cr_, widthPx * px());
@@ -170,22 +177,13 @@ void Pen::tube(Pt a, Pt b, double width, Rgb color, double outlinePx) const { tu
 void Pen::tube(std::initializer_list<Pt> points, double width, Rgb color, double outlinePx) const {
   if (points.size() < 2) return;
   Saved s(cr_);
-  auto trace = [&] {
-    cairo_new_path(cr_);
-    bool first = true;
-    for (const Pt& p : points) {
-      if (first) cairo_move_to(cr_, p.first, p.second);
-      else cairo_line_to(cr_, p.first, p.second);
-      first = false;
-    }
-  };
   cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-  trace();
+  tracePolyline(cr_, points);
   cairo_set_line_width(cr_, width + 2 * outlinePx * px());
   canvas_.setColor(palette::INK);
   cairo_stroke(cr_);
-  trace();
+  tracePolyline(cr_, points);
   cairo_set_line_width(cr_, width);
   canvas_.setColor(color);
   cairo_stroke(cr_);
