@@ -1,0 +1,161 @@
+#include "tests/support/ScreenTest.h"
+
+#include "bridge/NativeLauncher.h"
+#include "config/BuildSettings.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/NodePath.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TextureContainer.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace screen_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kFinger = 0;
+
+// The atlases the launch loads, once per test process: they are read-only and slow to decode.
+void loadAtlasesOnce() {
+  static bool loaded = false;
+  if (loaded) return;
+  for (int i = 0; i < 4; ++i) engine::TextureContainer::setKeyPart(i, settings::TEXTURE_KEY[i]);
+  auto& frames = engine::SpriteFrameCache::getInstance();
+  const struct {
+    const char* prefix;
+    int count;
+  } groups[] = {{"parts", 5}, {"chara", 6}, {"area", 9}};
+  for (const auto& g : groups)
+    for (int i = 0; i < g.count; ++i) frames.addSpriteFramesWithFile(g.prefix + std::to_string(i) + ".plist");
+  loaded = true;
+}
+
+// Leaves the writable folder as a first start finds it.
+void clearWritableFolder() {
+  const fs::path dir = engine::FileUtils::getInstance().getWritablePath();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);
+  engine::KeyValueStore::getInstance().reload();
+}
+
+}  // namespace
+
+void ScreenTest::SetUp() {
+  auto* director = engine::Director::getInstance();
+  director->reset();
+  engine::TextureCache::getInstance().setRenderer(&renderer_);
+  director->setRenderer(&renderer_);
+  director->setFrameSize(640, 1136);
+  director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NO_BORDER);
+  loadAtlasesOnce();
+
+  clock_ = std::make_shared<engine::ManualClock>(kStart);
+  engine::Clock::setCurrent(clock_);
+  audio_ = std::make_shared<engine::SilentAudioEngine>();
+  engine::AudioEngine::setInstance(audio_);
+  host_ = std::make_shared<RecordingHost>();
+  ads_ = std::make_shared<RecordingAdNetwork>();
+  NativeLauncher::setHost(host_);
+  NativeLauncher::setAdNetwork(ads_);
+  NativeLauncher::resetCachedValues();
+
+  clearWritableFolder();
+  DataManager::resetForTests();
+  logSink_ = engine::Log::addSink([this](const std::string& line) { log_.push_back(line); });
+}
+
+void ScreenTest::TearDown() {
+  engine::Log::removeSink(logSink_);
+  auto* director = engine::Director::getInstance();
+  director->reset();
+  director->setRenderer(nullptr);
+  NativeLauncher::setHost(nullptr);
+  NativeLauncher::setAdNetwork(nullptr);
+  engine::AudioEngine::setInstance(nullptr);
+  engine::Clock::setCurrent(nullptr);
+  DataManager::resetForTests();
+}
+
+void ScreenTest::run(engine::Scene* scene) {
+  ASSERT_NE(scene, nullptr);
+  engine::Director::getInstance()->runWithScene(scene);
+  frames(1);
+}
+
+void ScreenTest::frames(int count, float dt) {
+  auto* director = engine::Director::getInstance();
+  for (int i = 0; i < count; ++i) {
+    clock_->advance(dt);
+    director->step(dt);
+  }
+}
+
+void ScreenTest::step(double seconds) { frames(static_cast<int>(std::lround(seconds * 60))); }
+
+engine::Node* ScreenTest::node(const std::string& path) const {
+  return engine::NodePath::resolve(engine::Director::getInstance()->getRunningScene(), path);
+}
+
+void ScreenTest::tap(const std::string& path) {
+  engine::Node* target = node(path);
+  ASSERT_NE(target, nullptr) << "no node at " << path;
+  tapAt(engine::NodePath::worldCenter(target));
+}
+
+void ScreenTest::tapAt(engine::Vec2 point) {
+  auto* input = engine::Director::getInstance()->getEventDispatcher();
+  input->dispatchTouchBegan(kFinger, point);
+  frames(1);
+  input->dispatchTouchEnded(kFinger, point);
+  frames(1);
+}
+
+void ScreenTest::drag(engine::Vec2 from, engine::Vec2 to, double seconds) {
+  auto* input = engine::Director::getInstance()->getEventDispatcher();
+  input->dispatchTouchBegan(kFinger, from);
+  frames(1);
+  const int moves = std::max(1, static_cast<int>(std::lround(seconds * 60)));
+  for (int k = 1; k <= moves; ++k) {
+    const float t = static_cast<float>(k) / static_cast<float>(moves);
+    input->dispatchTouchMoved(kFinger, from + (to - from) * t);
+    frames(1);
+  }
+  input->dispatchTouchEnded(kFinger, to);
+  frames(1);
+}
+
+void ScreenTest::backKey() {
+  auto* input = engine::Director::getInstance()->getEventDispatcher();
+  input->dispatchKeyPressed(engine::KeyCode::BACK);
+  input->dispatchKeyReleased(engine::KeyCode::BACK);
+  frames(1);
+}
+
+void ScreenTest::loadSave(const std::string& name) {
+  std::error_code ec;
+  fs::copy_file(fs::path(LOAN_OFFICE_FIXTURES) / "saves" / name, DataManager::getSavePath(),
+                fs::copy_options::overwrite_existing, ec);
+  ASSERT_FALSE(ec) << "cannot copy the save fixture " << name << ": " << ec.message();
+  dm().load();
+}
+
+bool ScreenTest::logged(const std::string& line) const {
+  return std::find(log_.begin(), log_.end(), line) != log_.end();
+}
+
+bool ScreenTest::loggedContaining(const std::string& part) const {
+  return std::any_of(log_.begin(), log_.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+}  // namespace screen_test
