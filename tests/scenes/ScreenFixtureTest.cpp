@@ -1,5 +1,6 @@
 // The screen tests' shared set-up itself: the launch atlases are there, a save fixture loads, and
 // every test starts from a fresh state and clock.
+#include "engine/base/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -29,6 +30,8 @@ TEST_F(ScreenFixtureTest, ASaveFixtureLoadsAndATapReachesTheNodeItNames) {
   ASSERT_EQ(node("42"), sprite);
   step(1.5);
   EXPECT_EQ(clock().now(), screen_test::kStart + 1);
+  tap("42");
+  EXPECT_TRUE(screenshot(engine::FileUtils::getInstance().getWritablePath() + "fixture.png"));
 }
 
 }  // namespace

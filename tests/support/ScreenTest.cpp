@@ -8,12 +8,15 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/NodePath.h"
+#include "engine/render/Image.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureContainer.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 
@@ -25,6 +28,17 @@ namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kFinger = 0;
+
+// One offscreen software renderer for the whole test process: the textures of the atlases live
+// in it, so it must outlive every test.
+engine::SdlRenderer& offscreen() {
+  static std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(640, 1136);
+  if (!renderer) {
+    ADD_FAILURE() << "cannot create the offscreen renderer";
+    std::abort();
+  }
+  return *renderer;
+}
 
 // The atlases the launch loads, once per test process: they are read-only and slow to decode.
 void loadAtlasesOnce() {
@@ -54,8 +68,9 @@ void clearWritableFolder() {
 void ScreenTest::SetUp() {
   auto* director = engine::Director::getInstance();
   director->reset();
-  engine::TextureCache::getInstance().setRenderer(&renderer_);
-  director->setRenderer(&renderer_);
+  // Frames are stepped without drawing, as headless runs do; screenshot() draws one.
+  engine::TextureCache::getInstance().setRenderer(&offscreen());
+  director->setRenderer(nullptr);
   director->setFrameSize(640, 1136);
   director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NO_BORDER);
   loadAtlasesOnce();
@@ -79,7 +94,6 @@ void ScreenTest::TearDown() {
   engine::Log::removeSink(logSink_);
   auto* director = engine::Director::getInstance();
   director->reset();
-  director->setRenderer(nullptr);
   NativeLauncher::setHost(nullptr);
   NativeLauncher::setAdNetwork(nullptr);
   engine::AudioEngine::setInstance(nullptr);
@@ -140,6 +154,20 @@ void ScreenTest::backKey() {
   input->dispatchKeyPressed(engine::KeyCode::BACK);
   input->dispatchKeyReleased(engine::KeyCode::BACK);
   frames(1);
+}
+
+bool ScreenTest::screenshot(const std::string& file) {
+  auto* director = engine::Director::getInstance();
+  engine::SdlRenderer& renderer = offscreen();
+  renderer.setViewport(640, 1136, director->getDesignScale(), director->getVisibleOrigin());
+  renderer.beginFrame(engine::Color4B(0, 0, 0, 255));
+  if (engine::Scene* scene = director->getRunningScene()) scene->visit(renderer, engine::AffineTransform::identity());
+  renderer.endFrame();
+  engine::Image picture;
+  const auto png = renderer.readPixels(picture) ? picture.encodePng() : std::nullopt;
+  const bool ok = png && engine::FileUtils::getInstance().writeFileAtomic(file, *png);
+  EXPECT_TRUE(ok) << "cannot write the screenshot " << file;
+  return ok;
 }
 
 void ScreenTest::loadSave(const std::string& name) {

@@ -1,5 +1,5 @@
-// Shared set-up for the tests of the game's screens: the real engine without a window (a null
-// renderer), the baked atlases loaded with the build's texture key, a manual clock, a silent
+// Shared set-up for the tests of the game's screens: the real engine without a window (frames
+// are stepped without drawing; screenshot() draws one offscreen), the baked atlases loaded with the build's texture key, a manual clock, a silent
 // audio engine that records every call, a recording host and ad network for the bridge, a fresh
 // game state and an empty writable folder. Frames are 1/60 s, as in headless runs.
 //
@@ -18,7 +18,6 @@
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Geometry.h"
-#include "engine/render/NullRenderer.h"
 #include "state/DataManager.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +58,9 @@ class ScreenTest : public ::testing::Test {
   // Touch down at `from`, move to `to` over `seconds` (one move a frame), lift.
   void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
   void backKey();
+  // Draws the running scene offscreen at the design size and writes it as a PNG (false, with a
+  // failed expectation, when it cannot).
+  bool screenshot(const std::string& file);
 
   // Copies tests/fixtures/saves/<name> to the writable folder as data.plist and loads it.
   void loadSave(const std::string& name);
@@ -75,7 +77,6 @@ class ScreenTest : public ::testing::Test {
   bool loggedContaining(const std::string& part) const;
 
  private:
-  engine::NullRenderer renderer_;
   std::shared_ptr<engine::ManualClock> clock_;
   std::shared_ptr<engine::SilentAudioEngine> audio_;
   std::shared_ptr<RecordingHost> host_;
