@@ -68,11 +68,11 @@ std::string EconomyReport::playerDescription() const {
   for (int s = 0; s < p.sessionsPerDay; ++s)
     times += (s ? ", " : "") + hours(p.sessionStart(0, s) / 3600.0);
   return format("%g taps a second; %d session%s a day of %g min (at %s); %g %% of door events broken open; "
-                "intruders %s; boosts %s; guards %s; %d days from epoch %" PRId64 ", seed %" PRIu64 ".",
+                "intruders %s; boosts %s; guards %s; %d day%s from epoch %" PRId64 ", seed %" PRIu64 ".",
                 p.tapsPerSecond, p.sessionsPerDay, p.sessionsPerDay == 1 ? "" : "s", p.sessionMinutes, times.c_str(),
                 p.doorShare * 100.0, p.driveOffIntruders ? "driven off while playing" : "left alone",
                 p.useBoosts ? "used as soon as held" : "never used", p.useGuards ? "armed as soon as held" : "never armed",
-                p.days, p.start, p.seed);
+                p.days, p.days == 1 ? "" : "s", p.start, p.seed);
 }
 
 std::string EconomyReport::markdown(const std::string& chartFile) const {

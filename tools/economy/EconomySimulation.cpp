@@ -64,6 +64,7 @@ void EconomySimulation::playSession(double seconds) {
   replan();
   noteMilestones();
   sample();
+  buyInMainScene();  // what the night's credit pays for is bought at once
   const double end = play_ + seconds;
   while (play_ + 1e-9 < end) {
     if (dm_.getTutorialState() <= 14) tutorialStep();
@@ -248,6 +249,7 @@ void EconomySimulation::completeTutorialStep() {
   dm_.addTutorialState();
   dm_.setTutorialFlg(false);
   changed_ = true;
+  noteMilestones();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -405,6 +407,7 @@ bool EconomySimulation::purchase(const PurchasePolicy::Purchase& p) {
   totals_.spent += static_cast<double>(r.moneyBefore - r.moneyAfter);
   purchases_.push_back(r);
   changed_ = true;
+  noteMilestones();
   replan();
   return true;
 }
