@@ -150,6 +150,42 @@ std::string EconomyReport::markdown(const std::string& chartFile) const {
   for (int i = 0; i < 10; ++i) md << " " << dm.getAreaNum(i);
   md << " |\n";
 
+  md << "\n## The next office level of each debtor, from where the run ended\n\n"
+        "What the loans still missing for a debtor's next office level and the level itself would cost, priced "
+        "by the game's own operations on a copy of the final state, and what they would add to the income. The "
+        "policy looks at one purchase at a time, so it does not see that loans open an office level.\n\n"
+        "| Debtor | Loans | Next level | Loans missing | Yen for both | Income added per second | Paid back in |\n"
+        "|---|---|---|---|---|---|---|\n";
+  for (int i = 0; i < 10; ++i) {
+    md << "| " << i + 1 << " | ";
+    if (dm.getAreaUnlock(i) != 1) {
+      md << "locked | | | | | |\n";
+      continue;
+    }
+    md << dm.getAreaNum(i) << " | ";
+    int level = 2;
+    while (level <= 4 && dm.isGetAreaUnlockLv(i, level)) ++level;
+    if (level > 4) {
+      md << "all held | | | | |\n";
+      continue;
+    }
+    DataManager after = dm;
+    double yen = 0.0;
+    int missing = 0;
+    while (after.getAreaNum(i) < after.getAreaLvUnlockNum(i, level - 2) && after.getAreaNum(i) < 1000) {
+      yen += static_cast<double>(after.getAreaNumMoney(i));
+      after.addAreaNum(i);
+      ++missing;
+    }
+    yen += static_cast<double>(after.getAreaLvMoney(i, level - 2));
+    int step = 1;
+    for (int l = 1; l < level; ++l) step *= 10;
+    after.addAreaLv(i, step);
+    const double added = after.getTotalPointSecond() - dm.getTotalPointSecond();
+    md << level << " | " << missing << " | " << formatYen(yen) << " | " << formatYen(added) << " | "
+       << (added > 0 ? formatDuration(yen / added) : std::string("never")) << " |\n";
+  }
+
   md << "\n## Balance and income over calendar time\n\n![Balance and income per second](" << chartFile << ")\n";
   return md.str();
 }
