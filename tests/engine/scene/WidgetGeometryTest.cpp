@@ -41,7 +41,7 @@ TEST_F(EngineTest, NineSliceKeepsCornersStretchesEdgesOneWayAndTheCentreBoth) {
   step();
   ASSERT_EQ(renderer.calls.size(), 1u);
   EXPECT_EQ(renderer.calls[0].indexCount, 54) << "nine quads in one draw call";
-  EXPECT_EQ(NineSliceSprite::create("frame.png", Rect(0, 0, 180, 180), Rect(60, 60, 200, 60)), nullptr);
+  EXPECT_TRUE(NineSliceSprite::create("frame.png", Rect(0, 0, 180, 180), Rect(60, 60, 200, 60))->isPlaceholder());
 }
 
 class LabelTest : public EngineTest {
