@@ -106,9 +106,10 @@ class Node : public Ref {
   void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
   bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
-  // Tint multiplied into the picture; white leaves it unchanged.
+  // Tint multiplied into the picture; white leaves it unchanged. Labels use it as the colour of
+  // their letters instead (see Label).
   virtual void setColor(const Color3B& color) { color_ = color; }
-  const Color3B& getColor() const { return color_; }
+  virtual const Color3B& getColor() const { return color_; }
   Color3B getDisplayedColor() const;
   void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
   bool isCascadeColorEnabled() const { return cascadeColor_; }
