@@ -318,6 +318,8 @@ void Node::onExit() {
 
 void Node::cleanup() {
   RefPtr<Node> keep(this);
+  // Call-backs owned by this node (posted tasks, HTTP completions) are dropped from now on.
+  expireWeakRefs();
   stopAllActions();
   unscheduleAllCallbacks();
   unscheduleUpdate();

@@ -213,7 +213,8 @@ class Node : public Ref {
   // Called when the node (or an ancestor) joins the running scene, and when it leaves it.
   virtual void onEnter();
   virtual void onExit();
-  // Stops actions, schedules and listeners of this node and all its descendants.
+  // Stops actions, schedules and listeners of this node and all its descendants, and empties
+  // their weak handles (engine/base/WeakRef.h), which drops the call-backs they own.
   virtual void cleanup();
   bool isRunning() const { return running_; }
 
