@@ -52,7 +52,7 @@ Output
   --out DIR             folder of the report (default build/economy): economy.md, economy.png,
                         milestones.csv, samples.csv, purchases.csv
   --data-dir DIR        folder for the simulated save file (default: a temporary folder, removed
-                        afterwards); never point it at a real game's folder
+                        afterwards); a folder that already holds a saved game is refused
   --help                this text
 
 How the player buys

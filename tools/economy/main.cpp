@@ -67,6 +67,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "economy: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
     return 1;
   }
+  // The simulation starts a new game in its folder; a folder with a saved game in it is refused.
+  for (const char* name : {"data.plist", "data.plist.bak"}) {
+    if (!options.dataDir.empty() && fs::exists(fs::path(options.dataDir) / name)) {
+      std::fprintf(stderr, "economy: %s holds a saved game (%s); give --data-dir an empty folder\n",
+                   options.dataDir.c_str(), name);
+      return 2;
+    }
+  }
   const bool tempData = options.dataDir.empty();
   const std::string dataDir = tempData ? makeTempFolder() : options.dataDir;
   if (dataDir.empty()) {
