@@ -47,6 +47,7 @@ int DesktopPlatform::run() {
 
   renderer_ = std::make_unique<SdlRenderer>(window_.renderer());
   director_ = Director::getInstance();
+  director_->setPlatform(PlatformKind::DESKTOP, window_.isOnDisplay());
   director_->createView(kTitle);
   applyDrawableSize();
   director_->setRenderer(renderer_.get());
@@ -108,6 +109,10 @@ void DesktopPlatform::applyDrawableSize() {
 void DesktopPlatform::handle(const DesktopWindow::Event& event) {
   using K = DesktopWindow::Event::Kind;
   EventDispatcher* events = director_->getEventDispatcher();
+  const bool input = event.kind == K::TouchBegan || event.kind == K::TouchMoved || event.kind == K::TouchEnded ||
+                     event.kind == K::KeyPressed || event.kind == K::KeyReleased;
+  // A minimised game hears no touches or keys, as a phone's game in the background hears none.
+  if (input && background_) return;
   switch (event.kind) {
     case K::TouchBegan:
       events->dispatchTouchBegan(kFinger, director_->convertFramePointToDesign(event.pixel));
