@@ -55,7 +55,6 @@ HeadlessPlatform::HeadlessPlatform(Application& app, PlatformOptions options, st
 HeadlessPlatform::~HeadlessPlatform() = default;
 
 int HeadlessPlatform::run() {
-  app_.initGLContextAttrs();
   renderer_ = SdlRenderer::createOffscreen(kWidth, kHeight);
   if (!renderer_) {
     log("headless: cannot create the offscreen renderer");
@@ -63,6 +62,7 @@ int HeadlessPlatform::run() {
   }
   director_ = Director::getInstance();
   director_->setPlatform(PlatformKind::HEADLESS, false);
+  director_->createView(app_.identity().title);
   director_->setFrameSize(kWidth, kHeight);
   // Textures are always real; the director only gets the renderer on frames that are pictured.
   TextureCache::getInstance().setRenderer(renderer_.get());

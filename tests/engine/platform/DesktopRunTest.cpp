@@ -65,6 +65,7 @@ class DesktopApp : public Application {
   PlatformKind platform = PlatformKind::NONE;
   bool outsideWindows = true;
 
+  AppIdentity identity() const override { return {"桌面测试", "engine-desktop-test", "", ""}; }
   bool applicationDidFinishLaunching() override {
     hooks.push_back("launch");
     Director* director = Director::getInstance();
@@ -124,7 +125,7 @@ TEST(DesktopRunTest, WindowEventsBecomeTouchesKeysAndLifecycleHooks) {
   char* argv[] = {name, nullptr};
   ASSERT_EQ(runApplication(app, 1, argv), 0);
 
-  EXPECT_EQ(app.title, "钱庄风云");
+  EXPECT_EQ(app.title, "桌面测试") << "the application names its window";
   EXPECT_EQ(app.frameSize, Size(405, 720));
   EXPECT_EQ(app.platform, PlatformKind::DESKTOP);
   EXPECT_FALSE(app.outsideWindows) << "SDL's dummy driver is no display for a browser";

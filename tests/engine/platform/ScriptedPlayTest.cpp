@@ -24,6 +24,7 @@ class ListeningApp : public Application {
   std::vector<std::string> input;
   PlatformKind platform = PlatformKind::NONE;
 
+  AppIdentity identity() const override { return {"listening", "engine-listening-test", "", ""}; }
   bool applicationDidFinishLaunching() override {
     Director* director = Director::getInstance();
     platform = director->getPlatform();
