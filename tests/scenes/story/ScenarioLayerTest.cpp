@@ -1,10 +1,12 @@
 // The story player on a plain scene through the real engine: episode files and their reader,
 // line by line with balloons and speakers on their sides, taps and the skip button, the end of
 // an episode and the tutorial, and what a broken episode file does.
+#include "config/BuildSettings.h"
 #include "engine/base/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureContainer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -130,7 +132,11 @@ TEST_F(ScenarioLayerTest, TheReaderFillsMissingKeysAndSkipsWhatIsNotALine) {
 
 TEST_F(ScenarioLayerTest, AFiveLineEpisodePlaysTapByTap) {
   useEpisode(4, "five-lines.plist");
+  // The player installs the texture key itself before it loads its atlases.
+  for (int i = 0; i < 4; ++i) engine::TextureContainer::setKeyPart(i, 0);
   ScenarioLayer* story = open(4);
+  EXPECT_EQ(engine::TextureContainer::key(), (engine::TextureContainer::Key{settings::TEXTURE_KEY[0], settings::TEXTURE_KEY[1],
+                                                                           settings::TEXTURE_KEY[2], settings::TEXTURE_KEY[3]}));
   EXPECT_TRUE(logged("init data"));
   EXPECT_TRUE(engine::SpriteFrameCache::getInstance().hasSpriteFrame("t_chara10_02.png"));
 
