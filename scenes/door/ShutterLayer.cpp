@@ -117,10 +117,6 @@ bool ShutterLayer::init() {
 
 void ShutterLayer::showBg() {
   auto* door = engine::Sprite::create("main_bg/door.jpg");
-  if (!door) {
-    showDoor();  // the file is missing (logged); the event still plays
-    return;
-  }
   const float centreX = visibleCentre().x;
   const float top = visibleOrigin.y + visibleSize.height;
   door->setAnchorPoint(Vec2(0.5f, 1));
@@ -151,19 +147,16 @@ int ShutterLayer::pickDebtor() {
 
 void ShutterLayer::showDoor() {
   const auto [centreX, centreY] = visibleCentre();
-  if (auto* header = engine::Sprite::createWithSpriteFrameName("door_hdr_txt.png")) {
-    header->setAnchorPoint(Vec2(0.5f, 0));
-    header->setPosition(centreX, centreY + 100);
-    overlayLayer->addChild(header, kTagHeader, kTagHeader);
-  }
+  auto* header = engine::Sprite::createWithSpriteFrameName("door_hdr_txt.png");
+  header->setAnchorPoint(Vec2(0.5f, 0));
+  header->setPosition(centreX, centreY + 100);
+  overlayLayer->addChild(header, kTagHeader, kTagHeader);
 
   const int debtor = pickDebtor();
   char portraitName[32];
   std::snprintf(portraitName, sizeof portraitName, "top_left_%02d.png", debtor + 1);
   auto* portrait = engine::Sprite::createWithSpriteFrameName(portraitName);
   auto* bubble = engine::Sprite::createWithSpriteFrameName("d_talk.png");
-  if (!portrait) portrait = engine::Sprite::create();  // logged by the frame cache; keep the layout
-  if (!bubble) bubble = engine::Sprite::create();
   portrait->setAnchorPoint(Vec2(0, 0.5f));
   portrait->setPosition(0, centreY + 40);
   const float lineY = portrait->getPositionY();
@@ -195,7 +188,6 @@ void ShutterLayer::showLabel() {
   const auto [centreX, centreY] = visibleCentre();
 
   auto* panel = engine::Sprite::createWithSpriteFrameName("door_no_bg.png");
-  if (!panel) panel = engine::Sprite::create();
   panel->setAnchorPoint(Vec2(0.5f, 1));
   panel->setPosition(centreX, centreY + 30);
   overlayLayer->addChild(panel, kTagPanel, kTagPanel);
@@ -240,7 +232,6 @@ void ShutterLayer::showEffect(const Vec2& position) {
   char name[32];
   std::snprintf(name, sizeof name, "effect%u.png", engine::Random::instance().next32() % 3 + 1);
   auto* effect = engine::Sprite::createWithSpriteFrameName(name);
-  if (!effect) return;
   effect->setAnchorPoint(Vec2(0, 0));
   effect->setPosition(overlayLayer->convertToNodeSpace(position) - Vec2(20, 20));
   overlayLayer->addChild(effect, kTagEffect, kTagEffect);

@@ -112,11 +112,10 @@ bool ScenarioLayer::init() {
   };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
-  if (auto* bg = engine::Sprite::create("main_bg/talk_f_bg.png")) {
-    bg->setAnchorPoint(Vec2(0.5f, 1));
-    bg->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
-    addChild(bg);
-  }
+  auto* bg = engine::Sprite::create("main_bg/talk_f_bg.png");
+  bg->setAnchorPoint(Vec2(0.5f, 1));
+  bg->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
+  addChild(bg);
   showSkipBtn();
   return true;
 }
@@ -130,7 +129,6 @@ ScenarioLayer::~ScenarioLayer() {
 void ScenarioLayer::showSkipBtn() {
   auto* normal = engine::Sprite::createWithSpriteFrameName("skip_btn.png");
   auto* pressed = engine::Sprite::createWithSpriteFrameName("skip_btn.png");
-  if (!normal || !pressed) return;  // the frame cache has logged it; a tap still plays on
   pressed->setColor(engine::Color3B::GRAY);
   pressed->setScale(0.95f);
   auto* item = engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref*) { endScenario(); });
@@ -184,14 +182,14 @@ void ScenarioLayer::setScenario(int index) {
 }
 
 engine::Sprite* ScenarioLayer::createTalkSprite(const std::string& frameName, const Size& fallback) const {
-  engine::Sprite* sprite = nullptr;
-  if (!frameName.empty()) sprite = engine::Sprite::createWithSpriteFrameName(frameName);
-  const bool missing = !sprite || sprite->getContentSize().width <= 0 || sprite->getContentSize().height <= 0;
-  if (!missing) return sprite;
+  if (!frameName.empty()) {
+    auto* sprite = engine::Sprite::createWithSpriteFrameName(frameName);
+    if (!sprite->isPlaceholder()) return sprite;
+  }
   const bool plainBox = fallback.width > 0 && fallback.height > 0;
   engine::log("story line: no picture \"%s\" in the talk atlases; %s", frameName.c_str(),
               plainBox ? "a plain box stands in" : "left out");
-  sprite = engine::Sprite::create();
+  auto* sprite = engine::Sprite::create();
   if (plainBox) sprite->setTextureRect(engine::Rect(Vec2(), fallback));
   return sprite;
 }

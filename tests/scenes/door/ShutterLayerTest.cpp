@@ -235,7 +235,7 @@ TEST_F(ShutterLayerTest, OnlyAnUnlockedDebtorPleads) {
   step(0.2);
   std::set<std::string> shown;
   for (auto* n : tagged(199)) {
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(n)) shown.insert(sprite->getSpriteFrame()->name);
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(n)) shown.insert(sprite->getPictureName());
     if (auto* label = dynamic_cast<engine::Label*>(n)) shown.insert(label->getString());
   }
   EXPECT_EQ(shown, (std::set<std::string>{"top_left_05.png", "d_talk.png", ShutterLayer::COMMENT[4]}));

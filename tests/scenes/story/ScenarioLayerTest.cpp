@@ -310,7 +310,7 @@ TEST_F(ScenarioLayerTest, MissingPicturesLeaveTheWordsReadable) {
   EXPECT_TRUE(loggedContaining("no_such_balloon.png"));
   // The line without words still shows its pictures.
   EXPECT_EQ(story->getWordLabels()[2]->getString(), "");
-  EXPECT_EQ(story->getBalloonSprites()[2]->getSpriteFrame()->name, "balloon_01.png");
+  EXPECT_EQ(story->getBalloonSprites()[2]->getPictureName(), "balloon_01.png");
   step(0.3);
   shot("story-missing-pictures.png");
 }
