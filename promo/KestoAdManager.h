@@ -59,7 +59,10 @@ class KestoAdManager {
   // Folder the pictures are cached in: "kesto/" in the writable folder.
   static std::string getCacheDirectory();
 
-  static bool isReview() { return false; }
+  // Whether this copy runs as the store's review copy: never in the game; tests switch it on to
+  // see what review mode leaves out.
+  static bool isReview() { return reviewForTests_; }
+  static void setReviewForTests(bool review) { reviewForTests_ = review; }
   static bool isAdView() { return true; }
 
   // The lists as they stand (for the display and tests).
@@ -75,6 +78,8 @@ class KestoAdManager {
   static std::string cachePath(const std::string& url);
   // Starts the download of one picture unless it is cached or already on its way.
   void cacheImage(const std::string& url, const std::string& path);
+
+  static inline bool reviewForTests_ = false;
 
   std::vector<KestoAd> ads;
   std::vector<KestoAdBanner> banners;
