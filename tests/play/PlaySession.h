@@ -19,7 +19,8 @@ class PlaySession {
   PlaySession(std::string script, std::string save, std::int64_t now = 1767603600);
   ~PlaySession();
 
-  // Runs loan-office on the script with --seed 1; the exit code (-1 when it could not start).
+  // Runs loan-office on the script with --seed 1 in the session's folder (where the files the
+  // script writes go); the exit code (-1 when it could not start).
   int run(const std::vector<std::string>& extraArgs = {});
 
   // A field of the save the run left, as text ("" when missing).
