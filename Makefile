@@ -1,12 +1,13 @@
 # The two commands of the project. Both install what is missing first.
 #   make play  - release build, then run the game
 #   make test  - sanitizer build, then every test suite
+#   make economy - release build, then the balance report of the default player in build/economy
 #   make fuzz  - libFuzzer build with clang, then each fuzz target for SECONDS seconds
 JOBS ?= $(shell nproc)
 SECONDS ?= 60
 FUZZERS = plist save_load catalogue story texture
 
-.PHONY: play test setup build-release build-test bench fuzz clean
+.PHONY: play test setup build-release build-test bench economy fuzz clean
 
 setup:
 	@./scripts/setup
@@ -28,6 +29,9 @@ test: build-test
 
 bench: build-release
 	@for b in build/release/bin/bench_*; do echo "== $$b"; $$b; done
+
+economy: build-release
+	./build/release/bin/economy --out build/economy $(ARGS)
 
 # New inputs go to build/fuzz/corpus/<target>; inputs that make a target fail are written into
 # tests/fuzz/corpus/<target>/ with the seeds, where `make test` replays them.

@@ -3,15 +3,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
+#include "engine/scene/WebView.h"
 
 namespace {
 
@@ -35,34 +27,11 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=";
 
-void openWithBrowser(const std::string& url) {
-  const int pid = DesktopHost::spawnProcess({"xdg-open", url});
-  if (pid < 0) {
-    engine::log("could not start xdg-open");
-    return;
-  }
-  // Reap the launcher when it ends so it leaves no zombie behind.
-  std::thread([pid] {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-  }).detach();
-}
-
 }  // namespace
 
-DesktopHost::DesktopHost(bool openInBrowser)
-    : opener_(openInBrowser ? Opener(openWithBrowser) : Opener([](const std::string&) {})) {}
+DesktopHost::DesktopHost() : opener_([](const std::string& url) { engine::WebView::openInBrowser(url); }) {}
 
 DesktopHost::DesktopHost(Opener opener) : opener_(std::move(opener)) {}
-
-std::shared_ptr<DesktopHost> DesktopHost::fromEnvironment() {
-  const char* headless = std::getenv("LOAN_OFFICE_HEADLESS");
-  const bool isHeadless = headless && *headless && std::strcmp(headless, "0") != 0;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool hasDisplay = (x11 && *x11) || (wayland && *wayland);
-  return std::make_shared<DesktopHost>(!isHeadless && hasDisplay);
-}
 
 std::string DesktopHost::urlEncode(const std::string& text) {
   static const char* hex = "0123456789ABCDEF";
@@ -96,16 +65,6 @@ std::string DesktopHost::browserAddress(const std::string& url) {
     return url;
   }
   return {};
-}
-
-int DesktopHost::spawnProcess(const std::vector<std::string>& argv) {
-  if (argv.empty()) return -1;
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
-  return pid;
 }
 
 void DesktopHost::open(const std::string& url, bool logAddress) {

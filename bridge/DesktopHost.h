@@ -1,6 +1,7 @@
 // The host on the desktop: notifications are kept and logged, store pages, shares and ad
-// addresses open in the user's browser (only http and https, never through a shell), screen
-// views and full-screen ads are logged, and no other app counts as installed.
+// addresses open in the user's browser (only http and https, never through a shell) where the
+// running platform can show it, screen views and full-screen ads are logged, and no other app
+// counts as installed. A headless run never opens a browser, whatever the environment says.
 #pragma once
 
 #include "bridge/NativeHost.h"
@@ -22,12 +23,11 @@ class DesktopHost : public NativeHost {
     std::int64_t due = 0;  // epoch second
   };
 
-  // With openInBrowser false (headless runs, tests) addresses are only logged.
-  explicit DesktopHost(bool openInBrowser);
+  // Addresses go to engine::WebView::openInBrowser, which opens the browser only on the desktop
+  // platform with a display (engine::Director::canOpenOutsideWindows).
+  DesktopHost();
+  // Addresses go to `opener` (tests).
   explicit DesktopHost(Opener opener);
-  // Opens the browser unless LOAN_OFFICE_HEADLESS is set (to anything but "0") or there is no
-  // display to show it on.
-  static std::shared_ptr<DesktopHost> fromEnvironment();
 
   void callStaticVoid(const std::string& method, const std::string& signature,
                       const std::vector<NativeArg>& args) override;
@@ -43,8 +43,6 @@ class DesktopHost : public NativeHost {
   static std::string browserAddress(const std::string& url);
   // Percent-encodes text for a query value (UTF-8 bytes, unreserved characters kept).
   static std::string urlEncode(const std::string& text);
-  // Starts a program with an argument vector, no shell; returns its pid, or -1.
-  static int spawnProcess(const std::vector<std::string>& argv);
 
  private:
   void open(const std::string& url, bool logAddress);

@@ -60,7 +60,7 @@ void setAdNetwork(std::shared_ptr<AdNetwork> n) { bridge().ads = std::move(n); }
 
 NativeHost& host() {
   auto& b = bridge();
-  if (!b.host) b.host = std::make_shared<DesktopHost>(false);
+  if (!b.host) b.host = std::make_shared<DesktopHost>();
   return *b.host;
 }
 

@@ -22,6 +22,12 @@ std::string withSlash(std::string p) {
   if (!p.empty() && p.back() != '/') p += '/';
   return p;
 }
+
+// The value of an environment variable the identity names, or null.
+const char* variable(const std::string& name) {
+  const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
+  return value && *value ? value : nullptr;
+}
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -29,15 +35,21 @@ FileUtils& FileUtils::getInstance() {
   return *f;
 }
 
-FileUtils::FileUtils() {
-  if (const char* env = std::getenv("LOAN_OFFICE_RESOURCES"); env && *env) {
-    searchPaths_.push_back(withSlash(env));
-  } else {
-    searchPaths_.push_back(executableDir() + "resources/");
-#ifdef LOAN_OFFICE_DEFAULT_RESOURCES
-    searchPaths_.push_back(withSlash(LOAN_OFFICE_DEFAULT_RESOURCES));
+FileUtils::FileUtils() : searchPaths_(defaultSearchPaths()) {}
+
+std::vector<std::string> FileUtils::defaultSearchPaths() const {
+  if (const char* env = variable(identity_.resourcesVariable)) return {withSlash(env)};
+  std::vector<std::string> paths{executableDir() + "resources/"};
+#ifdef ENGINE_DEFAULT_RESOURCES
+  paths.push_back(withSlash(ENGINE_DEFAULT_RESOURCES));
 #endif
-  }
+  return paths;
+}
+
+void FileUtils::setIdentity(const AppIdentity& identity) {
+  identity_ = identity;
+  if (!searchPathsSet_) searchPaths_ = defaultSearchPaths();
+  if (!writablePathSet_) writablePath_.clear();
 }
 
 std::string FileUtils::executableDir() {
@@ -48,11 +60,17 @@ std::string FileUtils::executableDir() {
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+  searchPathsSet_ = !paths.empty();
+  if (!searchPathsSet_) {
+    searchPaths_ = defaultSearchPaths();
+    return;
+  }
   searchPaths_.clear();
   for (auto& p : paths) searchPaths_.push_back(withSlash(std::move(p)));
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
+  searchPathsSet_ = true;
   if (front) {
     searchPaths_.insert(searchPaths_.begin(), withSlash(path));
   } else {
@@ -63,14 +81,20 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 std::string FileUtils::getWritablePath() const {
   if (writablePath_.empty()) {
     std::string p;
-    if (const char* env = std::getenv("LOAN_OFFICE_DATA_DIR"); env && *env) {
+    std::string folder = identity_.dataFolderName;
+    if (folder.empty()) {
+      std::error_code ec;
+      folder = fs::read_symlink("/proc/self/exe", ec).filename().string();
+      if (ec || folder.empty()) folder = "engine-app";
+    }
+    if (const char* env = variable(identity_.dataDirVariable)) {
       p = env;
     } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-      p = std::string(xdg) + "/loan-office";
+      p = std::string(xdg) + "/" + folder;
     } else if (const char* home = std::getenv("HOME"); home && *home) {
-      p = std::string(home) + "/.local/share/loan-office";
+      p = std::string(home) + "/.local/share/" + folder;
     } else {
-      p = "./loan-office-data";
+      p = "./" + folder + "-data";
     }
     writablePath_ = withSlash(p);
     createDirectories(writablePath_);
@@ -79,8 +103,9 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-  writablePath_ = withSlash(path);
-  createDirectories(writablePath_);
+  writablePathSet_ = !path.empty();
+  writablePath_ = path.empty() ? std::string() : withSlash(path);
+  if (writablePathSet_) createDirectories(writablePath_);
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

@@ -2,6 +2,8 @@
 // atomic writes (temporary file, flush to disk, rename).
 #pragma once
 
+#include "engine/base/AppIdentity.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,14 +15,22 @@ class FileUtils {
  public:
   static FileUtils& getInstance();
 
-  // Search paths for resources, tried in order. Initially the baked resources folder: the one
-  // LOAN_OFFICE_RESOURCES names, else "resources" beside the executable.
+  // The application's names for its folders and their environment variables. The default
+  // folders below follow it until a folder is set explicitly.
+  void setIdentity(const AppIdentity& identity);
+  const AppIdentity& getIdentity() const { return identity_; }
+
+  // Search paths for resources, tried in order. By default the baked resources folder: the one
+  // the identity's resources variable names, else "resources" beside the executable (then the
+  // build's own resources folder). An empty list returns to the default.
   const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
   void setSearchPaths(std::vector<std::string> paths);
   void addSearchPath(const std::string& path, bool front = false);
 
-  // The writable folder, with a trailing "/": LOAN_OFFICE_DATA_DIR if set, else
-  // $XDG_DATA_HOME/loan-office/ (or ~/.local/share/loan-office/). Created on first use.
+  // The writable folder, with a trailing "/". By default the folder the identity's data variable
+  // names, else $XDG_DATA_HOME/<data folder name>/ (or ~/.local/share/<name>/), the name being
+  // the executable's when the identity gives none. Created on first use. An empty path returns
+  // to the default.
   std::string getWritablePath() const;
   void setWritablePath(const std::string& path);
 
@@ -42,8 +52,13 @@ class FileUtils {
 
  private:
   FileUtils();
+  std::vector<std::string> defaultSearchPaths() const;
+
+  AppIdentity identity_;
   std::vector<std::string> searchPaths_;
+  bool searchPathsSet_ = false;   // set or extended by hand: the identity leaves them alone
   mutable std::string writablePath_;
+  bool writablePathSet_ = false;  // set by hand
 };
 
 }  // namespace engine

@@ -23,6 +23,12 @@ void MainThread::post(std::function<void()> task) {
   q.tasks.push_back(std::move(task));
 }
 
+void MainThread::post(WeakRef<Ref> owner, std::function<void()> task) {
+  post([owner = std::move(owner), task = std::move(task)] {
+    if (owner && task) task();
+  });
+}
+
 int MainThread::drain() {
   std::deque<std::function<void()>> batch;
   {

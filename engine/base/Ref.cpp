@@ -7,7 +7,18 @@
 
 namespace engine {
 
-Ref::~Ref() = default;
+Ref::~Ref() { expireWeakRefs(); }
+
+std::shared_ptr<Ref*> Ref::weakCell() {
+  if (!weakCell_) weakCell_ = std::make_shared<Ref*>(this);
+  return weakCell_;
+}
+
+void Ref::expireWeakRefs() {
+  if (!weakCell_) return;
+  *weakCell_ = nullptr;
+  weakCell_.reset();
+}
 
 void Ref::release() {
   if (refs_ == 0) {

@@ -7,10 +7,12 @@
 //    to keep it (a parent, the action manager, a RefPtr field) retains it before then.
 //  - Parents retain their children; the action manager retains running actions; the event
 //    dispatcher retains its listeners. Game code never deletes.
-//  - RefPtr<T> is the smart pointer for fields that keep an object alive.
+//  - RefPtr<T> is the smart pointer for fields that keep an object alive; WeakRef<T>
+//    (engine/base/WeakRef.h) is the handle for call-backs that must not outlive their object.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,12 +30,20 @@ class Ref {
   Ref* autorelease();
   unsigned getReferenceCount() const { return refs_; }
 
+  // The cell that weak handles read: it holds this object until the object is destroyed or cuts
+  // its handles off. Main thread only; a copy of the cell may travel to other threads.
+  std::shared_ptr<Ref*> weakCell();
+
  protected:
   Ref() = default;
   virtual ~Ref();
+  // Empties every weak handle taken so far; later handles watch the object afresh.
+  void expireWeakRefs();
 
  private:
   unsigned refs_ = 1;
+  // Shared with the weak handles; holds this object while they are live, null after.
+  std::shared_ptr<Ref*> weakCell_;
 };
 
 // The objects waiting for their deferred release. Director::step drains it at the end of every

@@ -110,6 +110,13 @@ void HttpClient::get(const std::string& url, const std::vector<std::string>& hea
   }).detach();
 }
 
+void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, WeakRef<Ref> owner,
+                     Callback done) {
+  get(url, headers, [owner = std::move(owner), done = std::move(done)](const HttpResponse& response) {
+    if (owner && done) done(response);
+  });
+}
+
 int HttpClient::pendingCount() const {
   std::lock_guard<std::mutex> lock(state().mutex);
   return state().undelivered;

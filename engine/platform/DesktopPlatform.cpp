@@ -22,7 +22,6 @@ namespace engine {
 namespace {
 
 constexpr int kFinger = 0;
-const char* const kTitle = "钱庄风云";
 
 double secondsNow() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -35,19 +34,20 @@ DesktopPlatform::DesktopPlatform(Application& app, PlatformOptions options) : ap
 DesktopPlatform::~DesktopPlatform() = default;
 
 int DesktopPlatform::run() {
-  app_.initGLContextAttrs();
   const GLContextAttrs attrs = app_.glContextAttrs();
+  const std::string title = app_.identity().title;
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-  if (!window_.open(kTitle, kWindowWidth, kWindowHeight)) return 1;
+  if (!window_.open(title, kWindowWidth, kWindowHeight)) return 1;
 
   renderer_ = std::make_unique<SdlRenderer>(window_.renderer());
   director_ = Director::getInstance();
-  director_->createView(kTitle);
+  director_->setPlatform(PlatformKind::DESKTOP, window_.isOnDisplay());
+  director_->createView(title);
   applyDrawableSize();
   director_->setRenderer(renderer_.get());
   TextureCache::getInstance().setRenderer(renderer_.get());
@@ -108,6 +108,10 @@ void DesktopPlatform::applyDrawableSize() {
 void DesktopPlatform::handle(const DesktopWindow::Event& event) {
   using K = DesktopWindow::Event::Kind;
   EventDispatcher* events = director_->getEventDispatcher();
+  const bool input = event.kind == K::TouchBegan || event.kind == K::TouchMoved || event.kind == K::TouchEnded ||
+                     event.kind == K::KeyPressed || event.kind == K::KeyReleased;
+  // A minimised game hears no touches or keys, as a phone's game in the background hears none.
+  if (input && background_) return;
   switch (event.kind) {
     case K::TouchBegan:
       events->dispatchTouchBegan(kFinger, director_->convertFramePointToDesign(event.pixel));

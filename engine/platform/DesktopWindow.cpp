@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace engine {
 
 namespace {
@@ -28,6 +30,13 @@ KeyCode keyCodeOf(SDL_Keycode sym) {
 }  // namespace
 
 DesktopWindow::~DesktopWindow() { close(); }
+
+bool DesktopWindow::isOnDisplay() const {
+  const char* driver = window_ ? SDL_GetCurrentVideoDriver() : nullptr;
+  if (!driver) return false;
+  const std::string name = driver;
+  return name != "dummy" && name != "offscreen";
+}
 
 bool DesktopWindow::open(const std::string& title, int width, int height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

@@ -34,6 +34,9 @@ class DesktopWindow {
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
+  // Whether the window is on a real display (not SDL's window-less dummy or offscreen drivers),
+  // so that other programs' windows can be shown beside it.
+  bool isOnDisplay() const;
   // Whether presenting waits for the display's refresh.
   bool hasVsync() const { return vsync_; }
   // The size of the drawing surface in pixels (larger than the window on high-density screens).

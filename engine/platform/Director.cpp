@@ -29,6 +29,11 @@ Director::Director()
 
 void Director::setRenderer(Renderer* renderer) { renderer_ = renderer; }
 
+void Director::setPlatform(PlatformKind kind, bool outsideWindows) {
+  platform_ = kind;
+  outsideWindows_ = outsideWindows;
+}
+
 void Director::createView(const std::string& name) {
   viewName_ = name;
   hasView_ = true;
@@ -149,6 +154,8 @@ void Director::reset() {
   AutoreleasePool::getInstance().clear();
   frameSize_ = Size(640, 1136);
   designSize_ = Size(640, 1136);
+  platform_ = PlatformKind::NONE;
+  outsideWindows_ = false;
   hasView_ = false;
   viewName_.clear();
   clearColor_ = Color4B(0, 0, 0, 255);

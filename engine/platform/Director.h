@@ -27,6 +27,13 @@ class Renderer;
 class Scene;
 class Scheduler;
 
+// The platform that runs the frames, set by it for the length of a run.
+enum class PlatformKind {
+  NONE,      // no platform runs (unit tests, tools)
+  DESKTOP,   // an SDL2 window
+  HEADLESS,  // no window: scripted runs and tests
+};
+
 enum class ResolutionPolicy {
   // Scales the design area uniformly by the larger of the two screen-to-design ratios so that it
   // fills the screen; what overflows is cut off, never letter-boxed.
@@ -62,6 +69,15 @@ class Director {
   Vec2 convertFramePointToDesign(const Vec2& pixelPoint) const;
   void setClearColor(const Color4B& color) { clearColor_ = color; }
 
+  // --- Platform --------------------------------------------------------------------------
+  // Set by the platform when a run starts; `outsideWindows` tells whether windows outside the
+  // game (the user's browser) can be shown there.
+  void setPlatform(PlatformKind kind, bool outsideWindows);
+  PlatformKind getPlatform() const { return platform_; }
+  // Whether a page or address may open outside the game: only on the desktop platform with a
+  // display. Headless runs and tests never open anything, whatever the environment says.
+  bool canOpenOutsideWindows() const { return platform_ == PlatformKind::DESKTOP && outsideWindows_; }
+
   // --- Frames ----------------------------------------------------------------------------
   void setAnimationInterval(double seconds);
   double getAnimationInterval() const { return animationInterval_; }
@@ -92,7 +108,7 @@ class Director {
   EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
 
   // Drops the scenes, schedules, actions, listeners and pending objects and restores the
-  // defaults (for tests). The renderer stays.
+  // defaults (for tests), the platform included. The renderer stays.
   void reset();
 
  private:
@@ -101,6 +117,8 @@ class Director {
   void updateVisibleArea();
 
   Renderer* renderer_ = nullptr;
+  PlatformKind platform_ = PlatformKind::NONE;
+  bool outsideWindows_ = false;
   bool hasView_ = false;
   std::string viewName_;
   Size frameSize_{640, 1136};

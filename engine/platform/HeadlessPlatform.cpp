@@ -55,13 +55,14 @@ HeadlessPlatform::HeadlessPlatform(Application& app, PlatformOptions options, st
 HeadlessPlatform::~HeadlessPlatform() = default;
 
 int HeadlessPlatform::run() {
-  app_.initGLContextAttrs();
   renderer_ = SdlRenderer::createOffscreen(kWidth, kHeight);
   if (!renderer_) {
     log("headless: cannot create the offscreen renderer");
     return 1;
   }
   director_ = Director::getInstance();
+  director_->setPlatform(PlatformKind::HEADLESS, false);
+  director_->createView(app_.identity().title);
   director_->setFrameSize(kWidth, kHeight);
   // Textures are always real; the director only gets the renderer on frames that are pictured.
   TextureCache::getInstance().setRenderer(renderer_.get());
@@ -136,11 +137,18 @@ HeadlessPlatform::Outcome HeadlessPlatform::runCommand(std::size_t index) {
   const auto& c = script_->commands()[index];
   const bool picture = pictureWantedAfter(index);
   EventDispatcher* events = director_->getEventDispatcher();
+  // In the background a phone delivers no touches or keys: the frames pass, the input is lost.
+  const bool deliver = !background_;
+  if (!deliver && (c.kind == Kind::Tap || c.kind == Kind::TapNode || c.kind == Kind::Drag || c.kind == Kind::KeyBack))
+    log("script line %d: not delivered, the application is in the background", c.line);
+  auto touch = [&](void (EventDispatcher::*phase)(int, const Vec2&), Vec2 p) {
+    if (deliver) (events->*phase)(kFinger, p);
+  };
   auto next = [&](bool ok) { return ok ? Outcome::Continue : Outcome::End; };
   auto tapAt = [&](Vec2 p) {
-    events->dispatchTouchBegan(kFinger, p);
+    touch(&EventDispatcher::dispatchTouchBegan, p);
     if (!frame(false)) return Outcome::End;
-    events->dispatchTouchEnded(kFinger, p);
+    touch(&EventDispatcher::dispatchTouchEnded, p);
     return next(frame(picture));
   };
 
@@ -159,20 +167,22 @@ HeadlessPlatform::Outcome HeadlessPlatform::runCommand(std::size_t index) {
       return tapAt(NodePath::worldCenter(node));
     }
     case Kind::Drag: {
-      events->dispatchTouchBegan(kFinger, c.from);
+      touch(&EventDispatcher::dispatchTouchBegan, c.from);
       if (!frame(false)) return Outcome::End;
       const std::int64_t moves = std::max<std::int64_t>(1, framesFor(c.seconds));
       for (std::int64_t k = 1; k <= moves; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(moves);
-        events->dispatchTouchMoved(kFinger, c.from + (c.to - c.from) * t);
+        touch(&EventDispatcher::dispatchTouchMoved, c.from + (c.to - c.from) * t);
         if (!frame(false)) return Outcome::End;
       }
-      events->dispatchTouchEnded(kFinger, c.to);
+      touch(&EventDispatcher::dispatchTouchEnded, c.to);
       return next(frame(picture));
     }
     case Kind::KeyBack:
-      events->dispatchKeyPressed(KeyCode::BACK);
-      events->dispatchKeyReleased(KeyCode::BACK);
+      if (deliver) {
+        events->dispatchKeyPressed(KeyCode::BACK);
+        events->dispatchKeyReleased(KeyCode::BACK);
+      }
       return next(frame(picture));
     case Kind::Background:
       enterBackground();

@@ -44,6 +44,8 @@ int runApplication(Application& app, int argc, char** argv) {
     }
   }
 
+  // The application's folders and variables first; an explicit --data-dir wins over them.
+  FileUtils::getInstance().setIdentity(app.identity());
   if (!options.dataDir.empty()) FileUtils::getInstance().setWritablePath(options.dataDir);
 
   if (options.headless) return HeadlessPlatform(app, options, std::move(script)).run();

@@ -34,7 +34,7 @@ const char* PlatformOptions::usage() {
          "  --headless         no window; frames of exactly 1/60 s on a manual clock\n"
          "  --seconds S        run S simulated seconds, then end\n"
          "  --screenshot FILE  write the last frame as a PNG before ending\n"
-         "  --data-dir DIR     the writable folder (also LOAN_OFFICE_DATA_DIR)\n"
+         "  --data-dir DIR     the writable folder (instead of the application's own)\n"
          "  --now EPOCH        start of the manual clock (default: the real time)\n"
          "  --play FILE        a script of input commands\n";
 }

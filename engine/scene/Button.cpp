@@ -1,7 +1,6 @@
 // Push buttons with touch phases.
 #include "engine/scene/Button.h"
 
-#include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
@@ -10,9 +9,16 @@
 namespace engine {
 
 namespace {
+// The picture of a state; a missing one is a placeholder (logged by the cache).
 Sprite* picture(const std::string& name, Button::TextureType type) {
-  if (name.empty()) return nullptr;
   return type == Button::TextureType::PLIST ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
+}
+// A pressed or disabled picture that is not named or missing is left out, so the normal one
+// shows instead.
+Sprite* optionalPicture(const std::string& name, Button::TextureType type) {
+  if (name.empty()) return nullptr;
+  Sprite* s = picture(name, type);
+  return s->isPlaceholder() ? nullptr : s;
 }
 }  // namespace
 
@@ -24,12 +30,8 @@ Button* Button::create(const std::string& normalImage, const std::string& select
 bool Button::init(const std::string& normalImage, const std::string& selectedImage, const std::string& disabledImage,
                   TextureType type) {
   normal_ = picture(normalImage, type);
-  if (!normal_) {
-    log("engine: button picture %s is missing", normalImage.c_str());
-    return false;
-  }
-  pressed_ = picture(selectedImage, type);
-  disabled_ = picture(disabledImage, type);
+  pressed_ = optionalPicture(selectedImage, type);
+  disabled_ = optionalPicture(disabledImage, type);
   anchor_ = Vec2(0.5f, 0.5f);
   setContentSize(normal_->getContentSize());
   for (Sprite* s : {normal_, pressed_, disabled_}) {

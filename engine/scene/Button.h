@@ -3,6 +3,9 @@
 // while pressed). It reports every phase of a touch that starts on it: BEGAN, MOVED, ENDED when
 // the finger lifts on it, CANCELED when it lifts elsewhere or the touch is cancelled.
 //
+// A missing normal picture (one log line from the cache) makes a button of zero size that draws
+// nothing and gets no touches; a missing pressed or disabled picture is left out.
+//
 // By default it swallows its touches; with setSwallowTouches(false) whatever is under it (a
 // scroll view) sees them as well. A disabled button, or one with touch turned off, receives none.
 #pragma once

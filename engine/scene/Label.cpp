@@ -57,8 +57,11 @@ void Label::setString(const std::string& text) {
 void Label::setTextColor(const Color4B& color) {
   if (color == style_.color) return;
   style_.color = color;
+  letterColor_ = Color3B{color.r, color.g, color.b};
   markDirty();
 }
+
+void Label::setColor(const Color3B& color) { setTextColor(Color4B(color, style_.color.a)); }
 
 void Label::enableOutline(const Color4B& color, int width) {
   if (style_.outlineColor == color && style_.outlineWidth == width) return;

@@ -5,8 +5,23 @@
 // changed, and only when it is needed (drawing, or asking the content size), so changing many
 // labels every frame costs one rasterisation per label per drawn frame at most.
 //
-// Colours: setTextColor is the colour the letters are drawn in; setColor (the node tint) is
-// multiplied over the whole picture, outline included, like on any other node.
+// Colours: the letters have one colour, set by setTextColor (with its alpha) or by setColor and
+// the TintTo action (red, green and blue only; the alpha stays). Both change the same colour, so
+// black text turned red with setColor is red, and turned black again is black; getColor and
+// getTextColor read it back. The outline keeps its own colour (enableOutline). A tint coming
+// from a parent that cascades its colour (a menu) still multiplies the whole picture. Other nodes
+// (sprites, digit labels) multiply their pictures by setColor as usual. A new letter colour is a
+// new picture: a gradual TintTo rasterises the label once a frame while it runs.
+//
+//   Label* price = Label::createWithTTF("5,000円", "fonts/DShirkg5.ttc", 28);
+//   price->setTextColor(Color4B(0, 0, 0, 255));   // black letters
+//   price->enableOutline(Color4B(255, 255, 255, 255), 2);
+//   price->setAnchorPoint(Vec2(1, 0));
+//   price->setPosition(470, 300);
+//   window->addChild(price);
+//   price->setColor(Color3B::RED);                // red letters, white outline
+//   price->runAction(Sequence::create(JumpBy::create(0.5f, Vec2(), 10, 2),
+//                                     TintTo::create(0, 0, 0, 0), nullptr));  // black again
 #pragma once
 
 #include "engine/render/Renderer.h"
@@ -39,6 +54,9 @@ class Label : public Node {
   const std::string& getString() const { return text_; }
   void setTextColor(const Color4B& color);
   const Color4B& getTextColor() const { return style_.color; }
+  // The letters' colour (red, green, blue); the alpha of the text colour is kept.
+  void setColor(const Color3B& color) override;
+  const Color3B& getColor() const override { return letterColor_; }
   void enableOutline(const Color4B& color, int width);
   void disableOutline();
   void setFontFile(const std::string& fontFile);
@@ -72,6 +90,7 @@ class Label : public Node {
 
   std::string text_;
   TextStyle style_;
+  Color3B letterColor_ = Color3B::WHITE;  // style_.color without its alpha
   VerticalAlign vAlign_ = VerticalAlign::Top;
   Size dimensions_;
 

@@ -1,6 +1,7 @@
 // A plain container the size of the design area: the base of the game's screens and windows.
-// Its anchor is (0, 0), so its position is its bottom-left corner. Layers do not pass their
-// opacity or tint on to their children.
+// Its position is its bottom-left corner whatever its anchor (the anchor is only the pivot of
+// scale and rotation), so a layer given an anchor and no position sits at its parent's origin.
+// Layers do not pass their opacity or tint on to their children.
 #pragma once
 
 #include "engine/scene/Node.h"

@@ -20,11 +20,12 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Callback callback) {
-  if (!normal) {
-    log("engine: a menu item needs a normal picture");
-    return false;
-  }
   if (!initWithCallback(std::move(callback))) return false;
+  if (!normal) {
+    // Nothing to show: an item of no size that takes no touch, rather than none at all.
+    log("engine: a menu item without a normal picture is empty");
+    normal = Node::create();
+  }
   setNormalImage(normal);
   setSelectedImage(selected);
   setDisabledImage(disabled);
@@ -36,39 +37,34 @@ void MenuItemSprite::place(Node* image) {
   image->setPosition(Vec2(contentSize_.width / 2, contentSize_.height / 2));
 }
 
+void MenuItemSprite::swapImage(Node*& slot, Node* image) {
+  if (image == slot) return;
+  Node* old = slot;
+  slot = image;
+  // One picture may serve several states; it leaves only when no state shows it any more.
+  if (old && old != normal_ && old != selected_ && old != disabled_) removeChild(old, true);
+  if (image) {
+    if (image->getParent() != this) addChild(image, 0);
+    place(image);
+  }
+}
+
 void MenuItemSprite::setNormalImage(Node* image) {
   if (image == normal_) return;
-  if (normal_) removeChild(normal_, true);
-  normal_ = image;
-  if (image) {
-    setContentSize(image->getContentSize());
-    addChild(image, 0);
-    place(image);
-    if (selected_) place(selected_);
-    if (disabled_) place(disabled_);
-  }
+  if (image) setContentSize(image->getContentSize());
+  swapImage(normal_, image);
+  for (Node* other : {selected_, disabled_})
+    if (other) place(other);
   showImages();
 }
 
 void MenuItemSprite::setSelectedImage(Node* image) {
-  if (image == selected_) return;
-  if (selected_) removeChild(selected_, true);
-  selected_ = image;
-  if (image) {
-    addChild(image, 0);
-    place(image);
-  }
+  swapImage(selected_, image);
   showImages();
 }
 
 void MenuItemSprite::setDisabledImage(Node* image) {
-  if (image == disabled_) return;
-  if (disabled_) removeChild(disabled_, true);
-  disabled_ = image;
-  if (image) {
-    addChild(image, 0);
-    place(image);
-  }
+  swapImage(disabled_, image);
   showImages();
 }
 

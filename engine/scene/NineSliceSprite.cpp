@@ -9,12 +9,14 @@
 namespace engine {
 
 namespace {
+// The frame from `initialise`, or a placeholder of `size` that draws nothing when that fails.
 template <class F>
-NineSliceSprite* build(F&& initialise) {
+NineSliceSprite* build(F&& initialise, const Size& size) {
   auto* node = new NineSliceSprite();
   if (!initialise(node)) {
     node->release();
-    return nullptr;
+    node = new NineSliceSprite();
+    node->initAsPlaceholder(size);
   }
   node->autorelease();
   return node;
@@ -31,25 +33,34 @@ void warnIfTrimmed(const SpriteFrame& frame) {
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName, const Rect& sourceRect,
                                                             const Rect& centerRect) {
   SpriteFramePtr frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
-  if (!frame) return nullptr;
-  warnIfTrimmed(*frame);
-  return build([&](NineSliceSprite* n) { return n->initWithTexture(frame->texture, frame->rect, sourceRect, centerRect); });
+  if (frame) warnIfTrimmed(*frame);
+  return build([&](NineSliceSprite* n) {
+    return frame && n->initWithTexture(frame->texture, frame->rect, sourceRect, centerRect);
+  }, sourceRect.size);
 }
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName, const Rect& centerRect) {
   SpriteFramePtr frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
-  if (!frame) return nullptr;
-  warnIfTrimmed(*frame);
+  if (frame) warnIfTrimmed(*frame);
   return build([&](NineSliceSprite* n) {
-    return n->initWithTexture(frame->texture, frame->rect, Rect(Vec2(), frame->rect.size), centerRect);
-  });
+    return frame && n->initWithTexture(frame->texture, frame->rect, Rect(Vec2(), frame->rect.size), centerRect);
+  }, Size());
 }
 
 NineSliceSprite* NineSliceSprite::create(const std::string& imageFile, const Rect& sourceRect, const Rect& centerRect) {
   TexturePtr texture = TextureCache::getInstance().addImage(imageFile);
-  if (!texture) return nullptr;
-  const Rect whole(0, 0, static_cast<float>(texture->pixelWidth()), static_cast<float>(texture->pixelHeight()));
-  return build([&](NineSliceSprite* n) { return n->initWithTexture(texture, whole, sourceRect, centerRect); });
+  return build([&](NineSliceSprite* n) {
+    if (!texture) return false;
+    const Rect whole(0, 0, static_cast<float>(texture->pixelWidth()), static_cast<float>(texture->pixelHeight()));
+    return n->initWithTexture(texture, whole, sourceRect, centerRect);
+  }, sourceRect.size);
+}
+
+bool NineSliceSprite::initAsPlaceholder(const Size& size) {
+  anchor_ = Vec2(0.5f, 0.5f);
+  texture_ = nullptr;
+  setContentSize(size);
+  return true;
 }
 
 bool NineSliceSprite::initWithTexture(const TexturePtr& texture, const Rect& frameRect, const Rect& sourceRect,

@@ -3,6 +3,17 @@
 // atlas frame (or image file), the part of it to use and the centre rectangle inside that part,
 // both in pixels with the origin at the top-left. When the size is smaller than two corners, the
 // corners shrink in proportion.
+//
+// A missing frame or file (one log line from the cache), or a centre that does not fit, gives a
+// placeholder instead of null: it draws nothing, starts at the size of the source rectangle
+// asked for (zero without one) and takes any size given to it, so a window built on it still
+// lays out.
+//
+//   NineSliceSprite* frame = NineSliceSprite::createWithSpriteFrameName(
+//       "window_waku.png", Rect(0, 0, 180, 180), Rect(60, 60, 60, 60));
+//   frame->setContentSize(Size(530, 680));
+//   frame->setPosition(320, 568);
+//   modal->addChild(frame);
 #pragma once
 
 #include "engine/render/Renderer.h"
@@ -27,6 +38,10 @@ class NineSliceSprite : public Node {
   static NineSliceSprite* create(const std::string& imageFile, const Rect& sourceRect, const Rect& centerRect);
   bool initWithTexture(const TexturePtr& texture, const Rect& frameRect, const Rect& sourceRect,
                        const Rect& centerRect);
+  // A frame that draws nothing, `size` large (what the factories answer when the picture is
+  // missing).
+  bool initAsPlaceholder(const Size& size);
+  bool isPlaceholder() const { return !texture_; }
 
   // The nine parts for the current size, row by row from the top-left.
   std::array<Slice, 9> slices() const;

@@ -57,8 +57,11 @@ void Node::setRotation(float degrees) { rotation_ = degrees; }
 
 AffineTransform Node::getNodeToParentTransform() const {
   const Vec2 anchor = getAnchorPointInPoints();
-  // Translate to the position, rotate and scale about the anchor.
-  AffineTransform t = AffineTransform::translation(position_.x, position_.y);
+  // Translate to the position, rotate and scale about the anchor. A node that ignores its anchor
+  // for placement moves by the (scaled) anchor first, so that its origin lands on the position.
+  Vec2 at = position_;
+  if (ignoreAnchorForPosition_) at += Vec2(anchor.x * scaleX_, anchor.y * scaleY_);
+  AffineTransform t = AffineTransform::translation(at.x, at.y);
   if (rotation_ != 0) t = t * AffineTransform::rotation(rotation_);
   if (scaleX_ != 1 || scaleY_ != 1) t = t * AffineTransform::scaling(scaleX_, scaleY_);
   if (anchor.x != 0 || anchor.y != 0) t = t * AffineTransform::translation(-anchor.x, -anchor.y);
@@ -152,19 +155,24 @@ void Node::insertChild(Node* child, int zOrder) {
 void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
 
 
-void Node::addChild(Node* child, int zOrder) {
+bool Node::canAdopt(const Node* child) const {
   if (!child) {
     log("engine: addChild with a null child ignored");
-    return;
+    return false;
   }
   if (child->parent_) {
     log("engine: addChild of a node that already has a parent ignored");
-    return;
+    return false;
   }
   if (child == this) {
     log("engine: a node cannot be its own child");
-    return;
+    return false;
   }
+  return true;
+}
+
+void Node::addChild(Node* child, int zOrder) {
+  if (!canAdopt(child)) return;
   child->retain();
   child->parent_ = this;
   insertChild(child, zOrder);
@@ -172,12 +180,14 @@ void Node::addChild(Node* child, int zOrder) {
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {
-  if (child) child->tag_ = tag;
+  if (!canAdopt(child)) return;
+  child->tag_ = tag;
   addChild(child, zOrder);
 }
 
 void Node::addChild(Node* child, int zOrder, const std::string& name) {
-  if (child) child->name_ = name;
+  if (!canAdopt(child)) return;
+  child->name_ = name;
   addChild(child, zOrder);
 }
 
@@ -279,6 +289,10 @@ void Node::schedule(Callback callback, float interval, unsigned repeat, float de
 void Node::scheduleOnce(Callback callback, float delay, const std::string& key) {
   getScheduler()->scheduleOnce(std::move(callback), this, delay, key);
 }
+void Node::scheduleOnce(Callback callback, float delay) {
+  static std::uint64_t serial = 0;
+  scheduleOnce(std::move(callback), delay, "once#" + std::to_string(++serial));
+}
 void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
 void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
 bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
@@ -304,6 +318,8 @@ void Node::onExit() {
 
 void Node::cleanup() {
   RefPtr<Node> keep(this);
+  // Call-backs owned by this node (posted tasks, HTTP completions) are dropped from now on.
+  expireWeakRefs();
   stopAllActions();
   unscheduleAllCallbacks();
   unscheduleUpdate();

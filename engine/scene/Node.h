@@ -12,6 +12,18 @@
 // Default anchors: (0, 0) for plain nodes, layers, menus and scroll views (their position is
 // their bottom-left corner); (0.5, 0.5) for sprites, labels, digit labels, nine-slice frames,
 // menu items, buttons and progress bars (their position is their centre).
+//
+// Layers and scenes (and so colour layers and menus) place themselves by their origin whatever
+// their anchor: their bottom-left corner sits at their position, and the anchor only sets the
+// pivot of scale and rotation. A 640-wide layer anchored at its top centre and added to a scroll
+// view without a position fills the view's container from its bottom-left corner. Scroll views
+// are the exception: their anchor places them like any other node.
+//
+//   Sprite* coin = Sprite::createWithSpriteFrameName("coin.png");
+//   coin->setAnchorPoint(Vec2(0.5f, 0));       // bottom centre ...
+//   coin->setPosition(320, 100);               // ... at (320, 100)
+//   layer->addChild(coin, 5, 42);              // z-order 5, tag 42
+//   coin->runAction(FadeIn::create(0.5f));
 #pragma once
 
 #include "engine/action/Action.h"
@@ -55,6 +67,10 @@ class Node : public Ref {
   virtual void setAnchorPoint(const Vec2& anchor);
   const Vec2& getAnchorPoint() const { return anchor_; }
   Vec2 getAnchorPointInPoints() const;
+  // With true the anchor does not move the node: its origin is placed at its position (the
+  // anchor stays the pivot of scale and rotation). True for layers and scenes.
+  void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+  bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
   virtual void setContentSize(const Size& size);
   // Virtual so that nodes that size themselves lazily (labels) can bring the size up to date.
@@ -90,9 +106,10 @@ class Node : public Ref {
   void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
   bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
-  // Tint multiplied into the picture; white leaves it unchanged.
+  // Tint multiplied into the picture; white leaves it unchanged. Labels use it as the colour of
+  // their letters instead (see Label).
   virtual void setColor(const Color3B& color) { color_ = color; }
-  const Color3B& getColor() const { return color_; }
+  virtual const Color3B& getColor() const { return color_; }
   Color3B getDisplayedColor() const;
   void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
   bool isCascadeColorEnabled() const { return cascadeColor_; }
@@ -108,7 +125,9 @@ class Node : public Ref {
   int getLocalZOrder() const { return zOrder_; }
 
   // --- Children --------------------------------------------------------------------------
-  // Every form ends in addChild(child, zOrder), which containers (the scroll view) override.
+  // Every form ends in addChild(child, zOrder), which containers (the scroll view) override. A
+  // refused child (null, already in a tree, the node itself) is left untouched, its tag and name
+  // included, with a log line.
   void addChild(Node* child);
   virtual void addChild(Node* child, int zOrder);
   void addChild(Node* child, int zOrder, int tag);
@@ -183,6 +202,9 @@ class Node : public Ref {
   void schedule(Callback callback, float interval, unsigned repeat, float delay, const std::string& key);
   // `callback` once, `delay` seconds from now.
   void scheduleOnce(Callback callback, float delay, const std::string& key);
+  // The same without a key: every call adds one more one-shot (unscheduleAllCallbacks or a
+  // clean-up drops it).
+  void scheduleOnce(Callback callback, float delay);
   void unschedule(const std::string& key);
   void unscheduleAllCallbacks();
   bool isScheduled(const std::string& key) const;
@@ -191,7 +213,8 @@ class Node : public Ref {
   // Called when the node (or an ancestor) joins the running scene, and when it leaves it.
   virtual void onEnter();
   virtual void onExit();
-  // Stops actions, schedules and listeners of this node and all its descendants.
+  // Stops actions, schedules and listeners of this node and all its descendants, and empties
+  // their weak handles (engine/base/WeakRef.h), which drops the call-backs they own.
   virtual void cleanup();
   bool isRunning() const { return running_; }
 
@@ -225,6 +248,7 @@ class Node : public Ref {
   float rotation_ = 0;
   bool flippedX_ = false, flippedY_ = false;
   bool visible_ = true;
+  bool ignoreAnchorForPosition_ = false;
   std::uint8_t opacity_ = 255;
   Color3B color_ = Color3B::WHITE;
   bool cascadeOpacity_ = true;
@@ -236,6 +260,8 @@ class Node : public Ref {
   friend class EventDispatcher;
   friend class Director;
 
+  // Whether addChild may take `child`; logs why not.
+  bool canAdopt(const Node* child) const;
   void insertChild(Node* child, int zOrder);
   void detachChild(std::size_t index, bool cleanup);
 

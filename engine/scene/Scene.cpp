@@ -10,6 +10,7 @@ Scene* Scene::create() { return makeRef<Scene>(); }
 
 bool Scene::init() {
   setContentSize(Director::getInstance()->getWinSize());
+  setIgnoreAnchorPointForPosition(true);
   cascadeOpacity_ = false;
   cascadeColor_ = false;
   return true;
@@ -19,6 +20,7 @@ Layer* Layer::create() { return makeRef<Layer>(); }
 
 bool Layer::init() {
   setContentSize(Director::getInstance()->getWinSize());
+  setIgnoreAnchorPointForPosition(true);
   cascadeOpacity_ = false;
   cascadeColor_ = false;
   return true;

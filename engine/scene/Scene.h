@@ -1,4 +1,5 @@
-// The root of a node tree that the director runs. Its content size is the design size.
+// The root of a node tree that the director runs. Its content size is the design size; like a
+// layer it is placed by its origin whatever its anchor.
 #pragma once
 
 #include "engine/scene/Node.h"

@@ -27,6 +27,8 @@ ScrollView* ScrollView::create(const Size& viewSize) {
 
 bool ScrollView::init() {
   if (!Layer::init()) return false;
+  // Screens anchor the view itself (at its top centre, say) and give it a position.
+  setIgnoreAnchorPointForPosition(false);
   container_ = Layer::create();
   Node::addChild(container_, 0);
   setContentSize(getContentSize());

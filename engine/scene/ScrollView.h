@@ -5,6 +5,21 @@
 // slows down. Drawing is clipped to the view rectangle, and touches outside it do not reach
 // the buttons of the container.
 //
+// Unlike other layers, a scroll view is placed by its anchor: anchored at its top centre, its
+// position is the middle of its top edge. The container inside is a layer at the view's
+// bottom-left; a layer added to the view without a position lies on the container's origin
+// whatever its anchor.
+//
+//   ScrollView* list = ScrollView::create(Size(640, 700));
+//   list->setAnchorPoint(Vec2(0.5f, 1));
+//   list->setPosition(320, 900);
+//   list->setBounceEnabled(true);
+//   list->setInnerContainerSize(Size(640, 2130));
+//   Layer* page = Layer::create();
+//   page->setContentSize(Size(640, 2130));
+//   page->setAnchorPoint(Vec2(0.5f, 1));         // the anchor does not move a layer
+//   list->addChild(page, 13, 13);
+//
 // Buttons on the page that do not swallow their touches let the page scroll under them; a page
 // can tell a tap from a scroll by comparing getInnerContainerPosition() at touch-down and
 // touch-up.

@@ -7,12 +7,14 @@
 namespace engine {
 
 namespace {
+// A sprite from `initialise`, or a placeholder for `name` of `size` when that fails.
 template <class F>
-Sprite* build(F&& initialise) {
+Sprite* build(F&& initialise, const std::string& name, const Size& size = Size()) {
   auto* sprite = new Sprite();
   if (!initialise(sprite)) {
     sprite->release();
-    return nullptr;
+    sprite = new Sprite();
+    sprite->initAsPlaceholder(name, size);
   }
   sprite->autorelease();
   return sprite;
@@ -21,25 +23,27 @@ Sprite* build(F&& initialise) {
 
 Sprite* Sprite::create() { return makeRef<Sprite>(); }
 Sprite* Sprite::create(const std::string& imageFile) {
-  return build([&](Sprite* s) { return s->initWithFile(imageFile); });
+  return build([&](Sprite* s) { return s->initWithFile(imageFile); }, imageFile);
 }
 Sprite* Sprite::create(const std::string& imageFile, const Rect& rect) {
-  return build([&](Sprite* s) { return s->initWithFile(imageFile, rect); });
+  return build([&](Sprite* s) { return s->initWithFile(imageFile, rect); }, imageFile, rect.size);
 }
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-  return build([&](Sprite* s) { return s->initWithSpriteFrameName(frameName); });
+  return build([&](Sprite* s) { return s->initWithSpriteFrameName(frameName); }, frameName);
 }
 Sprite* Sprite::createWithSpriteFrame(const SpriteFramePtr& frame) {
-  return build([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+  return build([&](Sprite* s) { return s->initWithSpriteFrame(frame); }, "");
 }
 Sprite* Sprite::createWithTexture(const TexturePtr& texture) {
-  return build([&](Sprite* s) {
-    return texture && s->initWithTexture(texture, Rect(0, 0, static_cast<float>(texture->pixelWidth()),
-                                                      static_cast<float>(texture->pixelHeight())));
-  });
+  return build(
+      [&](Sprite* s) {
+        return texture && s->initWithTexture(texture, Rect(0, 0, static_cast<float>(texture->pixelWidth()),
+                                                          static_cast<float>(texture->pixelHeight())));
+      },
+      "");
 }
 Sprite* Sprite::createWithTexture(const TexturePtr& texture, const Rect& rect) {
-  return build([&](Sprite* s) { return s->initWithTexture(texture, rect); });
+  return build([&](Sprite* s) { return s->initWithTexture(texture, rect); }, "", rect.size);
 }
 
 bool Sprite::init() {
@@ -50,14 +54,25 @@ bool Sprite::init() {
 bool Sprite::initWithFile(const std::string& imageFile) {
   TexturePtr texture = TextureCache::getInstance().addImage(imageFile);
   if (!texture) return false;  // the cache has logged it
-  return initWithTexture(texture, Rect(0, 0, static_cast<float>(texture->pixelWidth()),
-                                       static_cast<float>(texture->pixelHeight())));
+  return initWithFile(imageFile, Rect(0, 0, static_cast<float>(texture->pixelWidth()),
+                                      static_cast<float>(texture->pixelHeight())));
 }
 
 bool Sprite::initWithFile(const std::string& imageFile, const Rect& rect) {
   TexturePtr texture = TextureCache::getInstance().addImage(imageFile);
-  if (!texture) return false;
-  return initWithTexture(texture, rect);
+  if (!texture || !initWithTexture(texture, rect)) return false;
+  pictureName_ = imageFile;
+  return true;
+}
+
+bool Sprite::initAsPlaceholder(const std::string& pictureName, const Size& size) {
+  if (!init()) return false;
+  placeholder_ = true;
+  texture_ = nullptr;
+  frame_ = nullptr;
+  pictureName_ = pictureName;
+  setTextureRect(Rect(Vec2(), size));
+  return true;
 }
 
 bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
@@ -98,12 +113,16 @@ void Sprite::setSpriteFrame(const SpriteFramePtr& frame) {
   if (!frame) return;
   frame_ = frame;
   texture_ = frame->texture;
+  pictureName_ = frame->name;
+  placeholder_ = false;
   setTextureRect(frame->rect, frame->size(), frame->offset);
 }
 
 void Sprite::setTexture(const TexturePtr& texture) {
   texture_ = texture;
   frame_ = nullptr;
+  pictureName_.clear();
+  if (texture) placeholder_ = false;
 }
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, rect.size, Vec2()); }
@@ -125,6 +144,7 @@ Rect Sprite::pictureRect() const {
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+  if (placeholder_) return;
   const std::uint8_t alpha = getDisplayedOpacity();
   const Size& s = contentSize_;
   if (alpha == 0 || s.width <= 0 || s.height <= 0) return;

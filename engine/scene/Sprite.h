@@ -2,8 +2,17 @@
 // of its tint colour. Drawn as one textured quad whose vertex colour is the displayed tint and
 // opacity.
 //
-// Missing pictures: every factory returns null (after one log line) when the frame or file
-// cannot be found, and setSpriteFrame keeps the current picture.
+// Missing pictures: every factory answers a sprite, never null. When the frame or file cannot be
+// found (the frame cache or texture cache writes one log line naming it) the sprite is a
+// placeholder: it draws nothing, its size is zero (or the rectangle the caller asked for), and it
+// remembers the name it was asked for. Showing a real frame later makes it a normal sprite.
+// setSpriteFrame with an unknown name keeps the current picture.
+//
+//   Sprite* button = Sprite::createWithSpriteFrameName("btn_build_0.png");
+//   button->setAnchorPoint(Vec2(0.5f, 1));
+//   button->setPosition(320, 400);
+//   float below = 400 - button->getContentSize().height;   // safe even for a missing frame
+//   layer->addChild(button);
 #pragma once
 
 #include "engine/render/Renderer.h"
@@ -32,6 +41,13 @@ class Sprite : public Node {
   bool initWithSpriteFrameName(const std::string& frameName);
   bool initWithSpriteFrame(const SpriteFramePtr& frame);
   bool initWithTexture(const TexturePtr& texture, const Rect& rect);
+  // Makes this sprite the stand-in for a picture that could not be had: it draws nothing and
+  // is `size` large. The factories do this when their init fails.
+  bool initAsPlaceholder(const std::string& pictureName, const Size& size = Size());
+  bool isPlaceholder() const { return placeholder_; }
+  // The atlas frame or image file the sprite shows (or was asked for, as a placeholder); empty
+  // for sprites made from a texture or without a picture.
+  const std::string& getPictureName() const { return pictureName_; }
 
   // Shows another atlas frame; false (picture unchanged) when it is not loaded.
   bool setSpriteFrame(const std::string& frameName);
@@ -65,6 +81,8 @@ class Sprite : public Node {
   Size originalSize_;  // the untrimmed picture, pixels
   Vec2 offset_;        // rect_'s top-left inside it, pixels, origin top-left
   std::array<Vertex, 4> quad_{};
+  std::string pictureName_;
+  bool placeholder_ = false;
 };
 
 }  // namespace engine

@@ -1,13 +1,12 @@
-// Web pages: handed to the desktop's browser, or logged when there is no display.
+// Web pages: handed to the desktop's browser where the platform can show it, else kept closed.
 #include "engine/scene/WebView.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
 
-#include <cstdlib>
-#include <vector>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -27,27 +26,20 @@ bool looksLikeAddress(const std::string& url) {
 }
 
 bool defaultOpen(const std::string& url) {
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const char* video = std::getenv("SDL_VIDEODRIVER");
-  const bool headless = (video && std::string(video) == "dummy") || ((!display || !*display) && (!wayland || !*wayland));
-  if (headless) {
-    log("web view (no display): %s", url.c_str());
+  if (!Director::getInstance()->canOpenOutsideWindows()) {
+    log("web view: no browser on this platform; the page stays closed");
     return false;
   }
-  char program[] = "xdg-open";
-  std::string address = url;
-  char* argv[] = {program, address.data(), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
-  if (rc != 0) {
-    log("web view: could not start xdg-open for %s", url.c_str());
+  const int pid = WebView::spawnProcess({"xdg-open", url});
+  if (pid < 0) {
+    log("web view: could not start xdg-open");
     return false;
   }
-  // Never wait on the main thread: earlier openers are reaped here once they have finished.
-  static std::vector<pid_t> started;
-  started.push_back(pid);
-  std::erase_if(started, [](pid_t p) { return waitpid(p, nullptr, WNOHANG) != 0; });
+  // Reap the launcher when it ends so it leaves no zombie behind; never wait on the main thread.
+  std::thread([pid] {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }).detach();
   return true;
 }
 }  // namespace
@@ -66,7 +58,7 @@ void WebView::loadURL(const std::string& url) {
 
 bool WebView::openInBrowser(const std::string& url) {
   if (!looksLikeAddress(url)) {
-    log("web view: refused address \"%s\"", url.c_str());
+    log("web view: refused an address that is empty, too long, or holds control characters");
     return false;
   }
   if (auto& opener = customOpener()) return opener(url);
@@ -74,5 +66,15 @@ bool WebView::openInBrowser(const std::string& url) {
 }
 
 void WebView::setOpener(Opener opener) { customOpener() = std::move(opener); }
+
+int WebView::spawnProcess(const std::vector<std::string>& argv) {
+  if (argv.empty()) return -1;
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
+  return pid;
+}
 
 }  // namespace engine

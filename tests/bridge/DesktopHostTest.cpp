@@ -1,13 +1,17 @@
 // The desktop host: which addresses it opens for each call (http and https only), how share
-// texts are encoded, the kept notifications, and that programs start without a shell.
+// texts are encoded, the kept notifications, that it follows the running platform rather than
+// the environment, and that programs start without a shell.
 #include "bridge/DesktopHost.h"
 #include "bridge/NativeLauncher.h"
 #include "config/BuildSettings.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/WebView.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -126,12 +130,34 @@ TEST_F(DesktopHostTest, NotificationsAreKeptUntilCancelledAndOtherCallsLogged) {
   EXPECT_TRUE(opened.empty());
 }
 
+// The host of the game as it runs: whether a browser opens is the platform's to say.
+TEST(DesktopHostPlatform, AHeadlessRunOpensNoBrowserEvenWithADisplayInTheEnvironment) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  ::setenv("DISPLAY", ":0", 1);
+  ::unsetenv("LOAN_OFFICE_HEADLESS");
+  std::vector<std::string> log;
+  const int sink = engine::Log::addSink([&](const std::string& line) { log.push_back(line); });
+  auto* director = engine::Director::getInstance();
+  for (auto kind : {engine::PlatformKind::HEADLESS, engine::PlatformKind::NONE}) {
+    director->setPlatform(kind, false);
+    DesktopHost().callStaticVoid("openUrl", "(Ljava/lang/String;)V", {std::string("https://example.com/a")});
+  }
+  director->setPlatform(engine::PlatformKind::NONE, false);
+  engine::Log::removeSink(sink);
+  if (display) ::setenv("DISPLAY", saved.c_str(), 1); else ::unsetenv("DISPLAY");
+  const std::vector<std::string> expected = {
+      "open https://example.com/a", "web view: no browser on this platform; the page stays closed",
+      "open https://example.com/a", "web view: no browser on this platform; the page stays closed"};
+  EXPECT_EQ(log, expected);
+}
+
 TEST(DesktopHostSpawn, ArgumentsReachTheProgramAsTheyAreWithoutAShell) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(engine::FileUtils::getInstance().getWritablePath()) / "spawn";
   fs::create_directories(dir);
   const std::string name = "a;touch b $(touch c)";
-  const int pid = DesktopHost::spawnProcess({"touch", (dir / name).string()});
+  const int pid = engine::WebView::spawnProcess({"touch", (dir / name).string()});
   ASSERT_GT(pid, 0);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -139,7 +165,7 @@ TEST(DesktopHostSpawn, ArgumentsReachTheProgramAsTheyAreWithoutAShell) {
   EXPECT_TRUE(fs::exists(dir / name));
   EXPECT_FALSE(fs::exists(dir / "b"));
   EXPECT_FALSE(fs::exists("c"));
-  EXPECT_EQ(DesktopHost::spawnProcess({"loan-office-no-such-program"}), -1);
+  EXPECT_EQ(engine::WebView::spawnProcess({"loan-office-no-such-program"}), -1);
 }
 
 }  // namespace

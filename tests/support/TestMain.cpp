@@ -1,5 +1,7 @@
 // Entry point of every test executable: points the engine at the built resources and a
 // throw-away writable folder, so no test touches the player's real data.
+#include "engine/base/FileUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +15,11 @@ int main(int argc, char** argv) {
   fs::create_directories(data);
   ::setenv("LOAN_OFFICE_DATA_DIR", data.c_str(), 1);
   ::setenv("LOAN_OFFICE_RESOURCES", LOAN_OFFICE_TEST_RESOURCES, 0);
+  // The engine reads no game's variables by itself: the folders are set here, explicitly, so
+  // they hold whatever application a test runs.
+  auto& files = engine::FileUtils::getInstance();
+  files.setWritablePath(data.string());
+  files.setSearchPaths({std::getenv("LOAN_OFFICE_RESOURCES")});
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();
   std::error_code ec;

@@ -9,7 +9,7 @@ namespace gallery {
 
 bool GalleryApp::applicationDidFinishLaunching() {
   engine::Director* director = engine::Director::getInstance();
-  if (!director->hasView()) director->createView("engine gallery");
+  if (!director->hasView()) director->createView(identity().title);
   director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NO_BORDER);
   director->setAnimationInterval(1.0 / 60);
   Gallery::registerArt();

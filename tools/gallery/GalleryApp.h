@@ -9,6 +9,8 @@ namespace gallery {
 class GalleryApp : public engine::Application {
  public:
   explicit GalleryApp(int firstPage = 0) : firstPage_(firstPage) {}
+  // Its own window title and writable folder; no environment variables.
+  engine::AppIdentity identity() const override { return {"engine gallery", "engine-gallery", "", ""}; }
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;

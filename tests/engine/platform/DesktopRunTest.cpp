@@ -1,6 +1,6 @@
 // A whole desktop run on SDL's window-less "dummy" video driver: the mouse as one finger in
 // design points, Escape as the back key, minimise and restore as background and foreground,
-// and closing the window as background then the end.
+// and closing the window as background then the end; no input while minimised.
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -62,12 +62,17 @@ class DesktopApp : public Application {
   int frames = 0;
   std::string title;
   Size frameSize;
+  PlatformKind platform = PlatformKind::NONE;
+  bool outsideWindows = true;
 
+  AppIdentity identity() const override { return {"桌面测试", "engine-desktop-test", "", ""}; }
   bool applicationDidFinishLaunching() override {
     hooks.push_back("launch");
     Director* director = Director::getInstance();
     title = director->getViewName();
     frameSize = director->getFrameSize();
+    platform = director->getPlatform();
+    outsideWindows = director->canOpenOutsideWindows();
     Scene* scene = Scene::create();
     auto* finger = EventListenerTouchOneByOne::create();
     finger->onTouchBegan = [this](Touch* t, Event*) {
@@ -89,6 +94,10 @@ class DesktopApp : public Application {
           pushMouse(SDL_MOUSEBUTTONUP, w / 4, h / 4);
           pushKeyUp(SDLK_ESCAPE);
           pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+          // Nothing reaches the game while it is minimised.
+          pushMouse(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+          pushMouse(SDL_MOUSEBUTTONUP, w / 2, h / 2);
+          pushKeyUp(SDLK_ESCAPE);
           pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
           SDL_Event quit{};
           quit.type = SDL_QUIT;
@@ -116,8 +125,10 @@ TEST(DesktopRunTest, WindowEventsBecomeTouchesKeysAndLifecycleHooks) {
   char* argv[] = {name, nullptr};
   ASSERT_EQ(runApplication(app, 1, argv), 0);
 
-  EXPECT_EQ(app.title, "钱庄风云");
+  EXPECT_EQ(app.title, "桌面测试") << "the application names its window";
   EXPECT_EQ(app.frameSize, Size(405, 720));
+  EXPECT_EQ(app.platform, PlatformKind::DESKTOP);
+  EXPECT_FALSE(app.outsideWindows) << "SDL's dummy driver is no display for a browser";
   EXPECT_EQ(app.hooks, (std::vector<std::string>{"launch", "background", "foreground", "background"}));
   EXPECT_EQ(app.backKeys, 1);
   // 405 x 720 shows the design area at 720 / 1136 a point, cut by half a point at each side.

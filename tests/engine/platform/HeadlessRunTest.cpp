@@ -34,6 +34,7 @@ class TinyApp : public Application {
   std::string writablePath;
   int updates = 0;
 
+  AppIdentity identity() const override { return {"tiny", "engine-tiny-test", "", ""}; }
   bool applicationDidFinishLaunching() override {
     record("launch");
     writablePath = FileUtils::getInstance().getWritablePath();

@@ -165,7 +165,10 @@ TEST_F(MenuTest, ButtonReportsPhasesAndDisabledButtonsGetNothing) {
   tap(Vec2(200, 200));
   EXPECT_TRUE(phases.empty());
   EXPECT_EQ(*passed, 2);
-  EXPECT_EQ(Button::create("missing-button.png"), nullptr);
+  // A missing picture makes a button of no size, which nothing touches.
+  Button* missing = Button::create("missing-button.png");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->getContentSize(), Size());
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ TEST_F(EngineTest, SpriteDrawsItsFrameWithFlipsAndNothingWhenTransparent) {
   s->setOpacity(0);
   step();
   EXPECT_TRUE(renderer.calls.empty());
-  EXPECT_EQ(Sprite::createWithSpriteFrameName("no-such-frame.png"), nullptr);
-  EXPECT_EQ(Sprite::create("no-such-file.png"), nullptr);
+  EXPECT_TRUE(Sprite::createWithSpriteFrameName("no-such-frame.png")->isPlaceholder());
+  EXPECT_TRUE(Sprite::create("no-such-file.png")->isPlaceholder());
   Sprite* empty = Sprite::create();
   empty->setTextureRect(Rect(0, 0, 640, 300));
   EXPECT_EQ(empty->getContentSize(), Size(640, 300));
