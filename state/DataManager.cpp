@@ -35,8 +35,8 @@ int clampToInt(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// An amount written as "%f" writes it (six decimals), but much faster for large amounts: the
-// offline credit writes one such line per intruder.
+// An amount written as "%f" writes it (six decimals), but much faster for large amounts, which
+// the offline credit's log lines hold.
 struct FixedText {
   char text[400];
 };

@@ -1,32 +1,34 @@
-// A story episode file from outside: an array of lines, each a dictionary of a balloon, a
-// character, a direction and words, read with the same look-ups the story player makes.
+// A story episode file from outside, read by the story player's own reader, with the line
+// breaks of its words put in as the player puts them in.
 #include "tests/fuzz/FuzzTargets.h"
 
-#include "engine/base/Plist.h"
+#include "engine/base/Log.h"
+#include "scenes/record/ScenarioLayer.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
-#include <string_view>
 
 namespace fuzz {
 
 int story(const std::uint8_t* data, std::size_t size) {
-  const auto root = engine::Plist::parse(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (!root || !root->isArray()) return 0;
-  for (const engine::Value& line : root->array()) {
-    auto text = [&line](const char* key) {
-      const engine::Value* v = line.find(key);
-      return v ? v->asString() : std::string();
-    };
-    const engine::Value* direction = line.find("charaDirection");
-    const bool mirrored = direction && direction->asInt() != 0;
-    std::string words = text("words");
-    // The two characters backslash and n mark a line break.
-    for (std::size_t at = words.find("\\n"); at != std::string::npos; at = words.find("\\n", at + 1))
-      words.replace(at, 2, "\n");
-    const std::string balloon = text("balloon");
-    const std::string chara = text("chara");
-    if (mirrored && balloon.size() + chara.size() + words.size() == 0) continue;
+  namespace fs = std::filesystem;
+  static const fs::path file = [] {
+    engine::Log::setStderrEnabled(false);
+    const fs::path shm("/dev/shm");
+    return (fs::is_directory(shm) ? shm : fs::temp_directory_path()) /
+           ("loan-office-fuzz-story-" + std::to_string(::getpid()) + ".plist");
+  }();
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
+  for (ScenarioLayer::ScenarioData& line : ScenarioLayer::readScenario(file.string()))
+    ScenarioLayer::strReplace(line.words, "\\n", "\n");
+  std::error_code ec;
+  fs::remove(file, ec);
   return 0;
 }
 
