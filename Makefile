@@ -1,9 +1,10 @@
 # The two commands of the project. Both install what is missing first.
 #   make play  - release build, then run the game
 #   make test  - sanitizer build, then every test suite
+#   make economy - release build, then the balance report of the default player in build/economy
 JOBS ?= $(shell nproc)
 
-.PHONY: play test setup build-release build-test bench clean
+.PHONY: play test setup build-release build-test bench economy clean
 
 setup:
 	@./scripts/setup
@@ -25,6 +26,9 @@ test: build-test
 
 bench: build-release
 	@for b in build/release/bin/bench_*; do echo "== $$b"; $$b; done
+
+economy: build-release
+	./build/release/bin/economy --out build/economy $(ARGS)
 
 clean:
 	rm -rf build

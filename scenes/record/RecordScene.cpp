@@ -1,5 +1,13 @@
-// The medal tables of the record screen.
+// The record screen: its frame (background, header, footer, back key) and the medal tables.
 #include "scenes/record/RecordScene.h"
+
+#include "bridge/NativeLauncher.h"
+#include "engine/platform/Director.h"
+#include "scenes/main/ExitWindow.h"
+#include "scenes/main/HeaderLayer.h"
+#include "scenes/main/ScreenFrame.h"
+#include "scenes/main/UILayer.h"
+#include "state/DataManager.h"
 
 const char* const RecordScene::MEDAL_FILENAME[25] = {
     "rim02.png",
@@ -56,3 +64,30 @@ const char* const RecordScene::ACHIVEMENT_TEXT[25] = {
     "奖牌24个入手",
     "回收停止",
 };
+
+engine::Scene* RecordScene::createScene() { return ScreenFrame::wrap(create(), "RecordScene"); }
+
+RecordScene* RecordScene::create() { return engine::makeRef<RecordScene>(); }
+
+bool RecordScene::init() {
+  if (!engine::Layer::init()) return false;
+  auto* director = engine::Director::getInstance();
+  visibleSize = director->getVisibleSize();
+  winSize = director->getWinSize();
+  visibleOrigin = director->getVisibleOrigin();
+
+  ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });
+
+  dataManager = DataManager::getInstance();
+  NativeLauncher::sendScreen("RecordScene");
+
+  ScreenFrame::addTopPicture(this, "main_bg/shop_bg.jpg", BACKGROUND_TAG);
+
+  headerLayer = ScreenFrame::addHeader(this);
+  showFooterBtn();
+  return true;
+}
+
+void RecordScene::showFooterBtn() { footerLayer = ScreenFrame::addFooter(this, &UILayer::showRecordBtn); }
+
+void RecordScene::showCloseAdWindow() { ExitWindow::show(this); }

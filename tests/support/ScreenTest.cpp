@@ -103,8 +103,11 @@ void ScreenTest::TearDown() {
 
 void ScreenTest::run(engine::Scene* scene) {
   ASSERT_NE(scene, nullptr);
-  engine::Director::getInstance()->runWithScene(scene);
-  frames(1);
+  auto* director = engine::Director::getInstance();
+  // A scene already running is replaced only at the end of the next frame.
+  const bool replacing = director->getRunningScene() != nullptr;
+  director->runWithScene(scene);
+  frames(replacing ? 2 : 1);
 }
 
 void ScreenTest::frames(int count, float dt) {
@@ -117,6 +120,11 @@ void ScreenTest::frames(int count, float dt) {
 
 void ScreenTest::step(double seconds) { frames(static_cast<int>(std::lround(seconds * 60))); }
 
+engine::Node* ScreenTest::screenLayer() const {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+}
+
 engine::Node* ScreenTest::node(const std::string& path) const {
   return engine::NodePath::resolve(engine::Director::getInstance()->getRunningScene(), path);
 }
@@ -124,6 +132,11 @@ engine::Node* ScreenTest::node(const std::string& path) const {
 void ScreenTest::tap(const std::string& path) {
   engine::Node* target = node(path);
   ASSERT_NE(target, nullptr) << "no node at " << path;
+  tapAt(engine::NodePath::worldCenter(target));
+}
+
+void ScreenTest::tap(engine::Node* target) {
+  ASSERT_NE(target, nullptr) << "no node to tap";
   tapAt(engine::NodePath::worldCenter(target));
 }
 

@@ -42,11 +42,19 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs `scene` as the running scene and steps one frame so it is entered.
+  // Runs `scene` as the running scene (replacing one already running) and steps until it has
+  // been entered and has run one frame.
   void run(engine::Scene* scene);
   // Frames of 1/60 s (the clock advances with them) for `seconds`, rounded to whole frames.
   void step(double seconds);
   void frames(int count, float dt = 1.0f / 60);
+
+  // The running scene's screen layer (its first child) as a T; null when it is another kind.
+  template <class T>
+  T* screen() const {
+    return dynamic_cast<T*>(screenLayer());
+  }
+  engine::Node* screenLayer() const;
 
   // The node a path names below the running scene (tags, names, and whatever else the engine's
   // node paths accept); null when none.
@@ -54,6 +62,7 @@ class ScreenTest : public ::testing::Test {
   // Touch down and up at the centre of the node the path names (a failed expectation when it
   // names none), with one frame after each half, as a finger does.
   void tap(const std::string& path);
+  void tap(engine::Node* target);
   void tapAt(engine::Vec2 point);
   // Touch down at `from`, move to `to` over `seconds` (one move a frame), lift.
   void drag(engine::Vec2 from, engine::Vec2 to, double seconds);

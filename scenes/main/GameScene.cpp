@@ -1,0 +1,113 @@
+// The office screen: set-up, the frame loop, the back key and the fixed pieces of the screen.
+#include "scenes/main/GameScene.h"
+
+#include "app/AudioManager.h"
+#include "bridge/NativeLauncher.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/GridNode.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "promo/KestoAdManager.h"
+#include "scenes/main/AdItem.h"
+#include "scenes/main/ExitWindow.h"
+#include "scenes/main/HeaderLayer.h"
+#include "scenes/main/ScreenFrame.h"
+#include "scenes/main/UILayer.h"
+#include "state/DataManager.h"
+
+#include <cstdio>
+
+engine::Scene* GameScene::createScene() { return ScreenFrame::wrap(create(), "GameScene"); }
+
+GameScene* GameScene::create() { return engine::makeRef<GameScene>(); }
+
+bool GameScene::init() {
+  if (!engine::Layer::init()) return false;
+  auto* director = engine::Director::getInstance();
+  visibleSize = director->getVisibleSize();
+  winSize = director->getWinSize();
+  visibleOrigin = director->getVisibleOrigin();
+  dataManager = DataManager::getInstance();
+
+  ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });
+
+  audioManager = AudioManager::getInstance();
+  NativeLauncher::sendScreen("GameScene");
+
+  headerLayer = ScreenFrame::addHeader(this);
+  showFooterBtn();
+  showMain();
+
+  if (dataManager->getTutorialState() <= 14) footerLayer->setTutorialMode();
+
+  NativeLauncher::cancelLocalNotification(2);
+  NativeLauncher::setLocalNotification("休息完了吗？差不多要在事务所露脸了吧？", 345600, 2);
+
+  scheduleUpdate();
+  return true;
+}
+
+void GameScene::update(float) {}
+
+
+void GameScene::showFooterBtn() { footerLayer = ScreenFrame::addFooter(this, &UILayer::showGameBtn); }
+
+void GameScene::showMain() {
+  const float centreX = visibleOrigin.x + visibleSize.width / 2;
+  const float top = visibleOrigin.y + visibleSize.height;
+
+  auto* background = ScreenFrame::addTopPicture(this, "main_bg/top_bg.png", BACKGROUND_TAG);
+  if (!background) return;
+  const float backgroundHeight = background->getContentSize().height;
+
+  char frame[32];
+  std::snprintf(frame, sizeof frame, "office%02d.png", dataManager->getTapLv() - 1);
+  auto* grid = engine::GridNode::create();
+  if (auto* office = engine::Sprite::createWithSpriteFrameName(frame)) {
+    office->setName("MainChara");
+    grid->addChild(office);
+  }
+  grid->setPosition(background->getPositionX(), background->getPositionY() - 100);
+  addChild(grid, OFFICE_TAG, OFFICE_TAG);
+
+  if (auto* shadow = engine::Sprite::createWithSpriteFrameName("top_bg_kage01.png")) {
+    shadow->setAnchorPoint(engine::Vec2(0.5f, 1));
+    shadow->setPosition(centreX, top - backgroundHeight + 20);
+    addChild(shadow, SHADOW_LOW_TAG, SHADOW_LOW_TAG);
+  }
+  auto* shadow = engine::Sprite::createWithSpriteFrameName("top_bg_kage.png");
+  const float shadowY = top - backgroundHeight + 70;
+  if (shadow) {
+    shadow->setAnchorPoint(engine::Vec2(0.5f, 1));
+    shadow->setPosition(centreX, shadowY);
+    addChild(shadow, SHADOW_TAG, SHADOW_TAG);
+  }
+
+  auto* normal = engine::Sprite::createWithSpriteFrameName("top_config_btn.png");
+  auto* pressed = engine::Sprite::createWithSpriteFrameName("top_config_btn.png");
+  if (!normal || !pressed) return;
+  pressed->setScale(0.95f);
+  pressed->setColor(engine::Color3B::GRAY);
+  auto* setting = engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref*) { showSettingWindow(); });
+  setting->setName("SettingBtn");
+  setting->setAnchorPoint(engine::Vec2(1, 0));
+  setting->setPosition(visibleOrigin.x + visibleSize.width - 30, shadowY + 20);
+  auto* settingMenu = engine::Menu::create(setting);
+  settingMenu->setPosition(0, 0);
+  addChild(settingMenu, SETTING_BTN_TAG, SETTING_BTN_TAG);
+
+  KestoAdManager* ads = KestoAdManager::getInstance();
+  if (KestoAdManager::isReview() || !ads->checkKestoAdIcon()) return;
+  const KestoAdIcon icon = ads->getKestoAdIcon();
+  auto* item = AdItem::create(icon.imagePath, icon.urlScheme, "GameScene_");
+  if (!item) return;
+  item->setName("AdIcon");
+  item->setAnchorPoint(engine::Vec2(1, 0));
+  item->setPosition(setting->getPositionX(), setting->getPositionY() + setting->getContentSize().height + 30);
+  auto* iconMenu = engine::Menu::create(item);
+  iconMenu->setPosition(0, 0);
+  addChild(iconMenu, AD_ICON_TAG, AD_ICON_TAG);
+}

@@ -1,0 +1,68 @@
+// The bar at the top of the office, the shop and the record screen (each adds one at tag 184).
+// It shows the balance and the income per second, and it is where that income is earned: every
+// frame it credits the income of the frame's time, carrying fractions of a yen to the next frame,
+// except while a door event runs. It also counts the boosts down, switches between the normal
+// and the boost music as a boost starts and ends, and awards the balance medals.
+//
+//   headerLayer = HeaderLayer::create();
+//   addChild(headerLayer, HeaderLayer::TAG, HeaderLayer::TAG);
+//   ...
+//   headerLayer->showMoney();             // right after a purchase
+//   HeaderLayer::numberFormat(Money{1234567});   // "1,234,567"
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "state/Money.h"
+
+#include <string>
+
+class DataManager;
+
+namespace engine {
+class CharMapLabel;
+}
+
+class HeaderLayer : public engine::Layer {
+ public:
+  static constexpr int TAG = 184;
+  static constexpr int RIGHT_PICTURE_TAG = 10;
+  static constexpr int BACKGROUND_TAG = 185;
+  static constexpr int UNIT_LABEL_TAG = 186;  // "円" and "回收中。" share it
+  static constexpr int MONEY_TAG = 187;
+  static constexpr int RATE_TAG = 188;
+  static constexpr int CUT_IN_TAG = 190;
+
+  static HeaderLayer* create();
+  bool init() override;
+  // Boost colour and music, income and counters, boost countdowns.
+  void update(float dt) override;
+
+  // Credits the income of `dt` seconds, keeping the fraction of a yen for later.
+  void addMoney(float dt);
+  // Brings both counters up to date (creating them the first time) and awards the balance medals.
+  void showMoney();
+  // The balance counter in red (a door event runs) or black; nothing before it exists.
+  void changeLabelColor(bool red);
+  // The income counter in orange with the boost music while a boost runs, else black with the
+  // normal music; acts only when the state changed.
+  void changeLabelFever();
+  void showAchivementCutIn();
+
+  // An amount in full with "," every three digits: 1234567 -> "1,234,567".
+  static std::string numberFormat(Money v);
+  // A rate with one decimal, rounded as "%.1f" rounds: 1234.56 -> "1,234.6".
+  static std::string numberFormat(double x);
+
+ private:
+  engine::CharMapLabel* counter(const std::string& text, engine::Vec2 anchor, engine::Vec2 position, float scale,
+                                int tag);
+
+  engine::Size visibleSize;
+  engine::Size winSize;
+  engine::Vec2 visibleOrigin;
+  DataManager* dataManager = nullptr;
+  float feverTick = 0;
+  float miniFeverTick = 0;
+  double incomeCarry = 0;
+};

@@ -1,0 +1,38 @@
+#include "scenes/main/ScreenFrame.h"
+
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/main/HeaderLayer.h"
+#include "scenes/main/UILayer.h"
+
+engine::Scene* ScreenFrame::wrap(engine::Node* layer, const std::string& name) {
+  auto* scene = engine::Scene::create();
+  if (layer) scene->addChild(layer, 0, name);
+  return scene;
+}
+
+engine::Sprite* ScreenFrame::addTopPicture(engine::Node* screen, const std::string& file, int tag) {
+  auto* picture = engine::Sprite::create(file);
+  if (!picture) return nullptr;
+  auto* director = engine::Director::getInstance();
+  const engine::Vec2 origin = director->getVisibleOrigin();
+  const engine::Size size = director->getVisibleSize();
+  picture->setAnchorPoint(engine::Vec2(0.5f, 1));
+  picture->setPosition(origin.x + size.width / 2, origin.y + size.height);
+  screen->addChild(picture, tag, tag);
+  return picture;
+}
+
+HeaderLayer* ScreenFrame::addHeader(engine::Node* screen) {
+  auto* header = HeaderLayer::create();
+  screen->addChild(header, HeaderLayer::TAG, HeaderLayer::TAG);
+  return header;
+}
+
+UILayer* ScreenFrame::addFooter(engine::Node* screen, void (UILayer::*markCurrent)()) {
+  auto* footer = UILayer::create();
+  (footer->*markCurrent)();
+  screen->addChild(footer, UILayer::TAG, UILayer::TAG);
+  return footer;
+}

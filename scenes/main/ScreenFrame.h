@@ -1,0 +1,33 @@
+// What every screen of the game is framed with: its layer in a scene of its own (named after
+// the screen, so scripts can find it), a picture whose top centre is at the top centre of the
+// visible area (the screens' backgrounds), and the header and footer bars the three main
+// screens carry.
+//
+//   engine::Scene* ShopScene::createScene() { return ScreenFrame::wrap(create(), "ShopScene"); }
+//   ScreenFrame::addTopPicture(this, "main_bg/shop_bg.jpg", 114);
+//   headerLayer = ScreenFrame::addHeader(this);
+//   footerLayer = ScreenFrame::addFooter(this, &UILayer::showShopBtn);
+#pragma once
+
+#include <string>
+
+class HeaderLayer;
+class UILayer;
+
+namespace engine {
+class Node;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+class ScreenFrame {
+ public:
+  // A new scene holding `layer` (which may be null: an empty scene) under `name`.
+  static engine::Scene* wrap(engine::Node* layer, const std::string& name);
+  // The plain image file, anchored at its top centre at the top centre of the visible area.
+  static engine::Sprite* addTopPicture(engine::Node* screen, const std::string& file, int tag);
+  // A new header bar at tag 184.
+  static HeaderLayer* addHeader(engine::Node* screen);
+  // A new footer bar at tag 178 with the screen's own button marked by `markCurrent`.
+  static UILayer* addFooter(engine::Node* screen, void (UILayer::*markCurrent)());
+};

@@ -1,0 +1,138 @@
+#include "scenes/main/UILayer.h"
+
+#include "app/AudioManager.h"
+#include "bridge/NativeLauncher.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Clock.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/main/GameScene.h"
+#include "scenes/record/RecordScene.h"
+#include "scenes/shop/ShopScene.h"
+#include "state/DataManager.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const kButtons[3] = {"GameBtn", "SpartBtn", "RecordBtn"};
+
+}  // namespace
+
+UILayer* UILayer::create() { return engine::makeRef<UILayer>(); }
+
+bool UILayer::init() {
+  if (!engine::Layer::init()) return false;
+  auto* director = engine::Director::getInstance();
+  visibleSize = director->getVisibleSize();
+  winSize = director->getWinSize();
+  visibleOrigin = director->getVisibleOrigin();
+  dataManager = DataManager::getInstance();
+  audioManager = AudioManager::getInstance();
+  setContentSize(engine::Size(visibleSize.width, visibleOrigin.y + BAR_HEIGHT));
+  showBtn();
+  return true;
+}
+
+void UILayer::switchTo(engine::Scene* (*createScene)(), bool iconAd) {
+  audioManager->playSound("se/click.mp3");
+  if (iconAd)
+    NativeLauncher::showNendAdIcon();
+  else
+    NativeLauncher::hiddenNendAdIcon();
+  dataManager->save();
+  engine::Director::getInstance()->replaceScene(createScene());
+}
+
+void UILayer::showBtn() {
+  const float base = visibleOrigin.y + 100;
+  if (auto* background = engine::Sprite::createWithSpriteFrameName("menu_bg.png")) {
+    background->setAnchorPoint(engine::Vec2(0.5f, 0));
+    background->setPosition(winSize.width / 2, base);
+    addChild(background, BACKGROUND_TAG, BACKGROUND_TAG);
+  }
+
+  const char* const frames[3] = {"menu0_b.png", "menu1_b.png", "menu2_b.png"};
+  engine::Scene* (*const scenes[3])() = {&GameScene::createScene, &ShopScene::createScene,
+                                          &RecordScene::createScene};
+  auto* menu = engine::Menu::create();
+  menu->setPosition(0, 0);
+  float left = visibleOrigin.x + 10;
+  for (int i = 0; i < 3; ++i) {
+    auto* normal = engine::Sprite::createWithSpriteFrameName(frames[i]);
+    auto* pressed = engine::Sprite::createWithSpriteFrameName(frames[i]);
+    if (!normal || !pressed) continue;
+    pressed->setColor(engine::Color3B::GRAY);
+    pressed->setScale(0.95f);
+    auto createScene = scenes[i];
+    const bool iconAd = i == 0;
+    auto* item = engine::MenuItemSprite::create(normal, pressed,
+                                                [this, createScene, iconAd](engine::Ref*) { switchTo(createScene, iconAd); });
+    item->setName(kButtons[i]);
+    item->setAnchorPoint(engine::Vec2(0.5f, 0));
+    const float width = item->getContentSize().width;
+    item->setPosition(left + width / 2, base + 15);
+    left += width + 10;
+    menu->addChild(item);
+  }
+  addChild(menu, MENU_TAG, MENU_TAG);
+}
+
+engine::MenuItem* UILayer::getButton(const std::string& name) const {
+  auto* menu = getChildByTag(MENU_TAG);
+  return menu ? menu->getChildByName<engine::MenuItem>(name) : nullptr;
+}
+
+void UILayer::showCurrent(const std::string& current) {
+  if (auto* button = getButton(current)) {
+    button->setEnabled(false);
+    button->setColor(engine::Color3B::WHITE);
+    for (const char* name : kButtons) {
+      if (current == name) continue;
+      if (auto* other = getButton(name)) {
+        other->setColor(engine::Color3B::GRAY);
+        other->setEnabled(true);
+      }
+    }
+  }
+  removeUnlockBadge();
+}
+
+void UILayer::showGameBtn() { showCurrent("GameBtn"); }
+void UILayer::showShopBtn() { showCurrent("SpartBtn"); }
+void UILayer::showRecordBtn() { showCurrent("RecordBtn"); }
+
+void UILayer::setTutorialMode() {
+  for (const char* name : kButtons)
+    if (auto* button = getButton(name)) button->setEnabled(false);
+}
+
+void UILayer::showBadge(const std::string& buttonName, int tag) {
+  if (getChildByTag(tag)) return;
+  auto* button = getButton(buttonName);
+  if (!button) return;
+  auto* badge = engine::Sprite::createWithSpriteFrameName("exclamation.png");
+  if (!badge) return;
+  const engine::Size size = button->getContentSize();
+  badge->setAnchorPoint(engine::Vec2(1, 1));
+  badge->setPosition(button->getPositionX() + size.width / 2, button->getPositionY() + size.height / 2 + 50);
+  addChild(badge, tag, tag);
+  badge->runAction(engine::RepeatForever::create(engine::Blink::create(3, 5)));
+}
+
+void UILayer::showUnlockBadge() { showBadge("SpartBtn", UNLOCK_BADGE_TAG); }
+void UILayer::showMobBadge() { showBadge("GameBtn", MOB_BADGE_TAG); }
+void UILayer::removeUnlockBadge() { removeChildByTag(UNLOCK_BADGE_TAG); }
+void UILayer::removeMobBadge() { removeChildByTag(MOB_BADGE_TAG); }
+
+void UILayer::update(float dt) {
+  badgeTimer += dt;
+  if (badgeTimer < 1) return;
+  if (dataManager->isImpediment() || dataManager->getImpedimentState() == 1) showMobBadge();
+  const auto now = engine::Clock::current().now();
+  if (dataManager->getImpedimentTime() + 7199LL < now && dataManager->getImpedimentState() == 1) removeMobBadge();
+  badgeTimer -= std::floor(badgeTimer);
+}

@@ -1,0 +1,68 @@
+// The bar at the bottom of the office, the shop and the record screen (tag 178): three buttons
+// that save the game and switch to the office ("GameBtn"), the shop ("SpartBtn") or the records
+// ("RecordBtn"). The button of the screen being shown is disabled in full colour, the other two
+// are gray and active. A blinking "!" on the shop button tells that a debtor can have its office
+// upgraded; one on the office button that an intruder is there.
+//
+//   footerLayer = UILayer::create();
+//   footerLayer->showShopBtn();           // this is the shop
+//   addChild(footerLayer, UILayer::TAG, UILayer::TAG);
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+
+#include <string>
+
+class AudioManager;
+class DataManager;
+
+namespace engine {
+class MenuItem;
+class Scene;
+}  // namespace engine
+
+class UILayer : public engine::Layer {
+ public:
+  static constexpr int TAG = 178;
+  static constexpr int BACKGROUND_TAG = 179;
+  static constexpr int MENU_TAG = 180;
+  static constexpr int MOB_BADGE_TAG = 181;
+  static constexpr int UNLOCK_BADGE_TAG = 182;
+  // Height of the bar above the visible bottom edge; the screens lay out above it.
+  static constexpr float BAR_HEIGHT = 213;
+
+  static UILayer* create();
+  bool init() override;
+  // The intruder badge check, once a second. Not scheduled: the office's own check brings the
+  // intruder, and a check here would mark an intruder present while the player is in the shop.
+  void update(float dt) override;
+
+  void showBtn();
+  // Marks the screen being shown; the tutorial calls showGameBtn() again to free the buttons.
+  void showGameBtn();
+  void showShopBtn();
+  void showRecordBtn();
+  // All three buttons disabled while the tutorial runs.
+  void setTutorialMode();
+
+  void showUnlockBadge();
+  void removeUnlockBadge();
+  void showMobBadge();
+  void removeMobBadge();
+
+  // The footer's button of that name ("GameBtn", "SpartBtn", "RecordBtn"); null when none.
+  engine::MenuItem* getButton(const std::string& name) const;
+
+ private:
+  void showCurrent(const std::string& current);
+  void showBadge(const std::string& button, int tag);
+  void switchTo(engine::Scene* (*createScene)(), bool iconAd);
+
+  engine::Size visibleSize;
+  engine::Size winSize;
+  engine::Vec2 visibleOrigin;
+  float badgeTimer = 0;
+  DataManager* dataManager = nullptr;
+  AudioManager* audioManager = nullptr;
+};

@@ -1,0 +1,49 @@
+// The pieces every window of the game is made of: the nine-slice frame of "window_waku.png" at
+// any size, buttons whose pressed look is their picture tinted gray and scaled to 0.95, each in
+// a menu of its own, the close button 20 points inside the frame's top-right corner, and the
+// black texts. A window is built on a ModalLayer that its screen adds at its tag.
+//
+//   auto* overlay = ModalLayer::create();
+//   scene->addChild(overlay, 193, 193);
+//   auto* frame = WindowFrame::addFrame(overlay, engine::Size(530, 430), centre);
+//   overlay->addChild(WindowFrame::text("…", 26));
+//   WindowFrame::addCloseButton(overlay, frame, [scene](engine::Ref*) { scene->removeChildByTag(193); });
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/render/TextRasterizer.h"
+#include "engine/scene/MenuItem.h"
+
+#include <string>
+
+namespace engine {
+class Label;
+class MenuItemSprite;
+class Node;
+}  // namespace engine
+
+class WindowFrame {
+ public:
+  static constexpr const char* FONT = "fonts/DShirkg5.ttc";
+
+  // The frame of `size` centred on `centre`, added to `parent`.
+  static engine::Node* addFrame(engine::Node* parent, engine::Size size, engine::Vec2 centre);
+  // A button of an atlas picture, pressed: the same tinted gray and scaled to 0.95. Null when
+  // the picture is missing.
+  static engine::MenuItemSprite* button(const std::string& frame, engine::MenuItem::Callback callback);
+  // The same button in a menu of its own at the origin of `parent`, anchored and placed.
+  static engine::MenuItemSprite* addButton(engine::Node* parent, const std::string& frame, engine::Vec2 anchor,
+                                           engine::Vec2 position, engine::MenuItem::Callback callback);
+  // "batsu.png" centred 20 points inside the top-right corner of `frame`, named "CloseBtn".
+  static engine::MenuItemSprite* addCloseButton(engine::Node* parent, engine::Node* frame,
+                                                engine::MenuItem::Callback callback);
+  // A text of the game's font, black.
+  static engine::Label* text(const std::string& text, float size, float wrapWidth = 0,
+                             engine::TextAlign align = engine::TextAlign::Left);
+
+  // Edges of a frame in its parent's space.
+  static float left(const engine::Node* frame);
+  static float right(const engine::Node* frame);
+  static float top(const engine::Node* frame);
+  static float bottom(const engine::Node* frame);
+};

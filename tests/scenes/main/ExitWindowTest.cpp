@@ -1,0 +1,81 @@
+// The exit window and the back key, the same on the office, the shop and the record screen.
+#include "engine/base/FileUtils.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "scenes/main/ExitWindow.h"
+#include "scenes/main/GameScene.h"
+#include "scenes/record/RecordScene.h"
+#include "scenes/shop/ShopScene.h"
+#include "tests/support/ScreenTest.h"
+
+namespace {
+
+class ExitWindowTest : public screen_test::ScreenTest {
+ protected:
+  bool saved() const { return engine::FileUtils::getInstance().isFileExist(DataManager::getSavePath()); }
+  bool ending() const { return engine::Director::getInstance()->isEnding(); }
+  bool adOp(const std::string& prefix) const {
+    for (const auto& op : ads().ops)
+      if (op.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+};
+
+// The first node of that name below `root`, depth first.
+engine::Node* findNamed(engine::Node* root, const std::string& name) {
+  if (!root) return nullptr;
+  for (auto* child : root->getChildren()) {
+    if (child->getName() == name) return child;
+    if (auto* found = findNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
+engine::Scene* (*const kScreens[])() = {&GameScene::createScene, &ShopScene::createScene, &RecordScene::createScene};
+
+TEST_F(ExitWindowTest, BackOpensTheWindowWithItsBannerAndBackAgainSavesAndEnds) {
+  for (auto createScene : kScreens) {
+    TearDown();
+    SetUp();
+    loadSave("office-quiet.plist");
+    run(createScene());
+    engine::FileUtils::getInstance().removeFile(DataManager::getSavePath());
+    const std::string name = screenLayer()->getName();
+    backKey();
+    auto* window = screenLayer()->getChildByTag(ExitWindow::TAG);
+    ASSERT_NE(window, nullptr) << name;
+    EXPECT_EQ(window->getLocalZOrder(), 204) << name;
+    EXPECT_TRUE(adOp("showInlineAd")) << name;
+    EXPECT_FALSE(saved()) << name;
+    EXPECT_FALSE(ending()) << name;
+    backKey();
+    EXPECT_TRUE(saved()) << name;
+    EXPECT_TRUE(ending()) << name;
+  }
+}
+
+TEST_F(ExitWindowTest, NoClosesTheWindowAndHidesTheBanner) {
+  loadSave("office-quiet.plist");
+  run(ShopScene::createScene());
+  backKey();
+  ads().ops.clear();
+  tap(findNamed(screenLayer()->getChildByTag(ExitWindow::TAG), "NoBtn"));
+  EXPECT_EQ(screenLayer()->getChildByTag(ExitWindow::TAG), nullptr);
+  EXPECT_TRUE(adOp("setInlineViewVisibility"));
+  EXPECT_FALSE(ending());
+  backKey();  // the next back opens it again rather than ending
+  EXPECT_NE(screenLayer()->getChildByTag(ExitWindow::TAG), nullptr);
+  EXPECT_FALSE(ending());
+}
+
+TEST_F(ExitWindowTest, YesSavesAndEnds) {
+  loadSave("office-quiet.plist");
+  run(RecordScene::createScene());
+  engine::FileUtils::getInstance().removeFile(DataManager::getSavePath());
+  backKey();
+  tap(findNamed(screenLayer()->getChildByTag(ExitWindow::TAG), "YesBtn"));
+  EXPECT_TRUE(saved());
+  EXPECT_TRUE(ending());
+}
+
+}  // namespace

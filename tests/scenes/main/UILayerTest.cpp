@@ -1,0 +1,118 @@
+// The footer bar on the three screens: the current screen's button, the switches that save and
+// build a fresh scene, the tutorial lock, the badges, and the overlay under a window.
+#include "bridge/NativeLauncher.h"
+#include "engine/base/FileUtils.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
+#include "scenes/main/GameScene.h"
+#include "scenes/main/ModalLayer.h"
+#include "scenes/main/UILayer.h"
+#include "scenes/record/RecordScene.h"
+#include "scenes/shop/ShopScene.h"
+#include "tests/support/ScreenTest.h"
+
+#include <string>
+
+namespace {
+
+class UILayerTest : public screen_test::ScreenTest {
+ protected:
+  UILayer* footer() const { return dynamic_cast<UILayer*>(screenLayer()->getChildByTag(UILayer::TAG)); }
+  engine::MenuItem* button(const std::string& name) const { return footer()->getButton(name); }
+  std::string footerPath(const std::string& name) const {
+    return screenLayer()->getName() + "/178/180/" + name;
+  }
+};
+
+struct Screen {
+  const char* name;
+  engine::Scene* (*createScene)();
+  const char* button;
+};
+const Screen kScreens[] = {{"GameScene", &GameScene::createScene, "GameBtn"},
+                           {"ShopScene", &ShopScene::createScene, "SpartBtn"},
+                           {"RecordScene", &RecordScene::createScene, "RecordBtn"}};
+
+TEST_F(UILayerTest, TheCurrentScreensButtonIsDisabledInFullColourTheOthersGrayAndActive) {
+  loadSave("office-quiet.plist");
+  for (const Screen& screen : kScreens) {
+    run(screen.createScene());
+    ASSERT_EQ(screenLayer()->getName(), screen.name);
+    for (const char* name : {"GameBtn", "SpartBtn", "RecordBtn"}) {
+      const bool current = std::string(name) == screen.button;
+      ASSERT_NE(button(name), nullptr) << name;
+      EXPECT_EQ(button(name)->isEnabled(), !current) << screen.name << " " << name;
+      EXPECT_EQ(button(name)->getColor(), current ? engine::Color3B::WHITE : engine::Color3B::GRAY)
+          << screen.name << " " << name;
+    }
+  }
+}
+
+TEST_F(UILayerTest, EachSwitchSavesFirstAndBuildsTheOtherScreen) {
+  loadSave("office-quiet.plist");
+  const struct {
+    int from;
+    const char* button;
+    const char* to;
+    const char* iconCall;  // what becomes of the icon ad
+  } cases[] = {{0, "SpartBtn", "ShopScene", "hideIconView"},
+               {1, "RecordBtn", "RecordScene", "hideIconView"},
+               {2, "GameBtn", "GameScene", "showIconView"},
+               {1, "GameBtn", "GameScene", "showIconView"}};
+  for (const auto& c : cases) {
+    run(kScreens[c.from].createScene());
+    engine::FileUtils::getInstance().removeFile(DataManager::getSavePath());
+    ads().ops.clear();
+    audio().clear();
+    tap(footerPath(c.button));
+    EXPECT_EQ(screenLayer()->getName(), c.to) << c.button;
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(DataManager::getSavePath())) << c.button;
+    EXPECT_EQ(audio().effectsPlayed(), std::vector<std::string>{"se/click.mp3"}) << c.button;
+    bool iconCall = false;
+    for (const auto& op : ads().ops) iconCall = iconCall || op.rfind(c.iconCall, 0) == 0;
+    EXPECT_TRUE(iconCall) << c.button;
+  }
+}
+
+TEST_F(UILayerTest, DuringTheTutorialNoButtonReacts) {
+  run(GameScene::createScene());  // a new game: tutorial state 0
+  for (const char* name : {"GameBtn", "SpartBtn", "RecordBtn"}) EXPECT_FALSE(button(name)->isEnabled()) << name;
+  engine::Node* before = screenLayer();
+  tap(footerPath("SpartBtn"));
+  tap(footerPath("RecordBtn"));
+  EXPECT_EQ(screenLayer(), before);
+}
+
+TEST_F(UILayerTest, TheUpgradeBadgeIsShownOnceAndGoesWithTheCurrentScreenMarking) {
+  loadSave("office-quiet.plist");
+  run(GameScene::createScene());
+  footer()->showUnlockBadge();
+  footer()->showUnlockBadge();
+  int badges = 0;
+  for (auto* child : footer()->getChildren()) badges += child->getTag() == UILayer::UNLOCK_BADGE_TAG;
+  EXPECT_EQ(badges, 1);
+  auto* badge = footer()->getChildByTag(UILayer::UNLOCK_BADGE_TAG);
+  auto* shop = button("SpartBtn");
+  EXPECT_FLOAT_EQ(badge->getBoundingBox().getMaxX(), shop->getPositionX() + shop->getContentSize().width / 2);
+  footer()->showGameBtn();
+  EXPECT_EQ(footer()->getChildByTag(UILayer::UNLOCK_BADGE_TAG), nullptr);
+
+  footer()->showMobBadge();
+  EXPECT_NE(footer()->getChildByTag(UILayer::MOB_BADGE_TAG), nullptr);
+  footer()->removeMobBadge();
+  EXPECT_EQ(footer()->getChildByTag(UILayer::MOB_BADGE_TAG), nullptr);
+}
+
+TEST_F(UILayerTest, AWindowsOverlaySwallowsTouchesOnTheFooter) {
+  loadSave("office-quiet.plist");
+  run(ShopScene::createScene());
+  screenLayer()->addChild(ModalLayer::create(), 193, 193);
+  engine::Node* before = screenLayer();
+  tap(footerPath("GameBtn"));
+  EXPECT_EQ(screenLayer(), before);
+  screenLayer()->removeChildByTag(193);
+  tap(footerPath("GameBtn"));
+  EXPECT_EQ(screenLayer()->getName(), "GameScene");
+}
+
+}  // namespace

@@ -1,0 +1,456 @@
+// The simulated player: sessions, taps, the header's income, doors, intruders, the shop and the
+// nights in between, all on the game's state object.
+#include "tools/economy/EconomySimulation.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Random.h"
+#include "state/DataManager.h"
+#include "state/LoginBonus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+constexpr double SAMPLE_EVERY = 60.0;  // seconds of play between two samples
+}  // namespace
+
+EconomySimulation::EconomySimulation(PlayerProfile player, std::string dataDir)
+    : player_(player),
+      dataDir_(std::move(dataDir)),
+      clock_(std::make_shared<engine::ManualClock>(player.start)),
+      dm_(*DataManager::getInstance()),
+      policy_(player.tapsPerSecond, taps_),
+      dt_(1.0 / player.tapsPerSecond) {}
+
+EconomySimulation::~EconomySimulation() = default;
+
+void EconomySimulation::run(const std::function<void(int, int)>& progress) {
+  auto& files = engine::FileUtils::getInstance();
+  const std::string writable = files.getWritablePath();
+  files.setWritablePath(dataDir_);
+  std::error_code ec;
+  std::filesystem::remove(DataManager::getSavePath(), ec);
+  std::filesystem::remove(DataManager::getBackupPath(), ec);
+  engine::Clock::setCurrent(clock_);
+  engine::Random::instance().seed(player_.seed);
+  dm_ = DataManager();  // a new game
+  leaving_ = {};
+
+  const double first = player_.sessionStart(0, 0);
+  for (int day = 0; day < player_.days; ++day) {
+    for (int s = 0; s < player_.sessionsPerDay; ++s) {
+      const double start = player_.sessionStart(day, s);
+      clock_->set(player_.start + static_cast<std::int64_t>(std::floor(start)));
+      clock_->advance(start - std::floor(start));
+      calendar_ = start - first;
+      playSession(player_.sessionMinutes * 60.0);
+    }
+    if (progress) progress(day + 1, player_.days);
+  }
+
+  engine::Clock::setCurrent(nullptr);
+  files.setWritablePath(writable);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sessions
+
+void EconomySimulation::playSession(double seconds) {
+  ++totals_.sessions;
+  coldStart();
+  enterMainScene();
+  replan();
+  noteMilestones();
+  sample();
+  buyInMainScene();  // what the night's credit pays for is bought at once
+  const double end = play_ + seconds;
+  while (play_ + 1e-9 < end) {
+    if (dm_.getTutorialState() <= 14) tutorialStep();
+    if (dm_.getTutorialState() > 14 && shutterTimer_ >= 60.0) {
+      doorEvent();
+    } else if (shopDue()) {
+      visitShop();
+    } else {
+      advance(dt_);
+      tapPhone();
+      buyInMainScene();
+    }
+    noteMilestones();
+    if (play_ >= nextSample_) sample();
+  }
+  leaveGame();
+}
+
+void EconomySimulation::coldStart() {
+  dm_ = DataManager();  // the process starts afresh: nothing but the save file is left
+  dm_.load();
+  if (dm_.getEndTime() == 0) return;  // a new game: never saved
+  OfflineRecord r = leaving_;
+  r.returnedAt = calendar_;
+  r.balanceLoaded = dm_.getCurrentMoney();
+  sample();  // the balance stood still while the game was closed
+  const Money stolenBefore = dm_.getImpedimentTotalMoney();
+  dm_.addSleepMoney();
+  r.balanceAfter = dm_.getCurrentMoney();
+  r.stolen = dm_.getImpedimentTotalMoney() - stolenBefore;
+  totals_.fromOffline += static_cast<double>(r.balanceAfter - r.balanceLoaded);
+  totals_.stolenOffline += static_cast<double>(r.stolen);
+  offline_.push_back(r);
+  changed_ = true;
+  if (offlineObserver_) offlineObserver_(r);
+}
+
+void EconomySimulation::leaveGame() {
+  recordSceneMedals();
+  noteMilestones();
+  sample();
+  dm_.save();  // entering the background
+  leaving_ = {};
+  leaving_.leftAt = calendar_;
+  leaving_.balanceAtLeave = dm_.getCurrentMoney();
+}
+
+void EconomySimulation::enterMainScene() {
+  tapCount_ = 0;
+  savedTapCount_ = 0;
+  shutterTimer_ = 0.0;
+  mobCheckTimer_ = 0.0;
+  intruderOnScreen_ = false;
+  newHeader();
+  LoginBonus* bonus = LoginBonus::getInstance();
+  if (dm_.getTutorialState() > 14 && bonus->isLoginBonus()) {
+    bonus->addItem();
+    ++totals_.loginBonuses;
+  }
+}
+
+void EconomySimulation::newHeader() {
+  incomeCarry_ = 0.0;
+  feverTick_ = 0.0;
+  miniFeverTick_ = 0.0;
+}
+
+// One step of play: the header bar's income and boost countdown, the main scene's door clock and
+// its once-a-second intruder check.
+void EconomySimulation::advance(double dt) {
+  clock_->advance(dt);
+  calendar_ += dt;
+  play_ += dt;
+  if (!dm_.getShutterFlg()) {
+    incomeCarry_ += dm_.getTotalPointSecond() * dt;
+    if (incomeCarry_ >= 1.0) {
+      const double whole = std::floor(incomeCarry_);
+      credit(toMoney(whole), totals_.fromDebtorsInPlay);
+      incomeCarry_ -= whole;
+    }
+    headerMedals();
+  }
+  countDownBoost(dt, dm_.getFeverTimeFlg(), feverTick_, &DataManager::decFeverTime);
+  countDownBoost(dt, dm_.getMiniFeverTimeFlg(), miniFeverTick_, &DataManager::decMiniFeverTime);
+  const int tutorial = dm_.getTutorialState();
+  if ((tutorial > 14 || tutorial == 9) && !dm_.getShutterFlg()) shutterTimer_ += dt;
+  if (tutorial > 14) {
+    mobCheckTimer_ += dt;
+    if (mobCheckTimer_ >= 1.0) {
+      intruderCheck();
+      mobCheckTimer_ -= std::floor(mobCheckTimer_);
+    }
+  }
+}
+
+// The header bar's countdown of a running boost, in whole seconds as they elapse.
+void EconomySimulation::countDownBoost(double dt, bool running, double& tick, void (DataManager::*dec)(int)) {
+  if (!running) return;
+  tick += dt;
+  if (tick < 1.0) return;
+  const int n = static_cast<int>(std::floor(tick));
+  (dm_.*dec)(n);
+  tick -= n;
+}
+
+void EconomySimulation::credit(Money amount, double& total) {
+  dm_.addCurrentMoney(amount);
+  total += static_cast<double>(amount);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taps and combos
+
+void EconomySimulation::tapPhone() {
+  if (tapCount_ >= 2 && play_ - lastComboAt_ >= 1.0) tapCount_ = 0;  // the combo ended meanwhile
+  constantTap();
+  Money amount = static_cast<Money>(taps_.get(dm_));
+  if (tapCount_ % 20 == 0) amount *= static_cast<Money>(std::min(tapCount_, 300));
+  if (amount > 29999) award(15);
+  if (amount > 299999) award(16);
+  if (amount > 29999999) award(17);
+  credit(amount, totals_.fromTaps);
+  dm_.addTotalTaped();
+  if (dm_.getTutorialState() == 1 && dm_.getTotalTaped() > 14) completeTutorialStep();
+  if (tapLevelWaiting_ && dm_.getTotalTaped() >= static_cast<std::uint64_t>(dm_.getTapUnlockTapNum())) replan();
+}
+
+// The combo counter: one more tap in the combo, whose end is armed again 1 s ahead.
+void EconomySimulation::constantTap() {
+  ++tapCount_;
+  lastComboAt_ = play_;
+  if (tapCount_ == 50) award(0);
+  if (tapCount_ == 100) award(1);
+  if (tapCount_ == 200) award(2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tutorial, step by step; steps that wait only for a window or a story pass at once.
+
+void EconomySimulation::tutorialStep() {
+  for (;;) {
+    switch (dm_.getTutorialState()) {
+      case 1:  // 15 taps on the telephone: completed by the tap
+        return;
+      case 2:  // lend to the first debtor
+      case 8: {  // lend to the second debtor
+        const int area = dm_.getTutorialState() == 2 ? 0 : 1;
+        if (!purchase({PurchasePolicy::Kind::Unlock, area, 1, dm_.getAreaUnlockPoint(area)})) return;
+        completeTutorialStep();
+        break;
+      }
+      case 5:  // the tutorial's intruder, which the player has to drive off
+        dm_.initImpedimentTime();
+        intruderOnScreen_ = true;
+        defeatIntruder();
+        completeTutorialStep();
+        break;
+      case 9:  // the tutorial's door event; it completes the step whatever its outcome
+        doorEvent();
+        break;
+      case 12:
+        credit(2000, totals_.fromTutorial);
+        completeTutorialStep();
+        break;
+      case 13:
+        LoginBonus::getInstance()->addItem();
+        ++totals_.loginBonuses;
+        completeTutorialStep();
+        break;
+      default:
+        if (dm_.getTutorialState() > 14) {
+          replan();
+          return;
+        }
+        completeTutorialStep();  // a story or a message window with its OK button
+        break;
+    }
+  }
+}
+
+void EconomySimulation::completeTutorialStep() {
+  dm_.addTutorialState();
+  dm_.setTutorialFlg(false);
+  changed_ = true;
+  noteMilestones();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Door events
+
+void EconomySimulation::doorEvent() {
+  ++totals_.doorEvents;
+  dm_.setShutterFlg(true);
+  shutterTimer_ = 0.0;
+  savedTapCount_ = tapCount_;
+  // 30 taps at the player's pace must fit into the 30 s the door allows.
+  const bool win = engine::Random::instance().fraction() < player_.doorShare && 30.0 * dt_ < 30.0;
+  if (win) {
+    for (int tap = 0; tap < 30; ++tap) advance(dt_);
+    dm_.setShutterClear(true);
+    dm_.addShutterSuccessNum();
+  } else {
+    for (double elapsed = 0.0; elapsed < 30.0; elapsed += dt_) advance(dt_);
+  }
+  advance(0.1);  // the door slides away before the flag is cleared
+  dm_.setShutterFlg(false);
+  if (tapCount_ >= 2 && play_ - lastComboAt_ >= 1.0) tapCount_ = 0;  // the combo ended under the door
+
+  if (dm_.getShutterClear()) {
+    ++totals_.doorsBroken;
+    Money payout = toMoney(dm_.getTotalPointSecond() * 50.0);
+    if (payout <= 99) payout = 100;
+    credit(payout, totals_.fromDoors);
+    tapCount_ = savedTapCount_ - 1;  // the combo comes back as it was
+    savedTapCount_ = 0;
+    constantTap();
+  }
+  dm_.setShutterClear(false);
+  const int broken = dm_.getShutterSuccessNum();
+  if (broken == 50) award(3);
+  if (broken == 100) award(4);
+  if (broken == 500) award(5);
+  if (dm_.getTutorialState() == 9) completeTutorialStep();
+  changed_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Intruders
+
+void EconomySimulation::intruderCheck() {
+  if (dm_.isImpediment() || dm_.getImpedimentState() == 1) showIntruder();
+  if (std::int64_t{dm_.getImpedimentTime()} + 7199 < clock_->now() && dm_.getImpedimentState() == 1) {
+    if (!intruderOnScreen_) return;
+    dm_.setImpedimentState(0);  // he leaves with two hours of income
+    const Money amount = dm_.getImpedimentMoneyNonShield();
+    const Money before = dm_.getCurrentMoney();
+    dm_.impedimentPenalty(amount);
+    totals_.stolenInPlay += static_cast<double>(before - dm_.getCurrentMoney());
+    ++totals_.intrudersStealingInPlay;
+    intruderOnScreen_ = false;
+    changed_ = true;
+  } else if (intruderOnScreen_ && player_.driveOffIntruders && !dm_.getShutterFlg()) {
+    defeatIntruder();
+  }
+}
+
+void EconomySimulation::showIntruder() {
+  if (intruderOnScreen_) return;
+  if (dm_.getTutorialState() <= 14) {
+    dm_.initImpedimentTime();
+  } else if (std::int64_t{dm_.getImpedimentTime()} + 14399 < clock_->now()) {
+    dm_.setImpedimentTime();
+  }
+  intruderOnScreen_ = true;
+}
+
+void EconomySimulation::defeatIntruder() {
+  dm_.setImpedimentState(0);
+  Money reward = toMoney(dm_.getTotalPointSecond() * 100.0);
+  if (reward < 100) reward = 100;
+  credit(reward, totals_.fromIntruders);
+  dm_.addImpedimentCrushNum();
+  ++totals_.intrudersDrivenOff;
+  intruderOnScreen_ = false;
+  changed_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shop and purchases
+
+bool EconomySimulation::shopDue() const {
+  if (dm_.getTutorialState() <= 14) return false;  // the footer's buttons are disabled
+  if (plan_ && plan_->inShop() && dm_.getCurrentMoney() >= plan_->price) return true;
+  if (player_.useBoosts && ((dm_.getFeverItem() > 0 && !dm_.getFeverTimeFlg()) ||
+                            (dm_.getMiniFeverItem() > 0 && !dm_.getMiniFeverTimeFlg())))
+    return true;
+  if (player_.useGuards && ((dm_.getDefenceItem() > 0 && dm_.getDefenceItemState() == 0) ||
+                            (dm_.getMiniDefenceItem() > 0 && dm_.getMiniDefenceItemState() == 0)))
+    return true;
+  return false;
+}
+
+void EconomySimulation::visitShop() {
+  ++totals_.shopVisits;
+  newHeader();  // the shop has a header bar of its own
+  useItems();
+  while (plan_ && plan_->inShop() && purchase(*plan_)) {
+  }
+  enterMainScene();  // back in the office: a new main scene
+}
+
+void EconomySimulation::useItems() {
+  if (player_.useBoosts) {
+    if (dm_.getFeverItem() > 0 && !dm_.getFeverTimeFlg()) {
+      dm_.decFeverItem();
+      dm_.setFeverTime();
+      dm_.setFeverTimeFlg(true);
+      ++totals_.boostsUsed;
+    }
+    if (dm_.getMiniFeverItem() > 0 && !dm_.getMiniFeverTimeFlg()) {
+      dm_.decMiniFeverItem();
+      dm_.setMiniFeverTime();
+      dm_.setMiniFeverTimeFlg(true);
+      ++totals_.boostsUsed;
+    }
+  }
+  if (player_.useGuards) {
+    if (dm_.getDefenceItem() > 0 && dm_.getDefenceItemState() == 0) {
+      dm_.decDefenceItem();
+      dm_.setDefenceState(1);
+      ++totals_.guardsArmed;
+    }
+    if (dm_.getMiniDefenceItem() > 0 && dm_.getMiniDefenceItemState() == 0) {
+      dm_.decMiniDefenceItem();
+      dm_.setMiniDefenceState(1);
+      ++totals_.guardsArmed;
+    }
+  }
+}
+
+void EconomySimulation::buyInMainScene() {
+  if (dm_.getTutorialState() <= 14) return;  // the lend buttons wait for the tutorial
+  while (plan_ && !plan_->inShop() && purchase(*plan_)) {
+  }
+}
+
+bool EconomySimulation::purchase(const PurchasePolicy::Purchase& p) {
+  PurchaseRecord r;
+  r.calendarSeconds = calendar_;
+  r.playSeconds = play_;
+  r.purchase = p;
+  r.moneyBefore = dm_.getCurrentMoney();
+  r.unlockedBefore = dm_.getAreaUnlock(p.area) == 1;
+  r.loansBefore = dm_.getAreaNum(p.area);
+  r.levelHeldBefore = p.kind == PurchasePolicy::Kind::OfficeLevel && dm_.isGetAreaUnlockLv(p.area, p.level);
+  r.tapLvBefore = dm_.getTapLv();
+  r.tapsBefore = dm_.getTotalTaped();
+  if (!PurchasePolicy::buy(dm_, p)) return false;
+  r.moneyAfter = dm_.getCurrentMoney();
+  totals_.spent += static_cast<double>(r.moneyBefore - r.moneyAfter);
+  purchases_.push_back(r);
+  changed_ = true;
+  noteMilestones();
+  replan();
+  return true;
+}
+
+void EconomySimulation::replan() {
+  plan_ = policy_.choose(dm_);
+  tapLevelWaiting_ = dm_.getTapLv() <= 4 && dm_.getTotalTaped() < static_cast<std::uint64_t>(dm_.getTapUnlockTapNum());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Medals and the record of the run
+
+void EconomySimulation::award(int medal) {
+  if (dm_.setAchivement(medal)) changed_ = true;
+}
+
+// The header bar's money medals, tested every time it shows the balance.
+void EconomySimulation::headerMedals() {
+  const Money money = dm_.getCurrentMoney();
+  if (money > 99999999) award(18);
+  if (money > 999999999999ULL) award(19);
+  if (dm_.isMaxMoneyFlg()) award(24);
+}
+
+// The medal-count medals of the record screen, which the player opens before closing the game.
+void EconomySimulation::recordSceneMedals() {
+  if (dm_.getAchivementNum() >= 10) award(20);
+  if (dm_.getAchivementNum() >= 15) award(21);
+  if (dm_.getAchivementNum() >= 20) award(22);
+  if (dm_.getAchivementNum() >= 24) award(23);
+}
+
+void EconomySimulation::noteMilestones() {
+  if (!changed_ && dm_.getCurrentMoney() < tracker_.nextBalance()) return;
+  tracker_.update(dm_, play_, calendar_);
+  changed_ = false;
+}
+
+void EconomySimulation::sample() {
+  DataManager plain = dm_;
+  plain.setFeverTimeFlg(false);
+  plain.setMiniFeverTimeFlg(false);
+  samples_.push_back({calendar_, play_, dm_.getCurrentMoney(), plain.getTotalPointSecond(),
+                      player_.tapsPerSecond * taps_.get(plain)});
+  nextSample_ = play_ + SAMPLE_EVERY;
+}
