@@ -112,10 +112,17 @@ std::optional<std::vector<std::string>> NodePath::split(std::string_view path, s
     bool literal;
   };
   std::vector<std::vector<Char>> raw(1);
+  bool toTheEnd = false;  // a frame= or text= part: file names and texts may hold slashes
   for (std::size_t i = 0; i < path.size(); ++i) {
+    if (raw.back().empty() || std::all_of(raw.back().begin(), raw.back().end(), [](const Char& ch) {
+          return !ch.literal && (ch.c == ' ' || ch.c == '\t');
+        })) {
+      const std::string_view ahead = path.substr(i);
+      toTheEnd = toTheEnd || ahead.substr(0, kFrame.size()) == kFrame || ahead.substr(0, kText.size()) == kText;
+    }
     if (path[i] == '\\' && i + 1 < path.size()) {
       raw.back().push_back({path[++i], true});
-    } else if (path[i] == '/') {
+    } else if (path[i] == '/' && !toTheEnd) {
       raw.emplace_back();
     } else {
       raw.back().push_back({path[i], false});

@@ -5,11 +5,12 @@
 //   **           any number of levels (none included): "**/TapBtn" is a TapBtn anywhere below;
 //                a path ending in "**" names every node below
 //   frame=NAME   a sprite, menu item (its normal picture) or button made from that atlas frame or
-//                image file ("frame=ok_btn.png"), missing pictures included; the pictures inside
-//                a menu item or button are not named apart from it
-//   text=TEXT    a label (or digit label) showing exactly that text
-// A backslash takes the next character as it is: "text=3\/24 (12%)" holds a slash. The children
-// of a scroll view are those of its inner container, as getChildByTag sees them.
+//                image file ("frame=ok_btn.png", "frame=main_bg/top_bg.png"), missing pictures
+//                included; the pictures inside a menu item or button are not named apart from it
+//   text=TEXT    a label (or digit label) showing exactly that text ("text=3/24 (12%)")
+// A frame= or text= part is the last: it takes the rest of the path, slashes included. A
+// backslash takes the next character as it is. The children of a scroll view are those of its
+// inner container, as getChildByTag sees them.
 //
 // A path may name several nodes. They are ordered as drawn from the top (the last drawn first),
 // and the one a finger would touch is the first that is shown: the node and its ancestors

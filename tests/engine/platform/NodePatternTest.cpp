@@ -76,9 +76,9 @@ TEST_F(NodePatternTest, PatternsNameNodesWithoutEveryUntaggedLayerOnTheWay) {
       {"193/**/frame=ok_btn.png", okBtn},
       {"193/*/*/frame=ok_btn.png", okBtn},
       {"**/frame=ok_btn.png", okBtn},  // the window's is drawn over the screen's
-      {"**/text=3\\/24 (12%)", counter},
-      {"**/text=3/24 (12%)", nullptr},  // an unescaped slash splits the part
+      {"**/text=3/24 (12%)", counter},  // the rest of the path, slashes included
       {"193/text=3\\/24 (12%)", counter},
+      {"193/ text=3/24 (12%) ", counter},
       {"12/13/5", rows[2]},  // a scroll view's children are its container's; the last shown row
       {"12/*/5", rows[2]},
       {"**/frame=no_such.png", nullptr},
@@ -117,6 +117,7 @@ TEST_F(NodePatternTest, MalformedPathsAreRefusedWithAReason) {
     EXPECT_FALSE(why.empty()) << bad;
   }
   EXPECT_EQ(NodePath::split(" a \\ / b\\\\c "), (std::vector<std::string>{"a  ", "b\\c"}));
+  EXPECT_EQ(NodePath::split("**/frame=main_bg/top_bg.png"), (std::vector<std::string>{"**", "frame=main_bg/top_bg.png"}));
 }
 
 }  // namespace
