@@ -110,9 +110,10 @@ engine::Node* ShopScene::contentLayer() const {
   return scroll ? scroll->getChildByTag(CONTENT_TAG) : nullptr;
 }
 
-engine::Button* ShopScene::addListButton(engine::Node* layer, int tag, engine::Vec2 anchor, engine::Vec2 position,
-                                         bool enabled, std::function<void(engine::Vec2)> open) {
+engine::Button* ShopScene::addListButton(engine::Node* layer, int tag, const std::string& name, engine::Vec2 anchor,
+                                         engine::Vec2 position, bool enabled, std::function<void(engine::Vec2)> open) {
   auto* button = engine::Button::create("button.png");
+  button->setName(name);
   button->setAnchorPoint(anchor);
   button->setPosition(position);
   button->setTouchEnabled(true);

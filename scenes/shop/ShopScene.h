@@ -8,10 +8,12 @@
 //   engine::Director::getInstance()->replaceScene(ShopScene::createScene());
 //
 // Node paths (below the scene): the page is "ShopScene/115/116"; on it office i has its picture
-// at 122 - i and its button at 127 - i, debtor a its row at 137 - a and its cover at 147 - a,
-// the items their icons at 151.., buttons at 158.. (descending) and labels at 159... A window's
-// buy, build or use button is "UnlockMenu/UnlockBtn" or "ItemMenu/UseBtn", its close button
-// "CloseBtn".
+// at 122 - i and its button "OfficeBtn<i>" at 127 - i; debtor a its row at 137 - a, its cover at
+// 147 - a and the button of office level c + 1 "AreaLv<a>-<c>" (tag 150); item k (x5 boost, x3
+// boost, guard, half guard) its icon at 151 + k, its button "ItemBtn<k>" at 158 - k and its
+// label at 159 + k. A window's buy or build button is "UnlockMenu/UnlockBtn", an item's use
+// button "ItemMenu/UseBtn", the review button "ReviewBtn", the share buttons "TwitterBtn" and
+// "FacebookBtn", the close button "CloseBtn".
 //
 // List buttons open their window only when the page moved less than 5 points between the
 // finger going down and coming up, so a drag that starts on one scrolls the page instead.
@@ -137,8 +139,8 @@ class ShopScene : public engine::Layer {
   float addBar(engine::Node* layer, const std::string& frame, float drop) const;
   // A list button over a picture of the page at `tag`: on a touch that did not scroll the page
   // it clicks and calls `open` with its top-left corner.
-  engine::Button* addListButton(engine::Node* layer, int tag, engine::Vec2 anchor, engine::Vec2 position,
-                                bool enabled, std::function<void(engine::Vec2 topLeft)> open);
+  engine::Button* addListButton(engine::Node* layer, int tag, const std::string& name, engine::Vec2 anchor,
+                                engine::Vec2 position, bool enabled, std::function<void(engine::Vec2 topLeft)> open);
   engine::ScrollView* scrollView() const;
   engine::Node* contentLayer() const;
   // A small "sumi.png" stamp with its top-left corner at `position` on `layer`, tag 149.

@@ -59,8 +59,9 @@ void ShopScene::showItem(engine::Node* layer) {
     layer->addChild(label, ITEM_LABEL_TAG[k], ITEM_LABEL_TAG[k]);
 
     const auto open = items[k].open;
-    addListButton(layer, ITEM_BUTTON_TAG[k], engine::Vec2(0.5f, 0.5f), engine::Vec2(x, icon->getPositionY() + size.height / 2),
-                  true, [this, open](engine::Vec2) { (this->*open)(); });
+    addListButton(layer, ITEM_BUTTON_TAG[k], format("ItemBtn%d", k), engine::Vec2(0.5f, 0.5f),
+                  engine::Vec2(x, icon->getPositionY() + size.height / 2), true,
+                  [this, open](engine::Vec2) { (this->*open)(); });
   }
 }
 

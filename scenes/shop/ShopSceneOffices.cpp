@@ -45,8 +45,9 @@ void ShopScene::showTapLv(engine::Node* layer) {
     picture->setPosition(x, bottom);
     layer->addChild(picture, OFFICE_PICTURE_TAG - i, OFFICE_PICTURE_TAG - i);
 
-    auto* button = addListButton(layer, OFFICE_BUTTON_TAG - i, engine::Vec2(0.5f, 0), engine::Vec2(x, bottom - 5),
-                                 i <= tapLv, [this, i](engine::Vec2 topLeft) { showTapLvWindow(i, topLeft); });
+    auto* button = addListButton(layer, OFFICE_BUTTON_TAG - i, format("OfficeBtn%d", i), engine::Vec2(0.5f, 0),
+                                 engine::Vec2(x, bottom - 5), i <= tapLv,
+                                 [this, i](engine::Vec2 topLeft) { showTapLvWindow(i, topLeft); });
     if (i < tapLv) {
       const engine::Rect box = button->getBoundingBox();
       addSmallStamp(layer, engine::Vec2(box.getMinX(), box.getMaxY()));

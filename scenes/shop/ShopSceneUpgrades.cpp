@@ -65,7 +65,7 @@ void ShopScene::showAreaLv(engine::Node* layer) {
     const float cellWidth = row->getContentSize().width / kCells;
     for (int c = 0; c < kCells; ++c) {
       const engine::Vec2 corner(visibleOrigin.x + cellWidth * static_cast<float>(c), top);
-      addListButton(layer, AREA_CELL_TAG, engine::Vec2(0, 1), corner, unlocked,
+      addListButton(layer, AREA_CELL_TAG, format("AreaLv%d-%d", a, c), engine::Vec2(0, 1), corner, unlocked,
                     [this, a, c](engine::Vec2 topLeft) { showAreaLvWindow(a, c, topLeft); });
       if (c >= 1 && dataManager->isGetAreaUnlockLv(a, c + 1)) addSmallStamp(layer, corner);
     }
@@ -121,6 +121,8 @@ void ShopScene::showAreaLvWindow(int area, int cell, engine::Vec2 position) {
                               [this, window, frame, price, area, cell, position](engine::Ref*) {
                                 buyAreaLv(window, frame, price, area, cell, position);
                               });
+  // Once bought, the button turns to the greyed picture of a button that no longer reacts.
+  if (enabled) buy->setDisabledImage(engine::Sprite::createWithSpriteFrameName("btn_summons_g.png"));
 
   if (!enough) {
     auto* lock = engine::Sprite::createWithSpriteFrameName("lock.png");

@@ -1,6 +1,7 @@
 // The debtors' office levels in the shop: the rows and their covers, the level window under the
 // loan conditions, purchases in any order with their stamps, medals and the level-4 story.
 #include "engine/scene/Label.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/main/AreaCharacter.h"
 #include "tests/scenes/shop/ShopTest.h"
@@ -137,7 +138,10 @@ TEST_F(ShopUpgradeTest, LevelsBoughtInAnyOrderMultiplyTheDebtorsIncome) {
 
     // The window stays open: its button is off and the big stamp shrinks onto it in a second.
     ASSERT_NE(window(), nullptr);
-    EXPECT_FALSE(enabled(named(window(), "UnlockBtn")));
+    auto* buyButton = dynamic_cast<engine::MenuItemSprite*>(named(window(), "UnlockBtn"));
+    ASSERT_NE(buyButton, nullptr);
+    EXPECT_FALSE(buyButton->isEnabled());
+    EXPECT_EQ(picture(buyButton->getDisabledImage()), "btn_summons_g.png");
     engine::Node* stamp = window()->getChildren().back();
     EXPECT_EQ(picture(stamp), "sumi.png");
     EXPECT_NEAR(stamp->getScale(), 2.5f, 0.05f) << "a frame after the purchase";
