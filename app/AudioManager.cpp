@@ -42,6 +42,11 @@ void AudioManager::playBgm(const std::string& name) {
   }
   const DataManager* data = DataManager::getInstance();
   if (name == MAIN_BGM && (data->getFeverTimeFlg() || data->getMiniFeverTimeFlg())) {
+    // The boost music may already be the one playing: it goes on rather than starting again.
+    if (currentBgm == FEVER_BGM) {
+      engine::log("BGM相同");
+      return;
+    }
     currentBgm = FEVER_BGM;
     if (getBgm() == 1) playLoop(currentBgm);
     return;

@@ -1,6 +1,6 @@
-// Costs of the game state's hot and heavy operations: saving, loading, the offline credit after a
-// ten-year absence (about 22,000 intruders), the tap value (which reads its data file) and the
-// income rate the header bar asks for every frame.
+// Costs of the game state's hot and heavy operations: saving, loading, the offline credit after an
+// absence of one day and of ten years (about 22,000 intruders), the tap value (which reads its
+// data file) and the income rate the header bar asks for every frame.
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -55,22 +55,26 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);
 
-void BM_AddSleepMoneyTenYears(benchmark::State& state) {
+// The offline credit after an absence of `state.range(0)` days, the intruder schedule running.
+void BM_AddSleepMoney(benchmark::State& state) {
   auto clock = installClock();
   DataManager left = midGame();
   left.initImpedimentTime();
   left.save();
   left.load();  // the save time becomes the time the absence counts from
+  const std::int64_t away = state.range(0) * 86400;
+  engine::Log::setStderrEnabled(false);
   for (auto _ : state) {
     state.PauseTiming();
     DataManager dm = left;
-    clock->set(LEAVE + 10 * 365 * 86400);
+    clock->set(LEAVE + away);
     state.ResumeTiming();
     dm.addSleepMoney();
     benchmark::DoNotOptimize(dm.getCurrentMoney());
   }
+  engine::Log::setStderrEnabled(true);
 }
-BENCHMARK(BM_AddSleepMoneyTenYears)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddSleepMoney)->ArgName("days")->Arg(1)->Arg(10 * 365)->Unit(benchmark::kMicrosecond);
 
 void BM_GetTapPoint(benchmark::State& state) {
   DataManager dm = midGame();

@@ -116,6 +116,15 @@ void KestoAdManager::requestInfo() {
 }
 
 void KestoAdManager::parseInfo(const std::string& body) {
+  if (!readInfo(body)) return;
+  removeInstalledIcon();
+  cachingKestoAdImg();
+  cachingKestoAdBannerImg();
+  cachingKestoAdIcon();
+}
+
+bool KestoAdManager::readInfo(const std::string& body) {
+  // The parser refuses nesting deeper than 100 levels, far more than the catalogue's three.
   picojson::value root;
   std::string error;
   try {
@@ -127,11 +136,11 @@ void KestoAdManager::parseInfo(const std::string& body) {
   }
   if (!error.empty()) {
     engine::log("catalogue is not JSON: %s", error.c_str());
-    return;
+    return false;
   }
   if (!root.is<picojson::object>()) {
     engine::log("catalogue is not a JSON object");
-    return;
+    return false;
   }
   const auto& object = root.get<picojson::object>();
   DataManager* data = DataManager::getInstance();
@@ -156,10 +165,7 @@ void KestoAdManager::parseInfo(const std::string& body) {
       icons.push_back(std::move(icon));
     }
   }
-  removeInstalledIcon();
-  cachingKestoAdImg();
-  cachingKestoAdBannerImg();
-  cachingKestoAdIcon();
+  return true;
 }
 
 // --- Checks and getters -------------------------------------------------------------------------

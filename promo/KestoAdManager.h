@@ -67,8 +67,12 @@ class KestoAdManager {
   const std::vector<KestoAdBanner>& getBanners() const { return banners; }
   const std::vector<KestoAdIcon>& getIcons() const { return icons; }
 
-  // Takes in a catalogue body (what requestInfo does with a successful answer).
+  // Takes in a catalogue body (what requestInfo does with a successful answer): reads it, drops
+  // the icons of installed apps and starts the picture downloads.
   void parseInfo(const std::string& body);
+  // Only the reading: the lists and the catalogue's flags in the game state, nothing fetched.
+  // False, with a log line, when the body is not a catalogue.
+  bool readInfo(const std::string& body);
 
  private:
   // Cache path of a picture address, or "" when its file name is not safe to write.

@@ -13,13 +13,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -32,8 +35,8 @@ int clampToInt(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// An amount written as "%f" writes it (six decimals), but much faster for large amounts: the
-// offline credit writes one such line per intruder.
+// An amount written as "%f" writes it (six decimals), but much faster for large amounts, which
+// the offline credit's log lines hold.
 struct FixedText {
   char text[400];
 };
@@ -103,79 +106,310 @@ DataManager::DataManager() : adMobTime(nowTime()) {}
 // ---------------------------------------------------------------------------------------------
 // Save file
 
-struct DataManager::SavedField {
-  const std::string* key;
-  int* number;          // an integer entry, or
-  std::uint64_t* text;  // a 64-bit value held as "%lld" text
+// One saved key and the values the game can hold in it. Amounts are 64-bit values written as
+// "%lld" text; office levels are decimal digit flags, each digit 0 or 1; every other key holds an
+// integer from min to max.
+struct DataManager::SaveKey {
+  enum class Kind { Amount, Integer, OfficeLevels };
+  std::string name;
+  Kind kind;
+  std::int64_t min = 0;
+  std::int64_t max = 0;
 };
 
-std::vector<DataManager::SavedField> DataManager::savedFields() {
-  // The keys, in the order the file is read; built once.
-  static const std::vector<std::string>* keys = [] {
-    auto* k = new std::vector<std::string>{"_money", "_tapLv", "_totalTaped"};
+template <typename Self>
+struct DataManager::SavedField {
+  using Int = std::conditional_t<std::is_const_v<Self>, const int, int>;
+  using Amount = std::conditional_t<std::is_const_v<Self>, const std::uint64_t, std::uint64_t>;
+  const SaveKey* key;
+  Int* number;    // an integer entry, or
+  Amount* text;   // a 64-bit value held as "%lld" text
+};
+
+const std::vector<DataManager::SaveKey>& DataManager::saveKeys() {
+  // The keys in the order the file is read, each with the values the game can hold in it.
+  using Kind = SaveKey::Kind;
+  constexpr std::int64_t INT_LO = std::numeric_limits<int>::min();
+  constexpr std::int64_t INT_HI = std::numeric_limits<int>::max();
+  static const std::vector<SaveKey>* keys = [] {
+    auto* k = new std::vector<SaveKey>;
+    auto amount = [k](std::string name) { k->push_back({std::move(name), Kind::Amount}); };
+    auto integer = [k](std::string name, std::int64_t min, std::int64_t max) {
+      k->push_back({std::move(name), Kind::Integer, min, max});
+    };
+    auto flag = [&integer](std::string name) { integer(std::move(name), 0, 1); };
+    auto moment = [&integer](std::string name) { integer(std::move(name), INT_LO, INT_HI); };  // any int second
+    auto date = [&integer](std::string name) { integer(std::move(name), 0, INT_HI); };          // yyyymmdd, 0 none
+    auto count = [&integer](std::string name) { integer(std::move(name), 0, INT_HI); };
+    auto stock = [&integer](std::string name) { integer(std::move(name), 0, 9); };
+    amount("_money");
+    integer("_tapLv", 1, 5);
+    amount("_totalTaped");
     for (int i = 0; i < 10; ++i) {
-      k->push_back("_areaUnlockFlg" + std::to_string(i));
-      k->push_back("_areaNum" + std::to_string(i));
-      k->push_back("_areaLv" + std::to_string(i));
+      flag("_areaUnlockFlg" + std::to_string(i));
+      integer("_areaNum" + std::to_string(i), 0, 1000);
+      k->push_back({"_areaLv" + std::to_string(i), Kind::OfficeLevels, 0, 1111});
     }
-    for (const char* name : {"_endTime", "_lastLoginBonusTime", "_feverNum", "_miniFeverNum", "_defenceNum",
-                             "_miniDefenceNum", "_feverTime", "_miniFeverTime", "_lastImpedimentTime",
-                             "_impedimentState", "_shieldState", "_miniShieldState", "_tutorialState",
-                             "_reviewVersion", "_adVisible", "_title", "_totalMoney", "_maxMoney",
-                             "_shutterSuccessNum", "_impedimentCrushNum", "_impedimentMoney"})
-      k->push_back(name);
-    for (int i = 0; i < 25; ++i) k->push_back("_achivment" + std::to_string(i));
-    for (int i = 0; i < 24; ++i) k->push_back("_openDate" + std::to_string(i));
-    for (const char* name : {"_reviewFlg", "_snsItemTime", "_opFlg"}) k->push_back(name);
+    moment("_endTime");
+    date("_lastLoginBonusTime");
+    stock("_feverNum");
+    stock("_miniFeverNum");
+    stock("_defenceNum");
+    stock("_miniDefenceNum");
+    integer("_feverTime", 0, 60);
+    integer("_miniFeverTime", 0, 60);
+    moment("_lastImpedimentTime");
+    flag("_impedimentState");
+    flag("_shieldState");
+    flag("_miniShieldState");
+    integer("_tutorialState", 0, 15);
+    count("_reviewVersion");
+    integer("_adVisible", INT_LO, INT_HI);  // whatever the catalogue announced
+    integer("_title", 0, 6);
+    amount("_totalMoney");
+    amount("_maxMoney");
+    count("_shutterSuccessNum");
+    count("_impedimentCrushNum");
+    amount("_impedimentMoney");
+    for (int i = 0; i < 25; ++i) flag("_achivment" + std::to_string(i));
+    for (int i = 0; i < 24; ++i) date("_openDate" + std::to_string(i));
+    flag("_reviewFlg");
+    moment("_snsItemTime");
+    flag("_opFlg");
     return k;
   }();
+  return *keys;
+}
 
-  std::vector<SavedField> f;
-  f.reserve(keys->size());
+template <typename Self>
+std::vector<DataManager::SavedField<Self>> DataManager::savedFields(Self& self) {
+  const std::vector<SaveKey>& keys = saveKeys();
+  // The fields, in the same order as the keys.
+  std::vector<SavedField<Self>> f;
+  f.reserve(keys.size());
   std::size_t n = 0;
-  auto number = [&](int& field) { f.push_back({&(*keys)[n++], &field, nullptr}); };
-  auto text = [&](std::uint64_t& field) { f.push_back({&(*keys)[n++], nullptr, &field}); };
-  text(money);
-  number(tapLv);
-  text(totalTaped);
+  auto number = [&](auto& field) { f.push_back({&keys[n++], &field, nullptr}); };
+  auto text = [&](auto& field) { f.push_back({&keys[n++], nullptr, &field}); };
+  text(self.money);
+  number(self.tapLv);
+  text(self.totalTaped);
   for (int i = 0; i < 10; ++i) {
-    number(areaUnlockFlg[i]);
-    number(areaNum[i]);
-    number(areaLv[i]);
+    number(self.areaUnlockFlg[i]);
+    number(self.areaNum[i]);
+    number(self.areaLv[i]);
   }
-  for (int* field : {&endTime, &lastLoginBonusTime, &feverItem, &miniFeverItem, &defenceItem, &miniDefenceItem,
-                     &feverTime, &miniFeverTime, &impedimentTime, &impedimentState, &defenceState,
-                     &miniDefenceState, &tutorialState, &reviewVersion, &adVisible, &title})
+  for (auto* field : {&self.endTime, &self.lastLoginBonusTime, &self.feverItem, &self.miniFeverItem,
+                      &self.defenceItem, &self.miniDefenceItem, &self.feverTime, &self.miniFeverTime,
+                      &self.impedimentTime, &self.impedimentState, &self.defenceState, &self.miniDefenceState,
+                      &self.tutorialState, &self.reviewVersion, &self.adVisible, &self.title})
     number(*field);
-  text(totalMoney);
-  text(maxMoney);
-  number(shutterSuccessNum);
-  number(impedimentCrushNum);
-  text(impedimentTotalMoney);
-  for (int& a : achivement) number(a);
-  for (int& d : openDate) number(d);
-  number(reviewFlg);
-  number(snsItemTime);
-  number(opFlg);
+  text(self.totalMoney);
+  text(self.maxMoney);
+  number(self.shutterSuccessNum);
+  number(self.impedimentCrushNum);
+  text(self.impedimentTotalMoney);
+  for (auto& a : self.achivement) number(a);
+  for (auto& d : self.openDate) number(d);
+  number(self.reviewFlg);
+  number(self.snsItemTime);
+  number(self.opFlg);
   return f;
 }
+
+namespace {
+
+// Whether `text`, after the digits the conversion read, holds nothing but white space.
+bool onlySpaceAfter(const std::string& text, std::size_t consumed) {
+  return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(consumed), text.end(),
+                     [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+// The value of an integer key, or a reason it cannot be used: a number held as an integer, a
+// finite real (truncated), a boolean, or a text that is wholly a decimal number.
+std::optional<std::int64_t> integerEntry(const engine::Value& v, std::string& why) {
+  switch (v.type()) {
+    case engine::Value::Type::Integer:
+    case engine::Value::Type::Bool:
+      return v.asInt64();
+    case engine::Value::Type::Real:
+      if (std::isfinite(v.asDouble())) return v.asInt64();
+      why = "not a finite number";
+      return std::nullopt;
+    case engine::Value::Type::String: {
+      const std::string& text = v.asString();
+      const char* begin = text.c_str();
+      char* end = nullptr;
+      errno = 0;
+      const long long n = std::strtoll(begin, &end, 10);
+      if (end == begin || !onlySpaceAfter(text, static_cast<std::size_t>(end - begin))) {
+        why = "\"" + text + "\" is not wholly a number";
+        return std::nullopt;
+      }
+      if (errno == ERANGE) {
+        why = "\"" + text + "\" does not fit";
+        return std::nullopt;
+      }
+      return n;
+    }
+    default:
+      why = "not a number";
+      return std::nullopt;
+  }
+}
+
+bool digitFlags(std::int64_t v) {
+  for (; v > 0; v /= 10)
+    if (v % 10 > 1) return false;
+  return v == 0;
+}
+
+}  // namespace
+
+struct DataManager::SaveContents {
+  enum class Status { Missing, Unusable, Usable };
+  Status status = Status::Missing;
+  std::string problem;
+  // The field index and the value of every key the file holds (ints as their 64-bit pattern).
+  std::vector<std::pair<std::size_t, std::uint64_t>> values;
+};
+
+DataManager::SaveContents DataManager::readSave(const std::string& path) {
+  namespace fs = std::filesystem;
+  SaveContents out;
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::not_found) return out;
+  out.status = SaveContents::Status::Unusable;
+  if (ec || st.type() != fs::file_type::regular) {
+    out.problem = ec ? ec.message() : "not a regular file";
+    return out;
+  }
+  const auto root = engine::Plist::readFile(path, &out.problem);
+  if (!root) return out;
+  if (!root->isDictionary()) {
+    out.problem = "its root is not a dictionary";
+    return out;
+  }
+  const engine::Value::Dictionary& dict = root->dict();
+  const std::vector<SaveKey>& keys = saveKeys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const SaveKey& key = keys[i];
+    const auto it = dict.find(key.name);
+    if (it == dict.end()) continue;
+    std::string why;
+    if (key.kind == SaveKey::Kind::Amount) {
+      // Another type is converted through its text, as a number written by hand would be.
+      const std::string text = it->second.asString();
+      try {
+        std::size_t consumed = 0;
+        const std::uint64_t v = stoull(text, &consumed, 10);
+        if (onlySpaceAfter(text, consumed)) {
+          out.values.emplace_back(i, v);
+          continue;
+        }
+        why = "\"" + text + "\" is not wholly a decimal number";
+      } catch (const std::invalid_argument&) {
+        why = "\"" + text + "\" is not a decimal number";
+      } catch (const std::out_of_range&) {
+        why = "\"" + text + "\" does not fit in 64 bits";
+      }
+    } else if (const auto v = integerEntry(it->second, why)) {
+      if (*v < key.min || *v > key.max) {
+        why = std::to_string(*v) + " is outside " + std::to_string(key.min) + " to " + std::to_string(key.max);
+      } else if (key.kind == SaveKey::Kind::OfficeLevels && !digitFlags(*v)) {
+        why = std::to_string(*v) + " is not a set of office-level flags";
+      } else {
+        out.values.emplace_back(i, static_cast<std::uint64_t>(*v));
+        continue;
+      }
+    }
+    out.problem = key.name + ": " + why;
+    out.values.clear();
+    return out;
+  }
+  if (out.values.empty()) {
+    out.problem = "it holds none of the game's keys";
+    return out;
+  }
+  out.status = SaveContents::Status::Usable;
+  return out;
+}
+
+void DataManager::apply(const SaveContents& contents) {
+  const auto fields = savedFields(*this);
+  for (const auto& [index, value] : contents.values) {
+    const auto& f = fields[index];
+    if (f.text) {
+      *f.text = value;
+    } else {
+      *f.number = static_cast<int>(static_cast<std::int64_t>(value));
+    }
+  }
+}
+
+namespace {
+
+// Moves a file that cannot be loaded out of the way of the next save, under a name that says
+// when, so a player's progress can still be recovered from it by hand.
+void keepAside(const std::string& path) {
+  namespace fs = std::filesystem;
+  const std::string stem = path + ".damaged-" + std::to_string(engine::Clock::current().now());
+  std::string target = stem;
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = stem + "-" + std::to_string(n);
+  fs::rename(path, target, ec);
+  if (ec) {
+    engine::log("load: the damaged %s could not be moved aside (%s)", path.c_str(), ec.message().c_str());
+  } else {
+    engine::log("load: the damaged %s is kept as %s", path.c_str(), target.c_str());
+  }
+}
+
+// Removes the temporary files ("<name>.tmpXXXXXX") that saves interrupted by a crash or a kill
+// leave beside the save file and its copy.
+void removeStaleTemporaries(const std::string& savePath, const std::string& backupPath) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(savePath).parent_path();
+  const std::string prefixes[] = {fs::path(savePath).filename().string() + ".tmp",
+                                  fs::path(backupPath).filename().string() + ".tmp"};
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool ours = std::any_of(std::begin(prefixes), std::end(prefixes), [&name](const std::string& prefix) {
+      return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+             std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](unsigned char c) { return std::isalnum(c) != 0; });
+    });
+    std::error_code typeError;
+    if (ours && it->is_regular_file(typeError) && fs::remove(it->path(), typeError)) ++removed;
+  }
+  if (removed > 0) engine::log("load: removed %d temporary files of interrupted saves", removed);
+}
+
+}  // namespace
 
 std::string DataManager::getSavePath() { return engine::FileUtils::getInstance().getWritablePath() + "data.plist"; }
 
 std::string DataManager::getBackupPath() { return getSavePath() + ".bak"; }
 
-void DataManager::save() {
-  engine::log("save");
+engine::Value::Dictionary DataManager::getSaveDictionary() const {
   engine::Value::Dictionary dict;
-  for (const SavedField& f : savedFields()) {
+  for (const auto& f : savedFields(*this)) {
     if (f.text) {
       char buf[32];
       std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(*f.text));
-      dict.emplace(*f.key, engine::Value(buf));
+      dict.emplace(f.key->name, engine::Value(buf));
     } else {
-      dict.emplace(*f.key, engine::Value(*f.number));
+      dict.emplace(f.key->name, engine::Value(*f.number));
     }
   }
+  return dict;
+}
+
+void DataManager::save() {
+  engine::log("save");
+  engine::Value::Dictionary dict = getSaveDictionary();
   dict["_endTime"] = engine::Value(nowTime());
 
   auto& files = engine::FileUtils::getInstance();
@@ -195,46 +429,30 @@ void DataManager::load() {
   engine::log("load");
   auto& files = engine::FileUtils::getInstance();
   const std::string path = files.fullPathForFilename(getSavePath());
-  engine::Value::Dictionary dict;
-  if (files.isFileExist(path)) {
-    std::string error;
-    auto root = engine::Plist::readFile(path, &error);
-    if (root && root->isDictionary()) {
-      dict = std::move(root->dict());
-    } else {
-      if (root) error = "its root is not a dictionary";
-      const std::string backup = files.fullPathForFilename(getBackupPath());
-      engine::log("load: %s is damaged (%s); loading the backup copy %s", path.c_str(), error.c_str(), backup.c_str());
-      std::string backupError;
-      auto copy = engine::Plist::readFile(backup, &backupError);
-      if (copy && copy->isDictionary()) {
-        dict = std::move(copy->dict());
-      } else {
-        if (copy) backupError = "its root is not a dictionary";
-        engine::log("load: the backup copy cannot be used either (%s); the state stays as it is", backupError.c_str());
-      }
-    }
-  }
-  if (dict.empty()) return;
+  const std::string backup = files.fullPathForFilename(getBackupPath());
+  removeStaleTemporaries(path, backup);
 
-  for (const SavedField& f : savedFields()) {
-    const auto it = dict.find(*f.key);
-    if (it == dict.end()) continue;
-    if (f.number) {
-      *f.number = it->second.asInt();
-      continue;
-    }
-    const std::string text = it->second.asString();
-    try {
-      *f.text = stoull(text, nullptr, 10);
-    } catch (const std::invalid_argument&) {
-      engine::log("load: %s holds \"%s\", not a decimal number; keeping %llu", f.key->c_str(), text.c_str(),
-                  static_cast<unsigned long long>(*f.text));
-    } catch (const std::out_of_range&) {
-      engine::log("load: %s holds \"%s\", which does not fit in 64 bits; keeping %llu", f.key->c_str(), text.c_str(),
-                  static_cast<unsigned long long>(*f.text));
-    }
+  using Status = SaveContents::Status;
+  const SaveContents main = readSave(path);
+  if (main.status == Status::Usable) {
+    apply(main);
+    return;
   }
+  const SaveContents copy = readSave(backup);
+  if (main.status == Status::Missing && copy.status == Status::Missing) return;  // the first start
+  const std::string what = main.status == Status::Missing ? "is missing" : "is damaged (" + main.problem + ")";
+  if (copy.status == Status::Usable) {
+    engine::log("load: %s %s; loading the backup copy %s", path.c_str(), what.c_str(), backup.c_str());
+    if (main.status == Status::Unusable) keepAside(path);
+    apply(copy);
+    return;
+  }
+  const std::string copyWhat = copy.status == Status::Missing ? "it is missing" : copy.problem;
+  engine::log("load: %s %s and the backup copy cannot be used either (%s); the game goes on from the state it "
+              "has, a new game at launch",
+              path.c_str(), what.c_str(), copyWhat.c_str());
+  if (main.status == Status::Unusable) keepAside(path);
+  if (copy.status == Status::Unusable) keepAside(backup);
 }
 
 unsigned long long DataManager::stoull(const std::string& text, std::size_t* index, int base) {
@@ -260,13 +478,16 @@ void DataManager::setImpedimentTime() { impedimentTime = clampToInt(std::int64_t
 
 void DataManager::initImpedimentTime() { impedimentTime = nowTime(); }
 
-void DataManager::setOpenDate(int i) { openDate[i] = LoginBonus::today(); }
+void DataManager::setOpenDate(int i) {
+  if (isStory(i)) openDate[i] = LoginBonus::today();
+}
 
 int DataManager::getOpenNum() const {
   return static_cast<int>(std::count_if(std::begin(openDate), std::end(openDate), [](int d) { return d > 0; }));
 }
 
 void DataManager::setAreaUnlock(int i) {
+  if (!isArea(i)) return;
   areaUnlockFlg[i] = 1;
   areaNum[i] = 1;
   areaLv[i] = 1;
@@ -331,6 +552,7 @@ int DataManager::getPointMag() const {
 }
 
 int DataManager::getMagnification(int i) const {
+  if (!isArea(i)) return 1;
   int v = areaLv[i];
   int m = 1;
   if (v > 999) {
@@ -346,7 +568,7 @@ int DataManager::getMagnification(int i) const {
 }
 
 double DataManager::getPointSecond(int i) const {
-  if (areaUnlockFlg[i] == 0) return 0.0;
+  if (!isArea(i) || areaUnlockFlg[i] == 0) return 0.0;
   return static_cast<double>(areaNum[i]) * AREA_GET_MIN_MONEY[i] * getMagnification(i) * getPointMag();
 }
 
@@ -368,12 +590,14 @@ double DataManager::getBasePointSecond() const {
 // Prices and conditions
 
 Money DataManager::getAreaNumMoney(int i) const {
+  if (!isArea(i)) return 0;
   const int n = areaNum[i];
   if (n > 999) return 0;
   return toMoney(static_cast<double>(AREA_UNLOCK_MONEY[i]) * std::pow(AREA_NUM_MONEY_GROWTH, n));
 }
 
 int DataManager::getAreaLv(int i) const {
+  if (!isArea(i)) return 1;
   const int v = areaLv[i];
   if (v > 999) return 4;
   if (v > 99) return 3;
@@ -382,6 +606,7 @@ int DataManager::getAreaLv(int i) const {
 }
 
 bool DataManager::isGetAreaUnlockLv(int i, int level) const {
+  if (!isArea(i)) return false;
   const int v = areaLv[i];
   switch (level) {
     case 2: {
@@ -524,13 +749,32 @@ void DataManager::addSleepMoney() {
       total -= static_cast<double>(getImpedimentMoney());
       engine::log("sleep impediment money = %s", fixed6(total).text);
     }
-    // Every intruder that arrived meanwhile; one that has not stayed two hours yet is still there.
-    while (isImpediment()) {
-      impedimentTime += 14400;
-      if (now >= std::int64_t{impedimentTime} + 7200) {
-        setImpedimentState(0);
+    // The intruders that arrived meanwhile, one every 14400 s after the last: every one that has
+    // stayed two hours has left with its share; the newest may still be there. They are counted,
+    // not walked through one by one.
+    if (impedimentState == 0 && now >= std::int64_t{impedimentTime} + 14400) {
+      const std::int64_t arrivals = (now - impedimentTime) / 14400;
+      const std::int64_t newest = impedimentTime + arrivals * 14400;
+      const bool newestLeft = now >= newest + 7200;
+      std::int64_t thefts = newestLeft ? arrivals : arrivals - 1;
+      impedimentTime = static_cast<int>(newest);
+      impedimentState = newestLeft ? 0 : 1;
+      // An armed guard takes the next theft on itself: those few thefts go one at a time.
+      const Money loss = toMoney(getBasePointSecond() * 7200.0);
+      while (thefts > 0 && loss != 0 && (defenceState == 1 || miniDefenceState == 1)) {
         total -= static_cast<double>(getImpedimentMoney());
         engine::log("sleep impediment money = %s", fixed6(total).text);
+        --thefts;
+      }
+      if (thefts > 0) {
+        total = subtractLosses(total, static_cast<double>(loss), thefts);
+        const bool fits = loss == 0 || static_cast<Money>(thefts) <= (MONEY_MAX - impedimentTotalMoney) / loss;
+        addImpedimentTotalMoney(fits ? loss * static_cast<Money>(thefts) : MONEY_MAX);
+        if (thefts == 1) {
+          engine::log("sleep impediment money = %s", fixed6(total).text);
+        } else {
+          engine::log("sleep impediment money = %s (%lld intruders)", fixed6(total).text, static_cast<long long>(thefts));
+        }
       }
     }
     engine::log("打扰的最后出现时间: %d", impedimentTime);
@@ -539,6 +783,41 @@ void DataManager::addSleepMoney() {
   addCurrentMoney(toMoney(total));
   if (feverTime > 0) setFeverTimeFlg(true);
   if (miniFeverTime > 0) setMiniFeverTimeFlg(true);
+}
+
+double DataManager::subtractLosses(double total, double loss, std::int64_t count) {
+  if (count <= 0) return total;
+  if (!std::isfinite(total) || !std::isfinite(loss)) return total - loss;  // infinities and NaN stay
+  if (loss < 0.0) return -subtractLosses(-total, -loss, count);         // rounding is symmetric
+  if (loss == 0.0) return total;
+  // Inside one binade [2^e, 2^(e+1)) of the magnitude every double is a multiple of the same unit
+  // u, and total - loss rounds to a step of either floor(loss / u) or that plus one unit, the
+  // choice fixed by the remainder and (for an exact half) by the parity of the multiple. Once
+  // two consecutive steps agree, every later step inside the binade takes the same amount, so
+  // those steps are taken at once; the steps near the binade's edges are taken one by one.
+  while (count > 0) {
+    const double y = total - loss;
+    --count;
+    total = y;
+    if (count < 3 || y == 0.0 || !std::isnormal(y)) continue;
+    const double z = y - loss;
+    const double w = z - loss;
+    if (std::ilogb(w) != std::ilogb(y) || std::signbit(w) != std::signbit(y)) continue;
+    const double step = y - z;  // exact: both lie in one binade
+    if (step != z - w) continue;
+    if (step == 0.0) return y;  // the loss is below half a unit: nothing changes any more
+    const double magnitude = std::fabs(y);
+    const double low = std::ldexp(1.0, std::ilogb(magnitude));
+    // Room left before the edge the values move towards: down to 2^e while they are positive,
+    // up to 2^(e+1) while they are negative. Two steps short of it, so no step rounds across.
+    const double room = y > 0.0 ? magnitude - low : 2.0 * low - magnitude;
+    const double steps = std::floor(room / step) - 2.0;
+    if (steps < 1.0) continue;
+    const std::int64_t jump = std::min<std::int64_t>(count, static_cast<std::int64_t>(steps));
+    total = y - static_cast<double>(jump) * step;  // exact: a multiple of the unit inside the binade
+    count -= jump;
+  }
+  return total;
 }
 
 bool DataManager::isSnsItem() const { return nowTime() > std::int64_t{snsItemTime} + 14399; }
@@ -552,7 +831,7 @@ int DataManager::getSnsItemInterval() const {
 // Medals
 
 int DataManager::setAchivement(int i) {
-  if (achivement[i] != 0) return 0;
+  if (!isMedal(i) || achivement[i] != 0) return 0;
   achivement[i] = 1;
   addTitle();
   return 1;
@@ -564,6 +843,16 @@ int DataManager::getAchivementNum() const {
 
 // ---------------------------------------------------------------------------------------------
 // Texts and data files
+
+bool DataManager::isIndex(int i, int size, const char* table) {
+  if (i >= 0 && i < size) return true;
+  engine::log("%s %d asked for: there are only %d, 0 to %d", table, i, size, size - 1);
+  return false;
+}
+
+std::string DataManager::getOfficeDescript(int i) const {
+  return isIndex(i, 5, "office description") ? TAP_DESCRIPT[i] : std::string();
+}
 
 std::string DataManager::getOfficeName(int i) const {
   const auto file = readDataFile("TapPoint.plist");

@@ -3,6 +3,7 @@
 // "data.plist" and every money rule; screens read and change the state only through it.
 #pragma once
 
+#include "engine/base/Value.h"
 #include "state/Money.h"
 
 #include <cstddef>
@@ -66,8 +67,15 @@ class DataManager {
   // Writes every saved field to "data.plist" in the writable folder (and the same text to the
   // backup copy "data.plist.bak").
   void save();
-  // Reads "data.plist" into the fields it holds; a damaged file falls back to the backup copy.
+  // Reads "data.plist" into the fields it holds, but only when the file is wholly usable: a
+  // dictionary holding some of the game's keys, every one of them with a value the game can hold.
+  // Otherwise the backup copy is read the same way; when neither can be used the state stays as
+  // it is (a new game at launch). A damaged file is moved aside, never deleted, and temporary
+  // files that interrupted saves left behind are removed.
   void load();
+  // Every saved key with the value of its field ("_endTime" too is the field here, where save()
+  // writes the time of the save).
+  engine::Value::Dictionary getSaveDictionary() const;
   // Path of the save file and of its backup copy.
   static std::string getSavePath();
   static std::string getBackupPath();
@@ -132,7 +140,7 @@ class DataManager {
   int getImpedimentCrushNum() const { return impedimentCrushNum; }
   void addImpedimentCrushNum() { ++impedimentCrushNum; }
   Money getImpedimentTotalMoney() const { return impedimentTotalMoney; }
-  int getOpenDate(int i) const { return openDate[i]; }
+  int getOpenDate(int i) const { return isStory(i) ? openDate[i] : 0; }
   void setOpenDate(int i);
   int getOpenNum() const;
   int getReviewVersion() const { return reviewVersion; }
@@ -141,11 +149,11 @@ class DataManager {
   void setAdVisible(int visible) { adVisible = visible; }
   int getReviewFlg() const { return reviewFlg; }
   void setReviewFlg() { reviewFlg = 1; }
-  int getAreaUnlock(int i) const { return areaUnlockFlg[i]; }
+  int getAreaUnlock(int i) const { return isArea(i) ? areaUnlockFlg[i] : 0; }
   void setAreaUnlock(int i);
-  int getAreaNum(int i) const { return areaNum[i]; }
-  void addAreaNum(int i) { if (areaNum[i] <= 999) ++areaNum[i]; }
-  void addAreaLv(int i, int n) { if (areaLv[i] <= 1110) areaLv[i] += n; }
+  int getAreaNum(int i) const { return isArea(i) ? areaNum[i] : 0; }
+  void addAreaNum(int i) { if (isArea(i) && areaNum[i] <= 999) ++areaNum[i]; }
+  void addAreaLv(int i, int n) { if (isArea(i) && areaLv[i] <= 1110) areaLv[i] += n; }
   bool isMaxMoneyFlg() const { return maxMoneyFlg; }
   void setMaxMoneyFlg() { maxMoneyFlg = true; }
   int getAdMobTime() const { return adMobTime; }
@@ -173,25 +181,29 @@ class DataManager {
   int getPointMag() const;
   // Product of the office-level multipliers debtor i holds, 1 to 1000.
   int getMagnification(int i) const;
-  int getAreaMag(int k) const { return MAGNIFICATION[k]; }
+  int getAreaMag(int k) const { return isIndex(k, 4, "office level multiplier") ? MAGNIFICATION[k] : 0; }
   // Income per second of debtor i, boost included.
   double getPointSecond(int i) const;
   // Income per second of every unlocked debtor, boost included.
   double getTotalPointSecond() const;
 
   // ---- Prices and conditions ----
-  Money getAreaUnlockPoint(int i) const { return AREA_UNLOCK_MONEY[i]; }
+  Money getAreaUnlockPoint(int i) const { return isArea(i) ? AREA_UNLOCK_MONEY[i] : 0; }
   // Price of the next loan to debtor i; 0 once it has 1000 loans.
   Money getAreaNumMoney(int i) const;
   // Highest office level debtor i holds, 1 to 4.
   int getAreaLv(int i) const;
   // Whether debtor i holds office level 2, 3 or 4.
   bool isGetAreaUnlockLv(int i, int level) const;
-  Money getAreaLvMoney(int i, int k) const { return AREA_LV_UNLOCK_MONEY[i][k]; }
-  int getAreaLvUnlockNum(int i, int k) const { return AREA_LV_UNLOCK_CONDITIONS[i][k]; }
+  Money getAreaLvMoney(int i, int k) const {
+    return isArea(i) && isIndex(k, 3, "office level price") ? AREA_LV_UNLOCK_MONEY[i][k] : 0;
+  }
+  int getAreaLvUnlockNum(int i, int k) const {
+    return isArea(i) && isIndex(k, 3, "office level condition") ? AREA_LV_UNLOCK_CONDITIONS[i][k] : 0;
+  }
   // Price of the next tap level; 0 at tap level 5.
   Money getTapUnlockMoney() const;
-  Money getTapLvUnlockMoney(int k) const { return TAP_LEVEL_UP_MONEY[k]; }
+  Money getTapLvUnlockMoney(int k) const { return isIndex(k, 5, "tap level price") ? TAP_LEVEL_UP_MONEY[k] : 0; }
   // Lifetime taps the next tap level needs.
   int getTapUnlockTapNum() const;
   int getAreaUnlockNum() const;
@@ -210,13 +222,16 @@ class DataManager {
   void addImpedimentTotalMoney(Money x);
   // Credits the income earned since the last save, net of what intruders took meanwhile.
   void addSleepMoney();
+  // `total` after `count` subtractions of `loss`, each rounded as one double subtraction is, as
+  // if done one by one; it takes a few steps per power of two the total passes through.
+  static double subtractLosses(double total, double loss, std::int64_t count);
   bool isSnsItem() const;
   int getSnsItemInterval() const;
 
   // ---- Medals and titles ----
   // Awards medal i; 1 when newly awarded, 0 when already held.
   int setAchivement(int i);
-  bool isAchivementFlg(int i) const { return achivement[i] == 1; }
+  bool isAchivementFlg(int i) const { return isMedal(i) && achivement[i] == 1; }
   int getAchivementNum() const;
   void addTitle() { if (title <= 5) ++title; }
   // Title index from the medal count: 0 to 5.
@@ -228,7 +243,8 @@ class DataManager {
   // ---- Texts and data files ----
   // Office name at tap level i + 1, from "TapPoint.plist".
   std::string getOfficeName(int i) const;
-  std::string getOfficeDescript(int i) const { return TAP_DESCRIPT[i]; }
+  // Description of the office at tap level i + 1; empty (and logged) outside 0 to 4.
+  std::string getOfficeDescript(int i) const;
   // The comment sets of the unlocked debtors and the general set, shuffled.
   std::vector<std::vector<std::string>> getTapComment() const;
   // Entry k of the debtor's "Name" / "Descript" arrays in "CharacterData.plist".
@@ -236,14 +252,27 @@ class DataManager {
   std::string getCharaDescript(int area, int k) const;
 
  private:
+  // Whether i indexes a table of `size` entries; logs the look-up that would read past it.
+  static bool isIndex(int i, int size, const char* table);
+  static bool isArea(int i) { return isIndex(i, 10, "debtor"); }
+  static bool isMedal(int i) { return isIndex(i, 25, "medal"); }
+  static bool isStory(int i) { return isIndex(i, 24, "story episode"); }
   static int addItem(int n) { return n + 1 < 9 ? n + 1 : 9; }
   static int decItem(int n) { return n - 1 > 0 ? n - 1 : 0; }
   // Income per second of every unlocked debtor without the boosts.
   double getBasePointSecond() const;
   std::string getCharaText(int area, const char* key, int k) const;
-  // Every saved field with its key, in the order the save file is read.
+  // Every saved field with its key and the values it may hold, in the order the file is read.
+  struct SaveKey;
+  static const std::vector<SaveKey>& saveKeys();
+  template <typename Self>
   struct SavedField;
-  std::vector<SavedField> savedFields();
+  template <typename Self>
+  static std::vector<SavedField<Self>> savedFields(Self& self);
+  // What one save file holds, read and checked as a whole before any field is touched.
+  struct SaveContents;
+  static SaveContents readSave(const std::string& path);
+  void apply(const SaveContents& contents);
 
   Money money = 0;
   int tapLv = 1;

@@ -1,9 +1,17 @@
 // The recording audio engine and the process-wide audio engine slot.
 #include "engine/audio/SilentAudioEngine.h"
 
+#include <cstdio>
+
 namespace engine {
 
 namespace {
+std::string volumeText(float volume) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(volume));
+  return text;
+}
+
 std::shared_ptr<AudioEngine>& slot() {
   static std::shared_ptr<AudioEngine>* s = new std::shared_ptr<AudioEngine>(std::make_shared<SilentAudioEngine>());
   return *s;
@@ -22,18 +30,21 @@ void SilentAudioEngine::preloadBackgroundMusic(const std::string& path) {
 
 void SilentAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
   calls_.push_back({"playBackgroundMusic", path, loop ? 1.0f : 0.0f});
+  tell("music " + path + (loop ? " loop" : ""));
   music_ = path;
   playing_ = true;
 }
 
 void SilentAudioEngine::stopBackgroundMusic() {
   calls_.push_back({"stopBackgroundMusic", {}, 0});
+  tell("stop music");
   music_.clear();
   playing_ = false;
 }
 
 void SilentAudioEngine::setBackgroundMusicVolume(float volume) {
   calls_.push_back({"setBackgroundMusicVolume", {}, volume});
+  tell("music volume " + volumeText(volume));
   musicVolume_ = volume;
 }
 
@@ -41,11 +52,13 @@ void SilentAudioEngine::preloadEffect(const std::string& path) { calls_.push_bac
 
 unsigned SilentAudioEngine::playEffect(const std::string& path, bool loop, float, float, float) {
   calls_.push_back({"playEffect", path, loop ? 1.0f : 0.0f});
+  tell("effect " + path + (loop ? " loop" : ""));
   return nextId_++;
 }
 
 void SilentAudioEngine::setEffectsVolume(float volume) {
   calls_.push_back({"setEffectsVolume", {}, volume});
+  tell("effects volume " + volumeText(volume));
   effectsVolume_ = volume;
 }
 

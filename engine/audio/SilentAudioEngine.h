@@ -1,8 +1,13 @@
-// An audio engine that plays nothing and records every call, for tests and headless runs.
+// An audio engine that plays nothing and records every call, for tests and headless runs. It can
+// also describe what it was asked to play as it happens, one line a call, for a run's sound log:
+//   music bgm/main.mp3 loop      stop music      music volume 0.5
+//   effect se/click.mp3          effects volume 0.3
+// (preloading is not described).
 #pragma once
 
 #include "engine/audio/AudioEngine.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,10 @@ class SilentAudioEngine : public AudioEngine {
   void setEffectsVolume(float volume) override;
   float getEffectsVolume() const override { return effectsVolume_; }
 
+  using Listener = std::function<void(const std::string& line)>;
+  // Receives the line of every later call that plays, stops or sets a volume.
+  void setListener(Listener listener) { listener_ = std::move(listener); }
+
   const std::vector<Call>& calls() const { return calls_; }
   void clear() { calls_.clear(); }
   // The music now playing, empty when stopped.
@@ -36,7 +45,12 @@ class SilentAudioEngine : public AudioEngine {
   std::vector<std::string> effectsPlayed() const;
 
  private:
+  void tell(const std::string& line) const {
+    if (listener_) listener_(line);
+  }
+
   std::vector<Call> calls_;
+  Listener listener_;
   std::string music_;
   bool playing_ = false;
   float musicVolume_ = 1.0f;

@@ -22,6 +22,9 @@ void Clock::setCurrent(std::shared_ptr<Clock> clock) {
 int Clock::localDate() {
   const std::time_t t = static_cast<std::time_t>(current().now());
   std::tm tm{};
+  // localtime_r keeps the zone it first read; the player may have travelled or changed the
+  // zone since, so it is read again (the zone setting and the zone file, when either changed).
+  tzset();
   localtime_r(&t, &tm);
   return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
 }

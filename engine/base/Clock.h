@@ -16,7 +16,7 @@ class Clock {
   // The clock every rule reads; the system clock unless another was installed.
   static Clock& current();
   static void setCurrent(std::shared_ptr<Clock> clock);
-  // Local calendar date of current().now() as yyyymmdd.
+  // Local calendar date of current().now() as yyyymmdd, in the time zone in force at the call.
   static int localDate();
 };
 

@@ -2,6 +2,7 @@
 // Coordinates are design points, origin bottom-left, y up.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -87,6 +88,14 @@ struct AffineTransform {
     return {cs, sn, -sn, cs, 0, 0};
   }
   constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // The axis-aligned bounds of a rectangle after this transform.
+  Rect apply(const Rect& r) const {
+    const Vec2 p[4] = {apply(r.origin), apply({r.getMaxX(), r.getMinY()}), apply({r.getMinX(), r.getMaxY()}),
+                       apply({r.getMaxX(), r.getMaxY()})};
+    const float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    const float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+  }
   // This transform after `first`: (this * first)(p) = this(first(p)).
   constexpr AffineTransform operator*(const AffineTransform& first) const {
     return {a * first.a + c * first.b,   b * first.a + d * first.b,   a * first.c + c * first.d,

@@ -18,7 +18,7 @@ namespace {
 // Keep every character of text nodes: no end-of-line normalisation, whitespace-only text kept.
 constexpr unsigned kParseFlags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
 
-bool parseNode(const pugi::xml_node& node, Value& out, std::string& error);
+bool parseNode(const pugi::xml_node& node, Value& out, std::string& error, int depth);
 
 bool parseInteger(const char* text, Value& out, std::string& error) {
   errno = 0;
@@ -44,7 +44,7 @@ bool parseInteger(const char* text, Value& out, std::string& error) {
   return true;
 }
 
-bool parseDict(const pugi::xml_node& node, Value& out, std::string& error) {
+bool parseDict(const pugi::xml_node& node, Value& out, std::string& error, int depth) {
   Value::Dictionary dict;
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
@@ -60,7 +60,7 @@ bool parseDict(const pugi::xml_node& node, Value& out, std::string& error) {
       return false;
     }
     Value v;
-    if (!parseNode(valueNode, v, error)) return false;
+    if (!parseNode(valueNode, v, error, depth + 1)) return false;
     dict[key] = std::move(v);
     child = valueNode;
   }
@@ -68,15 +68,20 @@ bool parseDict(const pugi::xml_node& node, Value& out, std::string& error) {
   return true;
 }
 
-bool parseNode(const pugi::xml_node& node, Value& out, std::string& error) {
+// `depth` counts the containers around the node, the root value being at depth 1.
+bool parseNode(const pugi::xml_node& node, Value& out, std::string& error, int depth) {
+  if (depth > Plist::kMaxDepth) {
+    error = "nested deeper than " + std::to_string(Plist::kMaxDepth) + " levels";
+    return false;
+  }
   const std::string_view name = node.name();
-  if (name == "dict") return parseDict(node, out, error);
+  if (name == "dict") return parseDict(node, out, error, depth);
   if (name == "array") {
     Value::Array arr;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
       if (child.type() != pugi::node_element) continue;
       Value v;
-      if (!parseNode(child, v, error)) return false;
+      if (!parseNode(child, v, error, depth + 1)) return false;
       arr.push_back(std::move(v));
     }
     out = Value(std::move(arr));
@@ -164,7 +169,7 @@ std::optional<Value> Plist::parse(std::string_view xml, std::string* error) {
         err = "empty <plist>";
       } else {
         Value v;
-        if (parseNode(first, v, err)) return v;
+        if (parseNode(first, v, err, 1)) return v;
       }
     }
   }

@@ -12,8 +12,13 @@ namespace engine {
 
 class Plist {
  public:
-  // Parses XML property-list text. Nothing when the text is not a well-formed property list;
-  // `error` then says why.
+  // Deepest nesting of values a property list may have (the root value is level 1). Our own files
+  // need five levels at most; anything deeper is refused rather than read on recursion that a
+  // crafted file could drive off the end of the stack.
+  static constexpr int kMaxDepth = 32;
+
+  // Parses XML property-list text. Nothing when the text is not a well-formed property list or
+  // is nested deeper than kMaxDepth; `error` then says why.
   static std::optional<Value> parse(std::string_view xml, std::string* error = nullptr);
   // Reads and parses a file (the name resolved through the search paths).
   static std::optional<Value> readFile(const std::string& name, std::string* error = nullptr);

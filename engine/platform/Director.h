@@ -10,6 +10,12 @@
 //   5. drawing of the running scene, when a renderer is set;
 //   6. the autorelease pool: objects created and not kept during the frame are released.
 // Input is dispatched by the platform between steps, through getEventDispatcher().
+//
+//   Director* director = Director::getInstance();
+//   const Size visible = director->getVisibleSize();
+//   const Vec2 origin = director->getVisibleOrigin();       // the visible area's bottom-left
+//   label->setPosition(origin.x + visible.width / 2, origin.y + visible.height - 40);
+//   director->replaceScene(ShopScene::createScene());       // at the end of this frame
 #pragma once
 
 #include "engine/base/Geometry.h"

@@ -10,6 +10,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/EngineReset.h"
 #include "engine/platform/NodePath.h"
+#include "engine/platform/NodeTree.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -67,7 +68,10 @@ int HeadlessPlatform::run() {
   // Textures are always real; the director only gets the renderer on frames that are pictured.
   TextureCache::getInstance().setRenderer(renderer_.get());
   director_->setRenderer(nullptr);
-  AudioEngine::setInstance(std::make_shared<SilentAudioEngine>());
+  if (!startAudio()) {
+    finish(false);
+    return 1;
+  }
   clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
   Clock::setCurrent(clock_);
   if (options_.seconds) frameLimit_ = framesFor(*options_.seconds);
@@ -133,9 +137,45 @@ bool HeadlessPlatform::pictureWantedAfter(std::size_t index) const {
   return !options_.screenshot.empty();
 }
 
+bool HeadlessPlatform::startAudio() {
+  auto audio = std::make_shared<SilentAudioEngine>();
+  if (!options_.soundLog.empty()) {
+    soundLog_.reset(std::fopen(options_.soundLog.c_str(), "w"));
+    if (!soundLog_) {
+      log("headless: cannot write the sound log %s", options_.soundLog.c_str());
+      return false;
+    }
+  }
+  // What the game asked to play, with the frame it asked in.
+  audio->setListener([this](const std::string& line) {
+    if (soundLog_) {
+      std::fprintf(soundLog_.get(), "frame %lld: %s\n", static_cast<long long>(frameCount_), line.c_str());
+      std::fflush(soundLog_.get());
+    } else {
+      log("sound at frame %lld: %s", static_cast<long long>(frameCount_), line.c_str());
+    }
+  });
+  AudioEngine::setInstance(audio);
+  return true;
+}
+
 HeadlessPlatform::Outcome HeadlessPlatform::runCommand(std::size_t index) {
   const auto& c = script_->commands()[index];
   const bool picture = pictureWantedAfter(index);
+  for (long k = 1; k <= c.repeat; ++k) {
+    const Outcome outcome = runOnce(c, picture && k == c.repeat);
+    if (outcome != Outcome::Continue) return outcome;
+  }
+  return Outcome::Continue;
+}
+
+HeadlessPlatform::Outcome HeadlessPlatform::fail(const InputScript::Command& c, const std::string& why) {
+  log("script line %d: %s", c.line, why.c_str());
+  exitCode_ = 1;
+  return Outcome::Failed;
+}
+
+HeadlessPlatform::Outcome HeadlessPlatform::runOnce(const InputScript::Command& c, bool picture) {
   EventDispatcher* events = director_->getEventDispatcher();
   // In the background a phone delivers no touches or keys: the frames pass, the input is lost.
   const bool deliver = !background_;
@@ -151,6 +191,7 @@ HeadlessPlatform::Outcome HeadlessPlatform::runCommand(std::size_t index) {
     touch(&EventDispatcher::dispatchTouchEnded, p);
     return next(frame(picture));
   };
+  Scene* scene = director_->getRunningScene();
 
   switch (c.kind) {
     case Kind::Wait:
@@ -158,14 +199,22 @@ HeadlessPlatform::Outcome HeadlessPlatform::runCommand(std::size_t index) {
     case Kind::Tap:
       return tapAt(c.from);
     case Kind::TapNode: {
-      Node* node = NodePath::resolve(director_->getRunningScene(), c.text);
-      if (!node) {
-        log("script line %d: tap-node %s: no such node in the running scene", c.line, c.text.c_str());
-        exitCode_ = 1;
-        return Outcome::Failed;
-      }
-      return tapAt(NodePath::worldCenter(node));
+      if (Node* node = NodePath::resolveShown(scene, c.text)) return tapAt(NodePath::worldCenter(node));
+      const bool hidden = !NodePath::resolveAll(scene, c.text).empty();
+      return fail(c, "tap-node " + c.text + (hidden ? ": no such node is shown" : ": no such node in the running scene"));
     }
+    case Kind::Expect:
+      if (!NodePath::resolveShown(scene, c.text))
+        return fail(c, "expect " + c.text + ": no such node is shown" +
+                           (NodePath::resolveAll(scene, c.text).empty() ? "" : " (there are hidden ones)"));
+      return Outcome::Continue;
+    case Kind::ExpectNot:
+      if (Node* shown = NodePath::resolveShown(scene, c.text)) {
+        const Vec2 at = NodePath::worldCenter(shown);
+        return fail(c, "expect-not " + c.text + ": one is shown, centred at (" + std::to_string(static_cast<int>(at.x)) +
+                           ", " + std::to_string(static_cast<int>(at.y)) + ")");
+      }
+      return Outcome::Continue;
     case Kind::Drag: {
       touch(&EventDispatcher::dispatchTouchBegan, c.from);
       if (!frame(false)) return Outcome::End;
@@ -195,6 +244,12 @@ HeadlessPlatform::Outcome HeadlessPlatform::runCommand(std::size_t index) {
       return Outcome::Continue;
     case Kind::Screenshot:
       if (!writeScreenshot(c.text)) exitCode_ = 1;
+      return Outcome::Continue;
+    case Kind::Nodes:
+      if (!FileUtils::getInstance().writeFileAtomic(c.text, NodeTree::toJson(scene))) {
+        log("script line %d: cannot write the node tree to %s", c.line, c.text.c_str());
+        exitCode_ = 1;
+      }
       return Outcome::Continue;
     case Kind::Quit:
       return Outcome::End;

@@ -8,6 +8,7 @@
 #include "engine/platform/PlatformOptions.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +39,14 @@ class HeadlessPlatform {
   bool frame(bool draw);
   // Runs `count` frames, drawing the last when `drawLast`.
   bool frames(std::int64_t count, bool drawLast);
+  // Runs command `index` as many times as it repeats.
   Outcome runCommand(std::size_t index);
+  // One run of a command; `picture` when its last frame is to be drawn.
+  Outcome runOnce(const InputScript::Command& c, bool picture);
+  // Ends the script at `c` with a log line and exit code 1.
+  Outcome fail(const InputScript::Command& c, const std::string& why);
+  // The recording audio engine, its calls to the sound log (or the log).
+  bool startAudio();
   // Whether a picture may be taken right after command `index`'s last frame.
   bool pictureWantedAfter(std::size_t index) const;
   bool writeScreenshot(const std::string& path);
@@ -59,6 +67,10 @@ class HeadlessPlatform {
   bool lastFrameDrawn_ = false;
   bool background_ = false;
   int exitCode_ = 0;
+  struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, CloseFile> soundLog_;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Parser of headless input scripts.
 #include "engine/platform/InputScript.h"
 
+#include "engine/platform/NodePath.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -34,101 +36,128 @@ std::optional<double> number(const std::string& text) {
   return v;
 }
 
+// The line without its comment: "#" at the start or after a space or tab.
+std::string_view withoutComment(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  return line;
+}
+
 }  // namespace
 
-std::optional<std::vector<std::string>> InputScript::splitPath(std::string_view path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const auto slash = path.find('/', start);
-    const auto part = trim(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-    if (part.empty()) return std::nullopt;
-    parts.emplace_back(part);
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
+std::optional<InputScript::Command> InputScript::parseCommand(const std::string& name, std::string_view rest,
+                                                            std::string& error) {
+  const auto args = words(rest);
+  Command c;
+  // Numbers for commands that take exactly `count` of them.
+  std::vector<double> n;
+  auto numbers = [&](std::size_t count) -> bool {
+    if (args.size() != count) return false;
+    for (const auto& a : args) {
+      const auto v = number(a);
+      if (!v) return false;
+      n.push_back(*v);
+    }
+    return true;
+  };
+  auto bad = [&](const std::string& form) -> std::optional<Command> {
+    error = "bad arguments to " + name + " (expected: " + form + ")";
+    return std::nullopt;
+  };
+  auto path = [&](Kind kind) -> std::optional<Command> {
+    std::string why;
+    if (rest.empty() || !NodePath::split(rest, &why))
+      return bad(name + " TAG/NAME/...; " + (rest.empty() ? std::string("no path") : why));
+    c.kind = kind;
+    c.text = std::string(rest);
+    return c;
+  };
+
+  if (name == "wait") {
+    if (!numbers(1) || n[0] < 0) return bad("wait SECONDS");
+    c.kind = Kind::Wait;
+    c.seconds = n[0];
+  } else if (name == "tap") {
+    if (!numbers(2)) return bad("tap X Y");
+    c.kind = Kind::Tap;
+    c.from = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
+  } else if (name == "tap-node") {
+    return path(Kind::TapNode);
+  } else if (name == "expect") {
+    return path(Kind::Expect);
+  } else if (name == "expect-not") {
+    return path(Kind::ExpectNot);
+  } else if (name == "drag") {
+    if (!numbers(5) || n[4] < 0) return bad("drag X1 Y1 X2 Y2 SECONDS");
+    c.kind = Kind::Drag;
+    c.from = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
+    c.to = Vec2(static_cast<float>(n[2]), static_cast<float>(n[3]));
+    c.seconds = n[4];
+  } else if (name == "key") {
+    if (args.size() != 1 || args[0] != "back") return bad("key back");
+    c.kind = Kind::KeyBack;
+  } else if (name == "background" || name == "foreground" || name == "quit") {
+    if (!args.empty()) {
+      error = name + " takes no arguments";
+      return std::nullopt;
+    }
+    c.kind = name == "background" ? Kind::Background : name == "foreground" ? Kind::Foreground : Kind::Quit;
+  } else if (name == "clock") {
+    if (!numbers(1)) return bad("clock +SECONDS");
+    c.kind = Kind::Clock;
+    c.seconds = n[0];
+  } else if (name == "screenshot" || name == "nodes") {
+    if (rest.empty()) return bad(name + " FILE");
+    c.kind = name == "screenshot" ? Kind::Screenshot : Kind::Nodes;
+    c.text = std::string(rest);
+  } else if (name == "repeat") {
+    const auto space = rest.find_first_of(" \t");
+    const std::string count(rest.substr(0, space));
+    const auto times = number(count);
+    if (!times || *times != std::floor(*times) || *times < 1 || *times > kMaxRepeat || space == std::string_view::npos)
+      return bad("repeat N COMMAND, N from 1 to " + std::to_string(kMaxRepeat));
+    const std::string_view inner = trim(rest.substr(space));
+    const auto innerSpace = inner.find_first_of(" \t");
+    auto repeated = parseCommand(std::string(inner.substr(0, innerSpace)),
+                                 innerSpace == std::string_view::npos ? std::string_view{} : trim(inner.substr(innerSpace)),
+                                 error);
+    if (!repeated) return std::nullopt;
+    if (repeated->kind == Kind::Quit) return bad("repeat N COMMAND, a command other than quit");
+    // A repeat of a repeat multiplies, within the same bound.
+    const double total = *times * static_cast<double>(repeated->repeat);
+    if (total > kMaxRepeat) return bad("repeat N COMMAND, at most " + std::to_string(kMaxRepeat) + " in all");
+    repeated->repeat = static_cast<long>(total);
+    return repeated;
+  } else {
+    error = "unknown command: " + name;
+    return std::nullopt;
   }
-  return parts;
+  return c;
 }
 
 std::optional<InputScript> InputScript::parse(std::string_view text, Error* error) {
   InputScript script;
   int lineNo = 0;
-  auto fail = [&](std::string message) -> std::optional<InputScript> {
-    if (error) *error = Error{lineNo, std::move(message)};
-    return std::nullopt;
-  };
-
   std::size_t pos = 0;
   while (pos <= text.size()) {
     auto eol = text.find('\n', pos);
     if (eol == std::string_view::npos) eol = text.size();
-    std::string_view line = text.substr(pos, eol - pos);
+    std::string_view line = trim(withoutComment(text.substr(pos, eol - pos)));
     pos = eol + 1;
     ++lineNo;
-
-    if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    line = trim(line);
-    if (line.empty()) {
-      if (eol == text.size()) break;
-      continue;
-    }
-
-    const auto space = line.find_first_of(" \t");
-    const std::string name(line.substr(0, space));
-    const std::string_view rest = space == std::string_view::npos ? std::string_view{} : trim(line.substr(space));
-    const auto args = words(rest);
-
-    Command c;
-    c.line = lineNo;
-    // Numbers for commands that take exactly `count` of them.
-    std::vector<double> n;
-    auto numbers = [&](std::size_t count) -> bool {
-      if (args.size() != count) return false;
-      for (const auto& a : args) {
-        const auto v = number(a);
-        if (!v) return false;
-        n.push_back(*v);
+    if (!line.empty()) {
+      const auto space = line.find_first_of(" \t");
+      const std::string name(line.substr(0, space));
+      const std::string_view rest = space == std::string_view::npos ? std::string_view{} : trim(line.substr(space));
+      std::string message;
+      auto command = parseCommand(name, rest, message);
+      if (!command) {
+        if (error) *error = Error{lineNo, std::move(message)};
+        return std::nullopt;
       }
-      return true;
-    };
-    auto badArgs = [&](const char* form) { return fail("bad arguments to " + name + " (expected: " + form + ")"); };
-
-    if (name == "wait") {
-      if (!numbers(1) || n[0] < 0) return badArgs("wait SECONDS");
-      c.kind = Kind::Wait;
-      c.seconds = n[0];
-    } else if (name == "tap") {
-      if (!numbers(2)) return badArgs("tap X Y");
-      c.kind = Kind::Tap;
-      c.from = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
-    } else if (name == "tap-node") {
-      if (rest.empty() || !splitPath(rest)) return badArgs("tap-node TAG/NAME/...");
-      c.kind = Kind::TapNode;
-      c.text = std::string(rest);
-    } else if (name == "drag") {
-      if (!numbers(5) || n[4] < 0) return badArgs("drag X1 Y1 X2 Y2 SECONDS");
-      c.kind = Kind::Drag;
-      c.from = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
-      c.to = Vec2(static_cast<float>(n[2]), static_cast<float>(n[3]));
-      c.seconds = n[4];
-    } else if (name == "key") {
-      if (args.size() != 1 || args[0] != "back") return badArgs("key back");
-      c.kind = Kind::KeyBack;
-    } else if (name == "background" || name == "foreground" || name == "quit") {
-      if (!args.empty()) return fail(name + " takes no arguments");
-      c.kind = name == "background" ? Kind::Background : name == "foreground" ? Kind::Foreground : Kind::Quit;
-    } else if (name == "clock") {
-      if (!numbers(1)) return badArgs("clock +SECONDS");
-      c.kind = Kind::Clock;
-      c.seconds = n[0];
-    } else if (name == "screenshot") {
-      if (rest.empty()) return badArgs("screenshot FILE");
-      c.kind = Kind::Screenshot;
-      c.text = std::string(rest);
-    } else {
-      return fail("unknown command: " + name);
+      command->line = lineNo;
+      script.commands_.push_back(std::move(*command));
     }
-    script.commands_.push_back(std::move(c));
     if (eol == text.size()) break;
   }
   return script;

@@ -2,14 +2,20 @@
 // that a mistake is reported with its line number before anything happens.
 //   wait S                  S simulated seconds of frames
 //   tap X Y                 touch down and up at design point X, Y (two frames)
-//   tap-node PATH           the same at the centre of a node: tags or names joined by "/"
+//   tap-node PATH           the same at the centre of the first shown node the path names
+//                           (engine/platform/NodePath.h: tags, names, *, **, frame=, text=)
 //   drag X1 Y1 X2 Y2 S      touch down, moves over S seconds (one a frame), touch up
 //   key back                the back key
 //   background, foreground  the application's lifecycle hooks, as a phone sends them
 //   clock +S                the wall clock jumps S seconds (may be negative) without frames
 //   screenshot FILE         the last frame as a PNG
+//   nodes FILE              the running scene's node tree as JSON (see NodeTree)
+//   expect PATH             the run fails here unless the path names a shown node
+//   expect-not PATH         the run fails here if the path names a shown node
+//   repeat N COMMAND        the command N times (1 to 100000), e.g. "repeat 30 tap-node **/Door"
 //   quit                    end the run
-// "#" starts a comment; blank lines are skipped.
+// "#" at the start of a line or after a space starts a comment; blank lines are skipped. Touches
+// and keys sent while the application is in the background are lost, as on a phone.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -23,7 +29,11 @@ namespace engine {
 
 class InputScript {
  public:
-  enum class Kind { Wait, Tap, TapNode, Drag, KeyBack, Background, Foreground, Clock, Screenshot, Quit };
+  enum class Kind {
+    Wait, Tap, TapNode, Drag, KeyBack, Background, Foreground, Clock, Screenshot, Nodes, Expect, ExpectNot, Quit
+  };
+
+  static constexpr long kMaxRepeat = 100000;
 
   struct Command {
     Kind kind = Kind::Wait;
@@ -31,7 +41,8 @@ class InputScript {
     double seconds = 0;  // wait, drag, clock
     Vec2 from;           // tap, drag start
     Vec2 to;             // drag end
-    std::string text;    // tap-node path, screenshot file
+    std::string text;    // tap-node, expect and expect-not path; screenshot and nodes file
+    long repeat = 1;     // how many times in a row it runs
   };
 
   struct Error {
@@ -46,10 +57,10 @@ class InputScript {
 
   const std::vector<Command>& commands() const { return commands_; }
 
-  // Splits a node path ("106/107/TapBtn") into its parts; nothing when a part is empty.
-  static std::optional<std::vector<std::string>> splitPath(std::string_view path);
-
  private:
+  // One command from its name and the rest of the line; nothing and the reason when it is bad.
+  static std::optional<Command> parseCommand(const std::string& name, std::string_view rest, std::string& error);
+
   std::vector<Command> commands_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/InputScript.h"
@@ -26,6 +27,10 @@ int runApplication(Application& app, int argc, char** argv) {
     return 0;
   }
 
+  if (!options.soundLog.empty() && !options.headless) {
+    log("--sound-log writes the calls of the headless audio engine; add --headless");
+    return 2;
+  }
   // The whole script is read first, so that a mistake stops the run before anything happens.
   std::optional<InputScript> script;
   if (!options.playFile.empty()) {
@@ -44,6 +49,8 @@ int runApplication(Application& app, int argc, char** argv) {
     }
   }
 
+  // Every draw of the engine and the game comes from this one generator.
+  if (options.seed) Random::instance().seed(*options.seed);
   // The application's folders and variables first; an explicit --data-dir wins over them.
   FileUtils::getInstance().setIdentity(app.identity());
   if (!options.dataDir.empty()) FileUtils::getInstance().setWritablePath(options.dataDir);

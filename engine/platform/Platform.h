@@ -1,6 +1,9 @@
 // Runs an application on the desktop (SDL2 window) or headless (no window, fixed 1/60 s frames,
 // manual clock, scripted input, screenshots). Options shared by every executable on the engine:
 //   --headless  --seconds S  --screenshot FILE  --data-dir DIR  --now EPOCH  --play FILE
+//   --seed N  --sound-log FILE
+// With --seed and --now a headless run of the same script on the same save is the same run,
+// frame for frame and picture for picture.
 #pragma once
 
 #include "engine/platform/Application.h"

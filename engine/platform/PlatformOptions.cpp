@@ -18,6 +18,15 @@ std::optional<double> parseSeconds(const std::string& text) {
   return v;
 }
 
+std::optional<std::uint64_t> parseSeed(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0 || end != text.c_str() + text.size()) return std::nullopt;
+  return static_cast<std::uint64_t>(v);
+}
+
 std::optional<std::int64_t> parseEpoch(const std::string& text) {
   if (text.empty()) return std::nullopt;
   char* end = nullptr;
@@ -36,7 +45,9 @@ const char* PlatformOptions::usage() {
          "  --screenshot FILE  write the last frame as a PNG before ending\n"
          "  --data-dir DIR     the writable folder (instead of the application's own)\n"
          "  --now EPOCH        start of the manual clock (default: the real time)\n"
-         "  --play FILE        a script of input commands\n";
+         "  --play FILE        a script of input commands (headless)\n"
+         "  --seed N           seed every random draw: the same script gives the same run\n"
+         "  --sound-log FILE   write every sound call, one line each (headless; else the log)\n";
 }
 
 PlatformOptions::Result PlatformOptions::parse(int argc, char** argv) {
@@ -58,7 +69,7 @@ PlatformOptions::Result PlatformOptions::parse(const std::vector<std::string>& a
     }
 
     const bool takesValue = name == "--seconds" || name == "--screenshot" || name == "--data-dir" ||
-                            name == "--now" || name == "--play";
+                            name == "--now" || name == "--play" || name == "--seed" || name == "--sound-log";
     if (!takesValue) {
       if (inlineValue) return fail("option " + name + " takes no value");
       if (name == "--headless") {
@@ -86,10 +97,14 @@ PlatformOptions::Result PlatformOptions::parse(const std::vector<std::string>& a
     } else if (name == "--now") {
       o.now = parseEpoch(value);
       if (!o.now) return fail("--now: not an epoch second: '" + value + "'");
+    } else if (name == "--seed") {
+      o.seed = parseSeed(value);
+      if (!o.seed) return fail("--seed: not a whole number from 0 to 2^64 - 1: '" + value + "'");
     } else {
       if (value.empty()) return fail("option " + name + " needs a value");
       if (name == "--screenshot") o.screenshot = value;
       else if (name == "--data-dir") o.dataDir = value;
+      else if (name == "--sound-log") o.soundLog = value;
       else o.playFile = value;
     }
   }

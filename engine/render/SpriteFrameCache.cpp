@@ -51,7 +51,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
   textureByFile_[plistName] = texturePath;
   std::vector<std::string>& names = framesByFile_[plistName];
   for (const auto& [name, entry] : frames->dict()) {
-    auto field = [&entry](const char* key) {
+    auto field = [&entry = entry](const char* key) {  // clang 14 cannot capture a structured binding by name
       const Value* v = entry.find(key);
       return v ? v->asInt() : -1;
     };

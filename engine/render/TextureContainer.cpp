@@ -36,6 +36,8 @@ constexpr std::uint32_t kPvrVersion = 0x03525650;
 constexpr std::uint64_t kPvrRgba8888 = 0x0808080861626772ull;
 // Largest side we accept, so a damaged header cannot ask for gigabytes.
 constexpr std::uint32_t kMaxSide = 16384;
+// Deflate's best ratio is 1032 to 1 (a 258-byte match in about two bits); a little room above it.
+constexpr std::uint32_t kMaxInflation = 1040;
 
 const char* const kWrongKey = "wrong texture key or damaged file";
 
@@ -186,6 +188,12 @@ std::optional<Image> TextureContainer::decode(std::string_view bytes, const Key&
   }
   if (bytes.size() - kHeaderSize != payloadSize) {
     setError(error, "truncated or damaged texture file");
+    return std::nullopt;
+  }
+  // zlib never packs more than about 1032 bytes into one, so a header claiming more pixels than
+  // the payload can hold is damaged: refused before the pixels are allocated.
+  if (plainSize / kMaxInflation > payloadSize) {
+    setError(error, "damaged texture container header");
     return std::nullopt;
   }
 

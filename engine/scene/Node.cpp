@@ -88,19 +88,7 @@ Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
   return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
 }
 
-Rect Node::getBoundingBox() const {
-  const Size& s = getContentSize();
-  const AffineTransform t = getNodeToParentTransform();
-  const Vec2 corners[4] = {t.apply({0, 0}), t.apply({s.width, 0}), t.apply({0, s.height}), t.apply({s.width, s.height})};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  return Rect(minX, minY, maxX - minX, maxY - minY);
-}
+Rect Node::getBoundingBox() const { return getNodeToParentTransform().apply(Rect(Vec2(), getContentSize())); }
 
 bool Node::containsWorldPoint(const Vec2& worldPoint) const {
   const Vec2 local = convertToNodeSpace(worldPoint);

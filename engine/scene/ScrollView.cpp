@@ -210,11 +210,7 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransfor
     visitChildren(renderer, t);
     return;
   }
-  const Vec2 a = t.apply({0, 0}), b = t.apply({contentSize_.width, contentSize_.height});
-  const Vec2 c = t.apply({0, contentSize_.height}), d = t.apply({contentSize_.width, 0});
-  const float minX = std::min({a.x, b.x, c.x, d.x}), maxX = std::max({a.x, b.x, c.x, d.x});
-  const float minY = std::min({a.y, b.y, c.y, d.y}), maxY = std::max({a.y, b.y, c.y, d.y});
-  renderer.pushClip(Rect(minX, minY, maxX - minX, maxY - minY));
+  renderer.pushClip(t.apply(Rect(Vec2(), contentSize_)));
   visitChildren(renderer, t);
   renderer.popClip();
 }

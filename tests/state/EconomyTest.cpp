@@ -72,7 +72,7 @@ TEST(EconomyTest, LoanPricesGrowWithEveryLoanUntilTheLast) {
   const struct {
     int loans;
     Money price;
-  } cases[] = {{1, 17}, {10, 66}, {281, MAX}, {999, MAX}, {1000, 0}};
+  } cases[] = {{1, 17}, {10, 66}, {60, 110552}, {281, MAX}, {999, MAX}, {1000, 0}};
   for (const auto& c : cases) {
     DataManager dm;
     lend(dm, 0, c.loans);

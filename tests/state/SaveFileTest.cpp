@@ -1,5 +1,6 @@
 // The save file: its 106 keys both ways against a golden file, the 64-bit text keys, partial and
-// empty files, damaged files and the backup copy, and the text-to-number conversion.
+// empty files, the values each key may hold, damaged files, the backup copy and the files kept
+// aside, the temporary files of interrupted saves, and the text-to-number conversion.
 #include "state/DataManager.h"
 #include "tests/state/StateTestSupport.h"
 
@@ -8,10 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -171,20 +177,6 @@ TEST_F(SaveFileTest, KeysMissingFromTheFileLeaveTheirFields) {
   EXPECT_EQ(dm.getFeverItem(), 2);
 }
 
-TEST_F(SaveFileTest, OnlyAnUnlockFlagOfOneEarnsIncome) {
-  // Debtor 0 is unlocked; debtors 1 and 2 carry flags a damaged file made up, with loans of their own.
-  writeSave({{"_areaUnlockFlg0", Value(1)}, {"_areaNum0", Value(10)}, {"_areaLv0", Value(1)},
-             {"_areaUnlockFlg1", Value(2)}, {"_areaNum1", Value(10)}, {"_areaLv1", Value(1)},
-             {"_areaUnlockFlg2", Value(-1)}, {"_areaNum2", Value(10)}, {"_areaLv2", Value(1)}});
-  DataManager dm;
-  dm.load();
-
-  const double debtor0 = 10 * 0.10000000149011612;
-  EXPECT_EQ(dm.getAreaUnlockNum(), 1);
-  EXPECT_EQ(dm.getTotalPointSecond(), debtor0);
-  EXPECT_EQ(dm.getImpedimentMoneyNonShield(), Money(debtor0 * 7200.0));
-}
-
 TEST_F(SaveFileTest, AnEmptyDictionaryChangesNothing) {
   fs::copy_file(GOLDEN, DataManager::getSavePath());
   DataManager dm;
@@ -210,27 +202,73 @@ TEST_F(SaveFileTest, FirstStartWithoutAFileKeepsTheDefaults) {
   EXPECT_EQ(log.lines(), std::vector<std::string>{"load"});
 }
 
-// A damaged save file falls back to the copy written beside it by the last good save.
-TEST_F(SaveFileTest, ADamagedFileLoadsTheBackupCopy) {
+// The files in the save folder whose names start with `prefix`.
+std::vector<std::string> filesStartingWith(const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(DataManager::getSavePath()).parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void removeKeptAside() {
+  for (const std::string& name : filesStartingWith("data.plist.")) {
+    if (name.find(".damaged-") != std::string::npos)
+      fs::remove_all(fs::path(DataManager::getSavePath()).parent_path() / name);
+  }
+}
+
+// A property list of arrays nested `levels` deep.
+std::string nestedArrays(int levels) {
+  std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+  for (int i = 0; i < levels; ++i) text += "<array>";
+  for (int i = 0; i < levels; ++i) text += "</array>";
+  return text + "</plist>";
+}
+
+// A save file that cannot be used as a whole falls back to the copy written beside it by the
+// last good save; the damaged file is kept aside.
+TEST_F(SaveFileTest, AnUnusableFileLoadsTheBackupCopy) {
+  const std::string head = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
   const struct {
     const char* name;
-    const char* contents;
+    std::string contents;  // "" with `folder` or `missing`
+    bool folder = false, missing = false;
   } cases[] = {
       {"empty file", ""},
-      {"torn in the middle", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>_money</key><str"},
+      {"torn in the middle", head + "<dict><key>_money</key><str"},
       {"not a property list", "\x01\x02garbage"},
-      {"root is not a dictionary", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>"},
+      {"root is not a dictionary", head + "<array/></plist>"},
+      {"arrays nested 5,000 deep", nestedArrays(5000)},
+      {"arrays nested 30,000 deep", nestedArrays(30000)},
+      {"an empty dictionary", head + "<dict/></plist>"},
+      {"only foreign keys", head + "<dict><key>money</key><integer>5</integer></dict></plist>"},
+      {"money with trailing junk", head + "<dict><key>_money</key><string>86&lt;8</string></dict></plist>"},
+      {"money too large", head + "<dict><key>_money</key><string>18446744073709551616</string></dict></plist>"},
+      {"tap level 99", head + "<dict><key>_money</key><string>5</string><key>_tapLv</key><integer>99</integer>"
+                              "</dict></plist>"},
+      {"an office level of 1e300", head + "<dict><key>_areaLv0</key><real>1e300</real></dict></plist>"},
+      {"a folder where the file should be", "", true},
+      {"no file at all", "", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     state_test::removeSaveFiles();
+    removeKeptAside();
     DataManager before;
     before.addCurrentMoney(1000);
     before.save();
     before.addCurrentMoney(234);  // the backup follows every save, not just the first
     before.setAreaUnlock(2);
     before.save();
-    writeText(DataManager::getSavePath(), c.contents);
+    fs::remove(DataManager::getSavePath());
+    if (c.folder) {
+      fs::create_directory(DataManager::getSavePath());
+    } else if (!c.missing) {
+      writeText(DataManager::getSavePath(), c.contents);
+    }
 
     LogCapture log;
     DataManager dm;
@@ -238,19 +276,146 @@ TEST_F(SaveFileTest, ADamagedFileLoadsTheBackupCopy) {
 
     EXPECT_EQ(dm.getCurrentMoney(), 1234u);
     EXPECT_EQ(dm.getAreaUnlock(2), 1);
-    EXPECT_TRUE(log.hasContaining("is damaged")) << (log.lines().size() > 1 ? log.lines()[1] : "");
+    EXPECT_EQ(dm.getTapLv(), 1);
+    EXPECT_TRUE(log.hasContaining(c.missing ? "is missing; loading the backup copy" : "is damaged"))
+        << (log.lines().size() > 1 ? log.lines()[1] : "");
+    // What could not be read is moved out of the way of the next save, never deleted.
+    EXPECT_EQ(fs::exists(DataManager::getSavePath()), false);
+    EXPECT_EQ(filesStartingWith("data.plist.damaged-").size(), c.missing ? 0u : 1u);
+  }
+  removeKeptAside();
+}
+
+// When neither file can be used the state stays as it is (a new game at launch), both files are
+// kept aside, and the next save and load work again.
+TEST_F(SaveFileTest, WhenBothFilesAreUnusableTheGameGoesOnAndKeepsThemAside) {
+  const struct {
+    const char* name;
+    const char* backup;  // nullptr: no backup copy
+  } cases[] = {{"no backup copy", nullptr}, {"a damaged backup copy", "<plist><dict><key>_tapLv</key><integer>0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_test::removeSaveFiles();
+    removeKeptAside();
+    writeText(DataManager::getSavePath(), "<plist><dict><key>_money</key>");
+    if (c.backup) writeText(DataManager::getBackupPath(), c.backup);
+    LogCapture log;
+    DataManager dm;
+    dm.addCurrentMoney(77);
+
+    dm.load();
+
+    EXPECT_EQ(dm.getCurrentMoney(), 77u);
+    EXPECT_TRUE(log.hasContaining("is damaged"));
+    EXPECT_TRUE(log.hasContaining("cannot be used either"));
+    const auto kept = filesStartingWith("data.plist.");
+    EXPECT_EQ(kept.size(), c.backup ? 2u : 1u);
+    for (const std::string& name : kept) EXPECT_NE(name.find(".damaged-"), std::string::npos) << name;
+    // The damaged text itself is what was kept.
+    EXPECT_EQ(engine::FileUtils::getInstance().getContents(
+                  (fs::path(DataManager::getSavePath()).parent_path() / filesStartingWith("data.plist.damaged-")[0]).string()),
+              std::optional<std::string>("<plist><dict><key>_money</key>"));
+
+    dm.save();
+    DataManager again;
+    again.load();
+    EXPECT_EQ(again.getCurrentMoney(), 77u);
+  }
+  removeKeptAside();
+}
+
+// Every saved key accepts exactly the values the game can hold in it; one value outside makes
+// the whole file unusable, so the backup copy is loaded instead and nothing of the file is mixed in.
+TEST_F(SaveFileTest, EachKeyHoldsOnlyWhatTheGameCanHold) {
+  const struct {
+    const char* key;
+    Value entry;
+    bool usable;
+    Value loaded = Value();  // the field as saved again, when it differs from the entry
+  } cases[] = {
+      {"_tapLv", Value(1), true},  {"_tapLv", Value(5), true},   {"_tapLv", Value(0), false},
+      {"_tapLv", Value(6), false}, {"_tapLv", Value("4"), true, Value(4)},
+      {"_tapLv", Value(" 4 "), true, Value(4)},
+      {"_tapLv", Value("4abc"), false},
+      {"_tapLv", Value(3.7), true, Value(3)},
+      {"_tapLv", Value(std::nan("")), false},
+      {"_tapLv", Value(Value::Array{}), false},
+      {"_tapLv", Value(true), true, Value(1)},
+      {"_areaUnlockFlg3", Value(1), true}, {"_areaUnlockFlg3", Value(2), false}, {"_areaUnlockFlg3", Value(-1), false},
+      {"_areaNum9", Value(1000), true},    {"_areaNum9", Value(1001), false},    {"_areaNum9", Value(-1), false},
+      {"_areaLv0", Value(1101), true},     {"_areaLv0", Value(1111), true},      {"_areaLv0", Value(0), true},
+      {"_areaLv0", Value(2), false},       {"_areaLv0", Value(1112), false},     {"_areaLv0", Value(1e300), false},
+      {"_feverNum", Value(9), true},       {"_miniDefenceNum", Value(10), false},
+      {"_feverTime", Value(60), true},     {"_miniFeverTime", Value(61), false},
+      {"_tutorialState", Value(15), true}, {"_tutorialState", Value(16), false},
+      {"_title", Value(6), true},          {"_title", Value(7), false},
+      {"_impedimentState", Value(1), true}, {"_shieldState", Value(2), false},
+      {"_achivment24", Value(1), true},    {"_achivment0", Value(3), false},
+      {"_openDate23", Value(20150101), true}, {"_openDate0", Value(-20150101), false},
+      {"_endTime", Value(-5), true},       {"_endTime", Value(2147483648LL), false},
+      {"_snsItemTime", Value(2147483647), true}, {"_lastImpedimentTime", Value(-2147483649LL), false},
+      {"_adVisible", Value(-3), true},     {"_reviewVersion", Value(-1), false},
+      {"_shutterSuccessNum", Value(-1), false},
+      {"_money", Value("-1"), true},       {"_money", Value(" 12"), true, Value("12")},
+      {"_money", Value(77), true, Value("77")},
+      {"_money", Value("86<8"), false},    {"_money", Value("  12abc"), false},
+      {"_money", Value("abc"), false},     {"_money", Value(""), false},
+      {"_money", Value(1e30), false},      {"_money", Value("-18446744073709551616"), false},
+      {"_maxMoney", Value("99999999999999999999"), false},
+  };
+  DataManager copy;
+  copy.addCurrentMoney(4242);
+  copy.setAreaUnlock(7);
+  copy.save();
+  const Value::Dictionary copyState = [] {
+    DataManager d;
+    d.load();
+    return d.getSaveDictionary();
+  }();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.entry.asString());
+    writeSave({{c.key, c.entry}});
+    LogCapture log;
+    DataManager dm;
+    dm.load();
+
+    Value::Dictionary state = dm.getSaveDictionary();
+    if (c.usable) {
+      Value::Dictionary expected = DataManager().getSaveDictionary();
+      expected[c.key] = c.loaded.isNull() ? c.entry : c.loaded;
+      EXPECT_EQ(state, expected);
+      EXPECT_FALSE(log.hasContaining("is damaged"));
+    } else {
+      EXPECT_EQ(state, copyState);
+      EXPECT_TRUE(log.hasContaining(std::string("is damaged (") + c.key + ": ")) << log.lines().back();
+    }
+    removeKeptAside();
   }
 }
 
-TEST_F(SaveFileTest, ADamagedFileWithoutABackupKeepsTheState) {
-  writeText(DataManager::getSavePath(), "<plist><dict><key>_money</key>");
+// Saves interrupted by a crash or a kill leave their temporary files; the next load removes
+// those of the save file and its copy, and nothing else.
+TEST_F(SaveFileTest, LoadRemovesTheTemporaryFilesOfInterruptedSaves) {
+  DataManager before;
+  before.addCurrentMoney(5);
+  before.save();
+  const fs::path folder = fs::path(DataManager::getSavePath()).parent_path();
+  for (const char* name : {"data.plist.tmpAb12Cd", "data.plist.bak.tmpXY9876", "data.plist.tmpnotes.txt",
+                           "other.plist.tmp123456"})
+    writeText((folder / name).string(), "<plist><dict><key>_mon");
+
   LogCapture log;
   DataManager dm;
-  dm.addCurrentMoney(77);
   dm.load();
-  EXPECT_EQ(dm.getCurrentMoney(), 77u);
-  EXPECT_TRUE(log.hasContaining("is damaged"));
-  EXPECT_TRUE(log.hasContaining("cannot be used either"));
+
+  EXPECT_EQ(dm.getCurrentMoney(), 5u);
+  EXPECT_FALSE(fs::exists(folder / "data.plist.tmpAb12Cd"));
+  EXPECT_FALSE(fs::exists(folder / "data.plist.bak.tmpXY9876"));
+  EXPECT_TRUE(fs::exists(folder / "data.plist.tmpnotes.txt"));
+  EXPECT_TRUE(fs::exists(folder / "other.plist.tmp123456"));
+  EXPECT_TRUE(log.has("load: removed 2 temporary files of interrupted saves"));
+  fs::remove(folder / "data.plist.tmpnotes.txt");
+  fs::remove(folder / "other.plist.tmp123456");
 }
 
 TEST_F(SaveFileTest, AFailedSaveIsLoggedAndLeavesTheBackupAlone) {
@@ -269,34 +434,6 @@ TEST_F(SaveFileTest, AFailedSaveIsLoggedAndLeavesTheBackupAlone) {
   EXPECT_FALSE(log.hasContaining("data file path"));
   EXPECT_EQ(readDict(DataManager::getBackupPath())["_money"], Value("10"));
   EXPECT_EQ(dm.getCurrentMoney(), 15u);
-}
-
-// A 64-bit key whose text is no number keeps its field and is logged; the rest of the file loads.
-TEST_F(SaveFileTest, TextKeysThatAreNotNumbers) {
-  const struct {
-    Value entry;
-    Money expected;
-    bool logged;
-  } cases[] = {
-      {Value("abc"), 42, true},
-      {Value(""), 42, true},
-      {Value("18446744073709551616"), 42, true},
-      {Value("-18446744073709551616"), 42, true},
-      {Value("  12abc"), 12, false},
-      {Value("-1"), std::numeric_limits<Money>::max(), false},
-      {Value(77), 77, false},  // another type is converted through its text
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.entry.asString());
-    writeSave({{"_money", c.entry}, {"_tapLv", Value(4)}});
-    DataManager dm;
-    dm.addCurrentMoney(42);
-    LogCapture log;
-    dm.load();
-    EXPECT_EQ(dm.getCurrentMoney(), c.expected);
-    EXPECT_EQ(dm.getTapLv(), 4);
-    EXPECT_EQ(log.hasContaining("_money"), c.logged);
-  }
 }
 
 TEST(StoullTest, ConvertsLikeTheCLibrary) {

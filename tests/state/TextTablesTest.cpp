@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -65,6 +67,39 @@ TEST(TextLookupTest, OfficeNamesAndDescriptions) {
   const char* const names[5] = {"街角小钱庄", "正经金融事务所", "挂牌金融事务所", "租赁金融大楼", "市中心金融大厦"};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(dm.getOfficeName(i), names[i]);
   EXPECT_EQ(dm.getOfficeDescript(1), "稍微变得正经的事务所。\n1次点击+10円up");
+}
+
+// A look-up by an index past its table answers nothing (an empty text, 0 or false) and says so
+// in the log, instead of reading whatever lies beyond.
+TEST(TextLookupTest, LookupsPastTheirTablesAnswerNothing) {
+  DataManager dm;
+  const struct {
+    const char* name;
+    std::function<std::string()> lookup;
+  } cases[] = {
+      {"office description 5", [&] { return dm.getOfficeDescript(5); }},
+      {"office description -1", [&] { return dm.getOfficeDescript(-1); }},
+      {"office name 5", [&] { return dm.getOfficeName(5); }},
+      {"debtor name 10", [&] { return dm.getCharaName(10, 0); }},
+      {"debtor description, entry 99", [&] { return dm.getCharaDescript(0, 99); }},
+      {"multiplier of office level 5", [&] { return std::to_string(dm.getAreaMag(4)); }},
+      {"office level price 4", [&] { return std::to_string(dm.getAreaLvMoney(0, 3)); }},
+      {"office level price of debtor 10", [&] { return std::to_string(dm.getAreaLvMoney(10, 0)); }},
+      {"office level condition -1", [&] { return std::to_string(dm.getAreaLvUnlockNum(0, -1)); }},
+      {"tap level price 5", [&] { return std::to_string(dm.getTapLvUnlockMoney(5)); }},
+      {"unlock price of debtor -1", [&] { return std::to_string(dm.getAreaUnlockPoint(-1)); }},
+      {"loans of debtor 10", [&] { return std::to_string(dm.getAreaNum(10)); }},
+      {"story date 24", [&] { return std::to_string(dm.getOpenDate(24)); }},
+      {"medal 25", [&] { return std::to_string(dm.isAchivementFlg(25)); }},
+      {"awarding medal 25", [&] { return std::to_string(dm.setAchivement(25)); }},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    const std::string answer = c.lookup();
+    EXPECT_TRUE(answer.empty() || answer == "0") << c.name << ": " << answer;
+    EXPECT_EQ(log.lines().size(), 1u) << c.name;
+  }
+  EXPECT_EQ(dm.getAchivementNum(), 0);
 }
 
 // The character file agrees with the debtor tables the screens show.

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -50,6 +52,8 @@ TEST_F(TimedEffectsTest, OfflineIncomeWithBoosts) {
       {"both boosts used up", 1, 60, 30, false, 100, 430, 0, 0, false, false},
       {"30 s of a 60 s boost", 10, 60, 0, false, 30, 1500, 30, 0, true, false},
       {"warm return, same credit", 10, 60, 0, true, 30, 1500, 30, 0, true, false},
+      {"warm return: a spent boost keeps its flag", 10, 30, 20, true, 100, 10 * (150 + 60 + 70), 0, 0, true, true},
+      {"one second of the boost left", 10, 60, 0, false, 59, 2950, 1, 0, true, false},
       {"x3 boost left over", 2, 0, 60, false, 20, 120, 0, 40, false, true},
   };
   for (const auto& c : cases) {
@@ -193,20 +197,119 @@ TEST_F(TimedEffectsTest, TenYearsAwayCreditsEveryIntrudersLoss) {
   leaveAt(dm, clock, T);
   const int away = 10 * 365 * 86400;
   clock.set(T + away);
-  engine::Log::setStderrEnabled(false);
   LogCapture log;
   dm.addSleepMoney();
-  engine::Log::setStderrEnabled(true);
 
   // Arrivals every 14400 s; the last one arrives at the moment of return and is still there.
   const Money thefts = away / 14400 - 1;
-  EXPECT_EQ(static_cast<Money>(std::count_if(log.lines().begin(), log.lines().end(), [](const std::string& l) {
-              return l.rfind("sleep impediment money", 0) == 0;
-            })),
-            thefts);
   EXPECT_EQ(dm.getCurrentMoney(), 10u * away - thefts * 72000);
   EXPECT_EQ(dm.getImpedimentTotalMoney(), thefts * 72000);
   EXPECT_EQ(dm.getImpedimentState(), 1);
+  EXPECT_EQ(dm.getImpedimentTime(), T + away);
+  // One line sums the thefts up.
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"addTime: 315360000", "FeverTime: 0, MiniFeverTime: 0", "fixed addTime: 315360000",
+                                      "sleep add money = 3153600000.000000",
+                                      "sleep impediment money = " + std::to_string(10u * away - thefts * 72000) +
+                                          ".000000 (21899 intruders)",
+                                      "打扰的最后出现时间: " + std::to_string(T + away)}));
+}
+
+// Long absences of players far into the game, where the amounts pass 2^53 and every theft rounds:
+// the credit is the same to the yen as taking the thefts one by one.
+TEST_F(TimedEffectsTest, LongAbsencesCreditToTheYen) {
+  const int tenYears = 10 * 365 * 86400;
+  const struct {
+    const char* name;
+    int debtor, loans;  // debtor -1: every debtor, with loans and office levels of a player well into the game
+    bool allLevels, defence, miniDefence, presentWhenLeaving;
+    int away;
+    Money credit, stolen;
+    int impedimentTime, impedimentState, miniDefenceAfter;
+  } cases[] = {
+      {"fractional rate", 0, 7, false, false, false, false, tenYears, 110381043ULL, 110370960ULL, 1735430400, 1, 0},
+      {"both guards", 8, 100, true, true, true, false, tenYears, 157682230199964672ULL, 157646233800035328ULL,
+       1735430400, 1, 0},
+      {"half guard, an intruder there when leaving", 7, 1000, true, false, true, true, tenYears,
+       157525916400064512ULL, 157518723599935488ULL, 1735423400, 1, 0},
+      {"every debtor, thirty days", -1, 0, false, false, true, false, 30 * 86400, 66074492505255360ULL,
+       64982352139256640ULL, 1422662400, 1, 0},
+      {"the largest rate", 9, 1000, true, false, false, false, tenYears, 15768562312762769408ULL,
+       15767122327200000000ULL, 1735430400, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_test::removeSaveFiles();
+    DataManager dm;
+    if (c.debtor >= 0) {
+      lend(dm, c.debtor, c.loans);
+      if (c.allLevels) dm.addAreaLv(c.debtor, 1110);
+    } else {
+      for (int i = 0; i < 10; ++i) {
+        lend(dm, i, 50 * (i + 1) + 1);
+        dm.addAreaLv(i, i % 2 ? 1110 : 110);
+      }
+    }
+    dm.setDefenceState(c.defence);
+    dm.setMiniDefenceState(c.miniDefence);
+    clock.set(c.presentWhenLeaving ? T - 7000 : T);
+    dm.initImpedimentTime();
+    if (c.presentWhenLeaving) dm.setImpedimentState(1);
+    leaveAt(dm, clock, T);
+    clock.set(T + c.away);
+
+    dm.addSleepMoney();
+
+    EXPECT_EQ(dm.getCurrentMoney(), c.credit);
+    EXPECT_EQ(dm.getImpedimentTotalMoney(), c.stolen);
+    EXPECT_EQ(dm.getImpedimentTime(), c.impedimentTime);
+    EXPECT_EQ(dm.getImpedimentState(), c.impedimentState);
+    EXPECT_EQ(dm.getDefenceItemState(), 0);
+    EXPECT_EQ(dm.getMiniDefenceItemState(), c.miniDefenceAfter);
+  }
+}
+
+// The thefts of an absence are taken at once; the result must be bit for bit what subtracting
+// them one at a time in doubles gives, rounding included.
+TEST(SubtractLossesTest, MatchesSubtractingOneByOne) {
+  auto oneByOne = [](double total, double loss, std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) total -= loss;
+    return total;
+  };
+  const double two53 = 9007199254740992.0;
+  const struct {
+    double total, loss;
+    std::int64_t count;
+  } cases[] = {
+      {3153600000.0, 72000.0, 21899},                   // exact all the way
+      {1e3 + 0.123, 7.0, 1000},                         // a fraction, down through zero and beyond
+      {3e19, 7.2e14 + 1.0, 40000},                      // every step rounds
+      {two53 + 2.0, 3.0, 100000},                       // an exact half unit: ties to even
+      {2.0 * two53, 1.0, 100000},                       // below half a unit: nothing changes
+      {-5.5, 1e15 + 3.0, 50000},                        // negative and growing
+      {1e300, 1e290, 20000},                            // huge magnitudes
+      {123.0, 0.0, 5000},                               // nothing taken
+      {0.0, 0.1, 100000},                               // a loss that is no multiple of any unit
+      {std::numeric_limits<double>::infinity(), 5.0, 10},
+  };
+  for (const auto& c : cases) {
+    const double expected = oneByOne(c.total, c.loss, c.count);
+    const double got = DataManager::subtractLosses(c.total, c.loss, c.count);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+        << c.total << " - " << c.count << " x " << c.loss << ": " << got << " instead of " << expected;
+  }
+  // Random totals, losses and counts over many magnitudes.
+  std::mt19937_64 random(13);
+  for (int n = 0; n < 300; ++n) {
+    const double total = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 90) - 60) *
+                         (random() % 4 == 0 ? -1.0 : 1.0);
+    const double loss = std::ldexp(static_cast<double>(random() >> (11 + random() % 50)), static_cast<int>(random() % 40));
+    const std::int64_t count = static_cast<std::int64_t>(random() % 30000);
+    const double expected = oneByOne(total, loss, count);
+    const double got = DataManager::subtractLosses(total, loss, count);
+    ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+        << std::hexfloat << total << " - " << count << " x " << loss << ": " << got << " instead of " << expected;
+  }
 }
 
 TEST_F(TimedEffectsTest, HalfGuardHalvesInSinglePrecision) {
@@ -264,22 +367,66 @@ TEST_F(TimedEffectsTest, AnIntruderArrivesFourHoursAfterTheLast) {
   EXPECT_EQ(dm.getImpedimentTime(), T + 14400);
 }
 
+// Both boosts count down the same way: a boost ends when its countdown reaches 0 or passes it,
+// and runs on with one second left.
 TEST_F(TimedEffectsTest, BoostCountdown) {
-  DataManager dm;
-  dm.setFeverTime();
-  dm.setFeverTimeFlg(true);
-  dm.decFeverTime(59);
-  EXPECT_EQ(dm.getFeverTime(), 1);
-  EXPECT_TRUE(dm.getFeverTimeFlg());
-  dm.decFeverTime(3);
-  EXPECT_EQ(dm.getFeverTime(), 0);
-  EXPECT_FALSE(dm.getFeverTimeFlg());
+  const struct {
+    int elapsed;
+    int left;
+    bool running;
+  } cases[] = {{59, 1, true}, {60, 0, false}, {63, 0, false}, {0, 60, true}};
+  for (const bool mini : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE((mini ? "x3 boost, " : "x5 boost, ") + std::to_string(c.elapsed) + " s");
+      DataManager dm;
+      if (mini) {
+        dm.setMiniFeverTime();
+        dm.setMiniFeverTimeFlg(true);
+        dm.decMiniFeverTime(c.elapsed);
+        EXPECT_EQ(dm.getMiniFeverTime(), c.left);
+        EXPECT_EQ(dm.getMiniFeverTimeFlg(), c.running);
+        EXPECT_FALSE(dm.getFeverTimeFlg());
+      } else {
+        dm.setFeverTime();
+        dm.setFeverTimeFlg(true);
+        dm.decFeverTime(c.elapsed);
+        EXPECT_EQ(dm.getFeverTime(), c.left);
+        EXPECT_EQ(dm.getFeverTimeFlg(), c.running);
+        EXPECT_FALSE(dm.getMiniFeverTimeFlg());
+      }
+    }
+  }
+}
 
-  dm.setMiniFeverTime();
-  dm.setMiniFeverTimeFlg(true);
-  dm.decMiniFeverTime(60);
-  EXPECT_EQ(dm.getMiniFeverTime(), 0);
-  EXPECT_FALSE(dm.getMiniFeverTimeFlg());
+// A theft is two hours of the unboosted income, whether a boost runs or not.
+TEST_F(TimedEffectsTest, ATheftDuringABoostTakesTheUnboostedRate) {
+  for (const auto& [fever, mini] : {std::pair{true, false}, {false, true}, {true, true}}) {
+    DataManager dm;
+    earn(dm, 10);
+    dm.setFeverTimeFlg(fever);
+    dm.setMiniFeverTimeFlg(mini);
+    EXPECT_EQ(dm.getImpedimentMoneyNonShield(), 72000u) << fever << mini;
+    EXPECT_EQ(dm.getImpedimentMoney(), 72000u) << fever << mini;
+  }
+}
+
+// An intruder there when the player left takes its share once it has stayed 7200 s, not before.
+TEST_F(TimedEffectsTest, AnIntruderLeavesWithTheMoneyAtExactlyTwoHours) {
+  for (const auto& [age, taken] : {std::pair{7199, false}, {7200, true}}) {
+    state_test::removeSaveFiles();
+    DataManager dm;
+    earn(dm, 10);
+    clock.set(T - 100);
+    dm.initImpedimentTime();
+    dm.setImpedimentState(1);
+    leaveAt(dm, clock, T);
+    clock.set(T - 100 + age);
+
+    dm.addSleepMoney();
+
+    EXPECT_EQ(dm.getImpedimentState(), taken ? 0 : 1) << age;
+    EXPECT_EQ(dm.getImpedimentTotalMoney(), taken ? 72000u : 0u) << age;
+  }
 }
 
 TEST_F(TimedEffectsTest, ShareRewardSpacing) {

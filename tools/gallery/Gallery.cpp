@@ -76,6 +76,7 @@ Gallery::Gallery() {
       {"进度条", &GalleryPages::progress},
       {"弹出窗口", &GalleryPages::window},
       {"触摸测试", &GalleryPages::touchTest},
+      {"屏幕约定", &GalleryPages::screenRules},
   };
 }
 

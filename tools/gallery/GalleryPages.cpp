@@ -611,4 +611,82 @@ Layer* GalleryPages::touchTest() {
   return layer;
 }
 
+Layer* GalleryPages::screenRules() {
+  Layer* layer = Layer::create();
+
+  // A page anchored at its top centre and given no position, inside a list anchored the same
+  // way: the page's rows show inside the list from its first row on.
+  caption(layer, "锚点不移动图层：列表页锚在顶部中央", Vec2(kW / 2, 1005), 26);
+  const Size view(600, 330);
+  const float rowH = 110;
+  const int rows = 10;
+  ColorLayer* ground = ColorLayer::create(Color4B(255, 255, 255, 24), view.width, view.height);
+  ground->setPosition(kW / 2 - view.width / 2, 975 - view.height);
+  layer->addChild(ground, -1);
+  ScrollView* list = ScrollView::create(view);
+  list->setAnchorPoint(Vec2(0.5f, 1));
+  list->setPosition(kW / 2, 975);
+  list->setBounceEnabled(true);
+  list->setInnerContainerSize(Size(view.width, rows * rowH));
+  layer->addChild(list, 12, 12);
+  Layer* page = Layer::create();
+  page->setContentSize(Size(view.width, rows * rowH));
+  page->setAnchorPoint(Vec2(0.5f, 1));
+  list->addChild(page, 13, 13);
+  for (int i = 0; i < rows; ++i) {
+    NineSliceSprite* row = NineSliceSprite::create(i % 2 ? "gallery/panel.png" : "gallery/panel_green.png",
+                                                   i % 2 ? Rect(0, 0, 180, 180) : Rect(0, 0, 120, 120),
+                                                   i % 2 ? Rect(60, 60, 60, 60) : Rect(40, 40, 40, 40));
+    row->setContentSize(Size(view.width - 20, rowH - 10));
+    row->setAnchorPoint(Vec2(0.5f, 1));
+    row->setPosition(view.width / 2, rows * rowH - i * rowH - 5);
+    page->addChild(row, 24 - i, 24 - i);
+    Label* name = Label::create("第 " + std::to_string(i + 1) + " 位客户", 30);
+    name->setTextColor(Color4B(70, 40, 10, 255));
+    name->setPosition((view.width - 20) / 2, (rowH - 10) / 2);
+    row->addChild(name);
+  }
+
+  // A price the player cannot pay: red, two jumps in place, black again; once every two seconds.
+  caption(layer, "钱不够：价格变红、跳两下、变回黑色", Vec2(kW / 2, 610), 26);
+  NineSliceSprite* sheet = NineSliceSprite::create("gallery/panel.png", Rect(0, 0, 180, 180), Rect(60, 60, 60, 60));
+  sheet->setContentSize(Size(460, 110));
+  sheet->setPosition(kW / 2, 520);
+  layer->addChild(sheet);
+  Label* what = Label::create("◆希望融资金额:", 28);
+  what->setTextColor(Color4B(0, 0, 0, 255));
+  what->setAnchorPoint(Vec2(0, 0.5f));
+  what->setPosition(30, 55);
+  sheet->addChild(what);
+  Label* price = Label::create("5,000円", 40);
+  price->setTextColor(Color4B(0, 0, 0, 255));
+  price->setAnchorPoint(Vec2(1, 0.5f));
+  price->setPosition(430, 55);
+  price->setName("Price");
+  sheet->addChild(price);
+  price->runAction(RepeatForever::create(Sequence::create(
+      DelayTime::create(1.0f), CallFunc::create([price] { price->setColor(Color3B::RED); }),
+      JumpBy::create(0.5f, Vec2(), 10, 2), TintTo::create(0, Color3B::BLACK))));
+
+  // A picture that is not there: a placeholder that keeps its place and draws nothing.
+  caption(layer, "缺失的图片：占位节点，不绘制，不崩溃", Vec2(kW / 2, 420), 26);
+  Sprite* missing = Sprite::create("gallery/no_such_picture.png", Rect(0, 0, 220, 110));
+  missing->setPosition(kW / 2, 300);
+  layer->addChild(missing, 1, "Missing");
+  const Rect box = missing->getBoundingBox();
+  const Color4B edge(255, 200, 90, 200);
+  for (const Rect& side : {Rect(box.getMinX(), box.getMinY(), box.size.width, 2), Rect(box.getMinX(), box.getMaxY() - 2, box.size.width, 2),
+                           Rect(box.getMinX(), box.getMinY(), 2, box.size.height), Rect(box.getMaxX() - 2, box.getMinY(), 2, box.size.height)}) {
+    ColorLayer* line = ColorLayer::create(edge, side.size.width, side.size.height);
+    line->setPosition(side.origin);
+    layer->addChild(line);
+  }
+  Label* note = Label::create("这里的图片找不到\n（日志里有一行）", 24);
+  note->setAlignment(TextAlign::Center);
+  note->setTextColor(Color4B(255, 200, 90, 255));
+  note->setPosition(kW / 2, 300);
+  layer->addChild(note, 2);
+  return layer;
+}
+
 }  // namespace gallery

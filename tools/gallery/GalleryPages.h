@@ -18,6 +18,9 @@ struct GalleryPages {
   static engine::Layer* progress();
   static engine::Layer* window();
   static engine::Layer* touchTest();
+  // What the screens rely on: an anchored page inside a scroll view, a price turning red and
+  // back, a missing picture.
+  static engine::Layer* screenRules();
 };
 
 }  // namespace gallery

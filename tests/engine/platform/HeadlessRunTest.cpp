@@ -156,6 +156,8 @@ TEST_F(HeadlessRunTest, ExitCodesForBadStartsAndFailedScripts) {
       {"launch refused", {"--headless", "--seconds", "1"}, nullptr, false, 1, true},
       {"script then end", {"--headless"}, "wait 0.1\nquit\nwait 100\n", true, 0, true},
       {"endless wait capped by --seconds", {"--headless", "--seconds", "0.5"}, "wait 1e300\n", true, 0, true},
+      {"sound log on the desktop", {"--sound-log", "sounds.txt"}, nullptr, true, 2, false},
+      {"sound log that cannot be written", {"--headless", "--sound-log", "/nonexistent/s.txt"}, nullptr, true, 1, false},
   };
   for (const auto& c : cases) {
     TinyApp app;

@@ -8,7 +8,8 @@ namespace {
 
 TEST(PlatformOptionsTest, ReadsEveryOptionInBothForms) {
   const auto r = PlatformOptions::parse({"--headless", "--seconds", "2.5", "--screenshot=out.png", "--data-dir",
-                                         "/tmp/d", "--now=-86400", "--play", "run.txt"});
+                                         "/tmp/d", "--now=-86400", "--play", "run.txt", "--seed", "18446744073709551615",
+                                         "--sound-log=sounds.txt"});
   ASSERT_TRUE(r.options) << r.error;
   const auto& o = *r.options;
   EXPECT_TRUE(o.headless);
@@ -17,6 +18,8 @@ TEST(PlatformOptionsTest, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_EQ(o.now, -86400);
   EXPECT_EQ(o.playFile, "run.txt");
+  EXPECT_EQ(o.seed, 18446744073709551615ull);
+  EXPECT_EQ(o.soundLog, "sounds.txt");
   EXPECT_FALSE(o.help);
 }
 
@@ -45,6 +48,10 @@ TEST(PlatformOptionsTest, RefusesUnknownOptionsMissingValuesAndBadNumbers) {
       {"--screenshot"},
       {"--play="},
       {"--headless=yes"},
+      {"--seed", "-1"},
+      {"--seed", "18446744073709551616"},
+      {"--seed", "0x10"},
+      {"--sound-log"},
   };
   for (const auto& args : bad) {
     const auto r = PlatformOptions::parse(args);
