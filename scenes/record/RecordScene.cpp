@@ -110,11 +110,19 @@ const struct {
   int count;
 } kCollectionMedals[] = {{20, 10}, {21, 15}, {22, 20}, {23, 24}};
 
+// The page's texts: white letters with a dark brown outline, readable on the light page and on
+// the dark section bars alike. The outline adds its width on every side of a label.
+constexpr int kOutline = 2;
+
 engine::Label* whiteText(const std::string& text, float size) {
   auto* label = engine::Label::createWithTTF(text, kFont, size);
   label->setColor(engine::Color3B::WHITE);
+  label->enableOutline(engine::Color4B(84, 52, 28, 255), kOutline);
   return label;
 }
+
+// The height of a page text's line without its outline: the rows are spaced as plain text.
+float lineHeight(const engine::Node* label) { return label->getContentSize().height - 2 * kOutline; }
 
 engine::Sprite* addFrameSprite(engine::Node* parent, const std::string& frame, engine::Vec2 anchor, engine::Vec2 position,
                                int tag = engine::Node::INVALID_TAG) {
@@ -230,7 +238,7 @@ void RecordScene::showRecord(engine::Node* layer) {
                 static_cast<unsigned long long>(dataManager->getImpedimentTotalMoney()));
   const char* const values[5] = {amount[0], amount[1], count[0], count[1], amount[2]};
 
-  float rowTop = title->getPositionY() - title->getContentSize().height / 2 - 10;
+  float rowTop = title->getPositionY() - lineHeight(title) / 2 - 10;
   for (int row = 0; row < 5; ++row) {
     auto* caption = whiteText(kRecordCaption[row], 28);
     caption->setAnchorPoint(engine::Vec2(0, 1));
@@ -240,7 +248,7 @@ void RecordScene::showRecord(engine::Node* layer) {
     value->setAnchorPoint(engine::Vec2(1, 1));
     value->setPosition(visibleOrigin.x + visibleSize.width - 70, rowTop);
     layer->addChild(value);
-    rowTop -= caption->getContentSize().height + 5;
+    rowTop -= lineHeight(caption) + 5;
   }
 }
 
@@ -325,9 +333,8 @@ void RecordScene::showStory(engine::Node* layer) {
 
   float y = barY - 60;
   for (int i = 0; i < STORY_COUNT; ++i) {
-    // Opened episodes carry the day they were first shown; no starter records anything else.
-    const int date = dataManager->getOpenDate(i);
-    const bool open = date > 0;
+    const int date = dataManager->getOpenDate(i);  // the day of its first showing, 0 while locked
+    const bool open = date != 0;
     auto* title = whiteText(open ? ScenarioLayer::SCENARIO_TITLE[i] : kLockedTitle, 30);
     auto* item = engine::MenuItemLabel::create(title, [this, i](engine::Ref*) {
       if (!isTap(storyTouchStartY)) return;
@@ -335,6 +342,7 @@ void RecordScene::showStory(engine::Node* layer) {
       showScenario(i);
     });
     item->setName("StoryBtn" + std::to_string(i));
+    item->setDisabledColor(engine::Color3B::WHITE);  // a locked row stays white, like its date
     item->setEnabled(open);
     item->setAnchorPoint(engine::Vec2(0, 0));
     item->setPosition(visibleOrigin.x + 30, y);
@@ -348,7 +356,7 @@ void RecordScene::showStory(engine::Node* layer) {
     day->setPosition(visibleOrigin.x + visibleSize.width - 30, y);
     layer->addChild(day, STORY_DATE_TAG, STORY_DATE_TAG);
 
-    y -= item->getContentSize().height + 10;
+    y -= lineHeight(title) + 10;
   }
 }
 
@@ -378,7 +386,15 @@ void RecordScene::showMedalWindow(int i) {
 
   auto* condition = WindowFrame::text(ACHIVEMENT_TEXT[i], 40, 450, engine::TextAlign::Left);
   condition->setAnchorPoint(engine::Vec2(0, 1));
-  condition->setPosition(WindowFrame::left(frame) + 50, divider->getBoundingBox().getMinY() - 40);
+  const float conditionTop = divider->getBoundingBox().getMinY() - 40;
+  condition->setPosition(WindowFrame::left(frame) + 50, conditionTop);
+  // The longest conditions take two lines at the full size, more than the window has room for
+  // below the divider: they are written smaller until they fit inside the frame's border.
+  const float room = conditionTop - (WindowFrame::bottom(frame) + CONDITION_MARGIN);
+  for (float size = 40; condition->getContentSize().height > room && size > CONDITION_MIN_SIZE;) {
+    size -= 2;
+    condition->setFontSize(size);
+  }
   overlay->addChild(condition);
 
   WindowFrame::addCloseButton(overlay, frame, [this](engine::Ref*) {

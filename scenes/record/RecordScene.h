@@ -45,6 +45,10 @@ class RecordScene : public engine::Layer {
   // A finger that moved the page by this much or more between touch-down and touch-up was
   // scrolling it, not choosing the entry under it.
   static constexpr float TAP_SLOP = 5;
+  // A medal window's condition text keeps this far above the frame's bottom edge, and is made
+  // no smaller than this to get there.
+  static constexpr float CONDITION_MARGIN = 20;
+  static constexpr float CONDITION_MIN_SIZE = 24;
 
   // Children of the screen, and of the page, by tag (each child's z-order equals its tag).
   static constexpr int BACKGROUND_TAG = 163;
