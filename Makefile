@@ -1,5 +1,6 @@
 # The two commands of the project. Both install what is missing first.
 #   make play  - release build, then run the game
+#   make gallery - release build, then the engine gallery
 #   make test  - sanitizer build, then every test suite
 #   make economy - release build, then the balance report of the default player in build/economy
 #   make fuzz  - libFuzzer build with clang, then each fuzz target for SECONDS seconds
@@ -7,7 +8,7 @@ JOBS ?= $(shell nproc)
 SECONDS ?= 60
 FUZZERS = plist save_load catalogue story texture
 
-.PHONY: play test setup build-release build-test bench economy fuzz clean
+.PHONY: play gallery test setup build-release build-test bench economy fuzz clean
 
 setup:
 	@./scripts/setup
@@ -17,7 +18,9 @@ build-release: setup
 	cmake --build build/release -j $(JOBS)
 
 play: build-release
-	@echo "make play: no game screen exists yet; running the engine gallery."
+	./build/release/bin/loan-office $(ARGS)
+
+gallery: build-release
 	./build/release/bin/engine-gallery $(ARGS)
 
 build-test: setup

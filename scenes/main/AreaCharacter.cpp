@@ -1,5 +1,9 @@
-// The debtors' names and descriptions.
+// The debtor figures of the office, and the debtors' names and descriptions.
 #include "scenes/main/AreaCharacter.h"
+
+#include "engine/base/Log.h"
+
+#include <cstdio>
 
 const char* const AreaCharacter::NAME[10] = {
     "自由职业者",
@@ -27,4 +31,20 @@ const char* const AreaCharacter::DESCRIPT[10] = {
     "暗金业的经营者。依靠我们不知道有什么企图。",
 };
 
-std::string AreaCharacter::getName(int i) { return NAME[i]; }
+std::string AreaCharacter::getName(int i) {
+  if (i < 0 || i >= 10) {
+    engine::log("AreaCharacter::getName: no debtor %d", i);
+    return "";
+  }
+  return NAME[i];
+}
+
+AreaCharacter* AreaCharacter::create(int i) { return engine::makeRef<AreaCharacter>(i); }
+
+bool AreaCharacter::init(int i) {
+  char frame[32];
+  std::snprintf(frame, sizeof frame, "main_s_chara%02d_00.png", i);
+  return initWithSpriteFrameName(frame);
+}
+
+AreaCharacter::~AreaCharacter() = default;

@@ -3,6 +3,7 @@
 
 #include "app/AudioManager.h"
 #include "bridge/NativeLauncher.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/GridNode.h"
@@ -17,7 +18,10 @@
 #include "scenes/main/ScreenFrame.h"
 #include "scenes/main/UILayer.h"
 #include "state/DataManager.h"
+#include "state/LoginBonus.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 engine::Scene* GameScene::createScene() { return ScreenFrame::wrap(create(), "GameScene"); }
@@ -40,8 +44,24 @@ bool GameScene::init() {
   headerLayer = ScreenFrame::addHeader(this);
   showFooterBtn();
   showMain();
+  showArea();
+  showDummyBtn();
+  showTapBtn();
 
-  if (dataManager->getTutorialState() <= 14) footerLayer->setTutorialMode();
+  if (dataManager->getTutorialState() <= 14) {
+    footerLayer->setTutorialMode();
+    showTutorial();
+  }
+  if (!KestoAdManager::isReview()) {
+    NativeLauncher::showNendAdIcon();
+    scheduleOnce([this](float dt) { showAdMobInter(dt); }, 3.0f, "showAdMobInter");
+  }
+  LoginBonus* bonus = LoginBonus::getInstance();
+  if (bonus->isLoginBonus() && dataManager->getTutorialState() > 14) {
+    const int item = bonus->addItem();
+    dataManager->save();
+    showLoginBonusWindow(item);
+  }
 
   NativeLauncher::cancelLocalNotification(2);
   NativeLauncher::setLocalNotification("休息完了吗？差不多要在事务所露脸了吧？", 345600, 2);
@@ -50,7 +70,33 @@ bool GameScene::init() {
   return true;
 }
 
-void GameScene::update(float) {}
+void GameScene::update(float dt) {
+  showCharacter();
+
+  tutorialTimer += dt;
+  if (tutorialTimer > 0.3f && !dataManager->isTutorialMethod() && dataManager->getTutorialState() <= 14) {
+    tutorialTimer = 0;
+    removeChildByTag(ARROW_TAG);
+    showTutorial();
+  }
+
+  for (int i = 0; i < 10; ++i) updateAreaMoney(i);
+
+  const int tutorial = dataManager->getTutorialState();
+  if ((tutorial > 14 || tutorial == 9) && !getChildByTag(SCENARIO_TAG) && !dataManager->getShutterFlg()) {
+    if (shutterPending) endShutter();
+    shutterTimer += dt;
+    if (shutterTimer >= 60) startShutter();
+  }
+
+  if (dataManager->getTutorialState() <= 14) return;
+  mobCheckTimer += dt;
+  if (mobCheckTimer < 1) return;
+  if (dataManager->isImpediment() || dataManager->getImpedimentState() == 1) showMobChara();
+  const std::int64_t now = engine::Clock::current().now();
+  if (dataManager->getImpedimentTime() + 7199LL < now && dataManager->getImpedimentState() == 1) exitMobChara();
+  mobCheckTimer -= std::floor(mobCheckTimer);
+}
 
 
 void GameScene::showFooterBtn() { footerLayer = ScreenFrame::addFooter(this, &UILayer::showGameBtn); }
@@ -65,12 +111,13 @@ void GameScene::showMain() {
 
   char frame[32];
   std::snprintf(frame, sizeof frame, "office%02d.png", dataManager->getTapLv() - 1);
+  // The grid node covers the design area; the ripple of a combo bonus deforms what it holds.
   auto* grid = engine::GridNode::create();
   if (auto* office = engine::Sprite::createWithSpriteFrameName(frame)) {
     office->setName("MainChara");
+    office->setPosition(background->getPositionX(), background->getPositionY() - 100);
     grid->addChild(office);
   }
-  grid->setPosition(background->getPositionX(), background->getPositionY() - 100);
   addChild(grid, OFFICE_TAG, OFFICE_TAG);
 
   if (auto* shadow = engine::Sprite::createWithSpriteFrameName("top_bg_kage01.png")) {

@@ -141,6 +141,8 @@ class GameScene : public engine::Layer {
   // The window frame on a new overlay at tag 193: a nine-slice of the given size centred
   // horizontally, its centre `raise` points above the visible centre. Returns the frame.
   engine::Node* openWindow(engine::Node*& overlay, engine::Size size, float raise);
+  // The close button of a window: a click, and the window (tag 193) removed.
+  void addWindowCloseButton(engine::Node* overlay, engine::Node* frame);
   // The tutorial's pointing arrow over a node, at tag 189 of `parent`.
   void showArrow(engine::Node* parent, engine::Vec2 bottomCentre, float rotation);
   void showTutorialWindow(int state);

@@ -172,10 +172,7 @@ void GameScene::showSettingWindow() {
     }
   }
 
-  WindowFrame::addCloseButton(overlay, frame, [this](engine::Ref*) {
-    audioManager->playSound("se/click.mp3");
-    removeChildByTag(WINDOW_TAG);
-  });
+  addWindowCloseButton(overlay, frame);
 }
 
 void GameScene::showAdMobInter(float) {

@@ -20,24 +20,32 @@ struct GlyphStyle {
   double sizeFactor;  // text size as a share of the cell height
 };
 
-// Draws each glyph centred in its cell. A glyph of more than one character (the per-second unit)
-// is shrunk to fit its cell.
+// A glyph that is a whole word rather than a digit (the per-second unit): wider than a digit's
+// cell, so it is drawn in the regular weight without an outline, as large as the cell allows,
+// which keeps it readable when the counter is shown small.
+bool isWordGlyph(const std::string& glyph) { return static_cast<unsigned char>(glyph[0]) >= 0x80; }
+
+// Draws each glyph centred in its cell, shrunk to fit it where it is too wide.
 void glyphRow(Canvas& c, const std::vector<std::string>& glyphs, int cellW, const GlyphStyle& st) {
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const bool word = isWordGlyph(glyphs[i]);
     double size = c.height() * st.sizeFactor;
     double tw = 0, th = 0;
-    c.measureText(glyphs[i], size, tw, th);
-    const double room = cellW - 2 * st.outlineWidth - 1;
+    c.measureText(glyphs[i], size, tw, th, !word);
+    const double room = word ? cellW : cellW - 2 * st.outlineWidth - 1;
     if (tw > room) {
       size *= room / tw;
-      c.measureText(glyphs[i], size, tw, th);
+      c.measureText(glyphs[i], size, tw, th, !word);
     }
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_rectangle(cr, i * cellW, 0, cellW, c.height());
     cairo_clip(cr);
-    c.outlinedText(glyphs[i], i * cellW + cellW / 2.0, (c.height() - th) / 2.0, size, st.fill, st.outline,
-                   st.outlineWidth, Align::Center);
+    const double x = i * cellW + cellW / 2.0, y = (c.height() - th) / 2.0;
+    if (word)
+      c.text(glyphs[i], x, y, size, st.fill, Align::Center, 0, false);
+    else
+      c.outlinedText(glyphs[i], x, y, size, st.fill, st.outline, st.outlineWidth, Align::Center);
     cairo_restore(cr);
   }
 }

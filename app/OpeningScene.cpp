@@ -1,0 +1,42 @@
+#include "app/OpeningScene.h"
+
+#include "bridge/NativeLauncher.h"
+#include "engine/action/Actions.h"
+#include "engine/platform/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/main/GameScene.h"
+#include "scenes/main/ScreenFrame.h"
+#include "state/DataManager.h"
+
+engine::Scene* OpeningScene::createScene() { return ScreenFrame::wrap(create(), "OpeningScene"); }
+
+OpeningScene* OpeningScene::create() { return engine::makeRef<OpeningScene>(); }
+
+bool OpeningScene::init() {
+  if (!engine::Layer::init()) return false;
+  auto* director = engine::Director::getInstance();
+  visibleSize = director->getVisibleSize();
+  winSize = director->getWinSize();
+  visibleOrigin = director->getVisibleOrigin();
+
+  NativeLauncher::sendScreen("OpeningScene");
+  // Seen as soon as it starts: a game closed during the opening does not show it again.
+  DataManager* data = DataManager::getInstance();
+  data->setOpFlg();
+  data->save();
+
+  ScreenFrame::addTopPicture(this, "main_bg/op_bg.jpg", BACKGROUND_TAG);
+  auto* story = engine::Sprite::create("op_txt.png");
+  if (!story) return true;
+  const float centreX = visibleOrigin.x + visibleSize.width / 2;
+  story->setAnchorPoint(engine::Vec2(0.5f, 0));
+  story->setPosition(centreX, visibleOrigin.y + visibleSize.height - story->getContentSize().height);
+  addChild(story, STORY_TAG, STORY_TAG);
+  story->runAction(engine::Sequence::create(
+      engine::DelayTime::create(WAIT_SECONDS),
+      engine::MoveTo::create(MOVE_SECONDS, engine::Vec2(centreX, visibleOrigin.y + 100)),
+      engine::DelayTime::create(STAY_SECONDS),
+      engine::CallFunc::create([] { engine::Director::getInstance()->replaceScene(GameScene::createScene()); })));
+  return true;
+}

@@ -1,0 +1,71 @@
+// The intruder as the office sees him: he comes when the once-a-second check finds him due (or
+// the tutorial brings him), with his music and the notification of the next one, and he leaves
+// with his theft when he has stayed two hours.
+#include "app/AudioManager.h"
+#include "bridge/NativeLauncher.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/main/CutIn.h"
+#include "scenes/main/GameScene.h"
+#include "scenes/main/MobCharacter.h"
+#include "state/DataManager.h"
+
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+
+void GameScene::showMobChara() {
+  if (getChildByTag(MOB_TAG)) return;
+  audioManager->playBgm("bgm/impediment.mp3");
+
+  const std::int64_t now = engine::Clock::current().now();
+  if (dataManager->getTutorialState() <= 14) {
+    dataManager->initImpedimentTime();
+  } else {
+    if (dataManager->getImpedimentTime() + 14399LL < now) {
+      engine::log("打扰出现时间更新");
+      dataManager->setImpedimentTime();
+    }
+    engine::log("打扰出现时间确认: %d", dataManager->getImpedimentTime());
+  }
+
+  const int interval = static_cast<int>(dataManager->getImpedimentTime() + 14400LL - now);
+  engine::log("interval: %d", interval);
+  NativeLauncher::cancelLocalNotification(1);
+  NativeLauncher::setLocalNotification("凶恶犯出现中！请迅速击退。", interval, 1);
+
+  MobCharacter* mob = MobCharacter::create(this);
+  if (!mob) return;
+  auto* background = getChildByTag(BACKGROUND_TAG);
+  const float y = background ? background->getPositionY() - background->getContentSize().height / 2 - 100
+                             : visibleOrigin.y + visibleSize.height / 2;
+  mob->setPosition(-200, y);
+  addChild(mob, MOB_TAG, MOB_TAG);
+
+  if (dataManager->getTutorialState() <= 14) {
+    if (auto* arrow = engine::Sprite::createWithSpriteFrameName("arrow.png")) {
+      arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
+      arrow->setPosition(mob->getPositionX() - 30, mob->getPositionY() + mob->getContentSize().height / 2);
+      addChild(arrow, ARROW_TAG, ARROW_TAG);
+      arrow->runAction(engine::RepeatForever::create(engine::Blink::create(2, 5)));
+      arrow->runAction(engine::MoveTo::create(MobCharacter::WALK_SECONDS,
+                                              engine::Vec2(visibleOrigin.x + visibleSize.width / 2 - 130,
+                                                           arrow->getPositionY())));
+    }
+  }
+  mob->anim();
+}
+
+void GameScene::exitMobChara() {
+  auto* mob = dynamic_cast<MobCharacter*>(getChildByTag(MOB_TAG));
+  if (!mob) return;
+  dataManager->setImpedimentState(0);
+  const Money amount = dataManager->getImpedimentMoneyNonShield();
+  dataManager->impedimentPenalty(amount);
+  char caption[48];
+  std::snprintf(caption, sizeof caption, "%" PRIu64 "円被夺走了", amount);
+  CutIn::showBanner(this, "cut_03.png", caption, "se/cutin_failed.wav");
+  mob->moveExit();
+}

@@ -1,0 +1,53 @@
+// The door-breaking event as the office runs it: the start (shutter flag, the combo set aside,
+// the money counter red, the event's layer) and, on the first free frame after the layer has
+// cleared the flag, the outcome: the payout and the banner, the combo back after a success,
+// the door medals and the tutorial's door step.
+#include "app/AudioManager.h"
+#include "scenes/door/ShutterLayer.h"
+#include "scenes/main/CutIn.h"
+#include "scenes/main/GameScene.h"
+#include "scenes/main/HeaderLayer.h"
+#include "state/DataManager.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+void GameScene::startShutter() {
+  dataManager->setShutterFlg(true);
+  shutterPending = true;
+  shutterTimer = 0;
+  savedTapCount = tapCount;
+  headerLayer->changeLabelColor(true);
+  showShutter();
+}
+
+void GameScene::showShutter() {
+  if (auto* door = ShutterLayer::create()) addChild(door, SHUTTER_TAG, SHUTTER_TAG);
+}
+
+void GameScene::endShutter() {
+  if (dataManager->getShutterClear()) {
+    Money payout = toMoney(dataManager->getTotalPointSecond() * 50);
+    if (payout <= 99) payout = 100;
+    dataManager->addCurrentMoney(payout);
+    tapCount = savedTapCount - 1;
+    savedTapCount = 0;
+    showConstantTap();
+    char caption[48];
+    std::snprintf(caption, sizeof caption, "%" PRIu64 "円get&点击继续", payout);
+    CutIn::showBanner(this, "cut_00.png", caption, "se/cutin_success.mp3");
+  } else {
+    CutIn::showBanner(this, "cut_01.png", "", "se/cutin_failed.wav");
+  }
+
+  headerLayer->changeLabelColor(false);
+  shutterPending = false;
+  dataManager->setShutterClear(false);
+  int result = 0;
+  const int successes = dataManager->getShutterSuccessNum();
+  if (successes == 50) result = dataManager->setAchivement(3);
+  if (successes == 100) result = dataManager->setAchivement(4);
+  if (successes == 500) result = dataManager->setAchivement(5);
+  if (result) showAchivementCutIn();
+  if (dataManager->getTutorialState() == 9) completeTutorialStep();
+}

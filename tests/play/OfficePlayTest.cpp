@@ -1,0 +1,43 @@
+// Scripted sessions of the office, played by touches through the real game, and the save they
+// leave, checked to the yen.
+#include "tests/play/PlaySession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(OfficePlay, TwentyTapsTwoLoansAndTwoBackPresses) {
+  PlaySession session("office-first-loans.play", "office-quiet.plist");
+  ASSERT_EQ(session.run(), 0) << session.log();
+  EXPECT_EQ(session.saved("_money"), "7");
+  EXPECT_EQ(session.saved("_totalTaped"), "20");
+  EXPECT_EQ(session.saved("_areaUnlockFlg0"), "1");
+  EXPECT_EQ(session.saved("_areaNum0"), "2");
+  EXPECT_EQ(session.saved("_tutorialState"), "15");
+}
+
+// The scripts that take the office's screenshots still find every button they press and every
+// window they expect, and write their pictures.
+TEST(OfficePlay, TheScreenshotScriptsRunToTheirEnd) {
+  const struct {
+    const char* script;
+    const char* save;
+    std::vector<std::string> pictures;
+  } cases[] = {
+      {"first-start-screens.play", "", {"start-splash.png", "start-loading.png", "start-opening.png", "office-first-story.png"}},
+      {"office-level1-screens.play", "office-quiet.plist", {"office-level1.png", "office-unlock-window.png"}},
+      {"office-screens.play", "office-busy.plist", {"office-busy-combo.png", "office-loan-window.png", "office-exit-window.png"}},
+  };
+  for (const auto& c : cases) {
+    PlaySession session(c.script, c.save);
+    ASSERT_EQ(session.run(), 0) << c.script << "\n" << session.log();
+    for (const auto& picture : c.pictures)
+      EXPECT_TRUE(std::filesystem::file_size(session.folder() + "/" + picture) > 10000) << picture;
+  }
+}
+
+}  // namespace
