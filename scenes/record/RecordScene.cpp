@@ -186,11 +186,11 @@ void RecordScene::showScrollView() {
   showPeform(layer);
   showStory(layer);
 
-  // Every touch that reaches the page (a title of the story list included) notes where the page
-  // stood at touch-down; the page's buttons let their touches through to it.
+  // Every touch that reaches the page notes where the page stood at touch-down: the share
+  // buttons and the story titles let their touches through, so the page scrolls under them.
   auto* touchDown = engine::EventListenerTouchOneByOne::create();
   touchDown->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-    storyTouchStartY = pageY();
+    pageTouchStartY = pageY();
     return false;
   };
   layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchDown, layer);
@@ -260,7 +260,9 @@ void RecordScene::showSns(engine::Node* layer) {
                                       void (*share)(const std::string&, const std::string&)) {
     auto* item = engine::MenuItemSprite::create(
         engine::Sprite::createWithSpriteFrameName(frame), engine::Sprite::createWithSpriteFrameName(frame),
-        [this, message, share](engine::Ref*) { share(message, getSnsFileName()); });
+        [this, message, share](engine::Ref*) {
+          if (isTap(pageTouchStartY)) share(message, getSnsFileName());
+        });
     item->setName(name);
     item->setAnchorPoint(engine::Vec2(0.5f, 0));
     return item;
@@ -274,6 +276,7 @@ void RecordScene::showSns(engine::Node* layer) {
   line->setPosition(page.width / 2 + half + 80, y);
   auto* menu = engine::Menu::create(twitter, facebook, line);
   menu->setPosition(0, 0);
+  menu->setSwallowTouches(false);  // a drag that starts on a share button scrolls the page, sharing nothing
   layer->addChild(menu, SNS_MENU_TAG, SNS_MENU_TAG);
 }
 
@@ -337,7 +340,7 @@ void RecordScene::showStory(engine::Node* layer) {
     const bool open = date != 0;
     auto* title = whiteText(open ? ScenarioLayer::SCENARIO_TITLE[i] : kLockedTitle, 30);
     auto* item = engine::MenuItemLabel::create(title, [this, i](engine::Ref*) {
-      if (!isTap(storyTouchStartY)) return;
+      if (!isTap(pageTouchStartY)) return;
       AudioManager::getInstance()->clickSound();
       showScenario(i);
     });

@@ -12,7 +12,9 @@
 // (173) with "TwitterBtn", "FacebookBtn" and "LineBtn", the medal pictures (174) and their
 // buttons (175) named "MedalBtn0" to "MedalBtn24", the episode menus (176) with the items
 // "StoryBtn0" to "StoryBtn23" and their dates (177). The medal window is 193 (its close button
-// "193/**/CloseBtn"), a replay 194, the exit window 204.
+// "193/**/CloseBtn"), a replay 194, the exit window 204. The page's buttons let a drag that
+// starts on them scroll the page, and act only when the page moved less than TAP_SLOP between
+// touch-down and touch-up.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -107,8 +109,8 @@ class RecordScene : public engine::Layer {
   HeaderLayer* headerLayer = nullptr;
   UILayer* footerLayer = nullptr;
   DataManager* dataManager = nullptr;
-  // Where the page stood when a medal button, and when anything else on the page (an episode
-  // title), was last touched down.
+  // Where the page stood when a medal button, and when the page itself (a share button or an
+  // episode title included), was last touched down.
   float medalTouchStartY = 0;
-  float storyTouchStartY = 0;
+  float pageTouchStartY = 0;
 };

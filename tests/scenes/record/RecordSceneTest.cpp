@@ -266,28 +266,33 @@ TEST_F(RecordSceneTest, AnOpenEpisodeReplaysToItsEndAndALockedOneDoesNotOpen) {
 
 // --- Taps and scrolls on the page ------------------------------------------------------------
 
-TEST_F(RecordSceneTest, AnEntryOpensOnlyWhenThePageMovedLessThanFivePoints) {
+TEST_F(RecordSceneTest, AButtonOnThePageActsOnlyWhenThePageMovedLessThanFivePoints) {
+  enum Target { MEDAL, STORY, SHARE };
   const struct {
-    const char* target;
+    Target target;
     float distance;
-    bool opens;
+    bool acts;
   } cases[] = {
-      {"medal", 0, true}, {"medal", 4, true}, {"medal", 5, false}, {"medal", 40, false},
-      {"story", 0, true}, {"story", 4, true}, {"story", 5, false}, {"story", 40, false},
+      {MEDAL, 0, true}, {MEDAL, 4, true}, {MEDAL, 5, false}, {MEDAL, 40, false},
+      {STORY, 0, true}, {STORY, 4, true}, {STORY, 5, false}, {STORY, 40, false},
+      {SHARE, 0, true}, {SHARE, 5, false},
   };
   for (const auto& c : cases) {
     useSave({{"_openDate0", Value(20260101)}});
     open();
-    const bool medal = std::string(c.target) == "medal";
-    if (!medal) scrollToStories();
-    engine::Node* target = medal ? onPage("MedalBtn0") : storyItem(0);
+    if (c.target == STORY) scrollToStories();
+    host().calls.clear();
+    engine::Node* target = c.target == MEDAL ? onPage("MedalBtn0") : c.target == STORY ? storyItem(0) : onPage("173/TwitterBtn");
     ASSERT_NE(target, nullptr);
     const engine::Vec2 from = engine::NodePath::worldCenter(target);
     const float before = pageY();
     drag(from, from + engine::Vec2(0, c.distance), c.distance / 60);  // a point a frame
-    // The page follows the finger (and may glide on a little once it is lifted).
+    // The page follows the finger, wherever it starts (and may glide on once it is lifted).
     EXPECT_GE(pageY() - before, c.distance) << c.target << " " << c.distance;
-    EXPECT_EQ(node(medal ? "RecordScene/193" : "RecordScene/194") != nullptr, c.opens) << c.target << " " << c.distance;
+    const bool acted = c.target == MEDAL   ? node("RecordScene/193") != nullptr
+                       : c.target == STORY ? node("RecordScene/194") != nullptr
+                                           : !host().callsOf("openTweetDialog").empty();
+    EXPECT_EQ(acted, c.acts) << c.target << " " << c.distance;
   }
 }
 
