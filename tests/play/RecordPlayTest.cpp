@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -45,6 +46,16 @@ TEST(RecordPlay, AVisitOpensAMedalSharesReplaysAnEpisodeAndKeepsTheSaveButForIts
   EXPECT_EQ(session.saved("_title"), "5");
   EXPECT_GT(std::stoll(session.saved("_endTime")), 1767603600LL);
   EXPECT_EQ(session.saved("_tutorialState"), "15") << "a replay after the tutorial leaves it finished";
+}
+
+// The script that takes the record screen's pictures finds every button it presses and every
+// window it expects, and writes its pictures.
+TEST(RecordPlay, TheScreenshotScriptRunsToItsEnd) {
+  PlaySession session("record-screens.play", "record-visit.plist");
+  ASSERT_EQ(session.run(), 0) << session.log();
+  for (const char* picture : {"record-top.png", "record-medals.png", "record-medal-held.png", "record-medal-veiled.png",
+                              "record-stories.png", "record-replay.png"})
+    EXPECT_GT(std::filesystem::file_size(session.folder() + "/" + picture), 10000u) << picture;
 }
 
 }  // namespace
