@@ -89,7 +89,7 @@ namespace {
 
 const char* const kFont = WindowFrame::FONT;
 
-// The statistics rows: caption, and the value as shown.
+// The captions of the statistics rows, in order.
 const char* const kRecordCaption[5] = {"累计回收额", "最高所持金额", "撬门回数", "凶恶犯击退回数", "被害总额"};
 // Amounts are written in plain digits followed by "円", counts by "回". Amounts are unsigned:
 // the largest a balance can reach prints as 18446744073709551615, never as a negative number.
@@ -124,15 +124,11 @@ engine::Label* whiteText(const std::string& text, float size) {
 // The height of a page text's line without its outline: the rows are spaced as plain text.
 float lineHeight(const engine::Node* label) { return label->getContentSize().height - 2 * kOutline; }
 
-engine::Sprite* addFrameSprite(engine::Node* parent, const std::string& frame, engine::Vec2 anchor, engine::Vec2 position,
-                               int tag = engine::Node::INVALID_TAG) {
+engine::Sprite* addFrameSprite(engine::Node* parent, const std::string& frame, engine::Vec2 anchor, engine::Vec2 position) {
   auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
   sprite->setAnchorPoint(anchor);
   sprite->setPosition(position);
-  if (tag == engine::Node::INVALID_TAG)
-    parent->addChild(sprite);
-  else
-    parent->addChild(sprite, tag, tag);
+  parent->addChild(sprite);
   return sprite;
 }
 
@@ -204,8 +200,7 @@ void RecordScene::showScrollView() {
   scroll->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
   scroll->setInnerContainerSize(layer->getContentSize());
   scroll->addChild(layer, CONTENT_TAG, CONTENT_TAG);
-  addChild(scroll, SCROLL_TAG, SCROLL_TAG);
-  scroll->jumpToTop();
+  addChild(scroll, SCROLL_TAG, SCROLL_TAG);  // showing the top of the page
 }
 
 engine::ScrollView* RecordScene::scrollView() const {
