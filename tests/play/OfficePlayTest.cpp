@@ -31,6 +31,9 @@ TEST(OfficePlay, TheScreenshotScriptsRunToTheirEnd) {
       {"first-start-screens.play", "", {"start-splash.png", "start-loading.png", "start-opening.png", "office-first-story.png"}},
       {"office-level1-screens.play", "office-quiet.plist", {"office-level1.png", "office-unlock-window.png"}},
       {"office-screens.play", "office-busy.plist", {"office-busy-combo.png", "office-loan-window.png", "office-exit-window.png"}},
+      {"office-events-screens.play", "office-quiet.plist", {"door-failed.png", "door-broken.png", "medal-cut-in.png", "settings-window.png"}},
+      {"tutorial-screens.play", "", {"tutorial-story-line.png", "tutorial-telephone-step.png", "tutorial-intruder.png",
+                                     "tutorial-intruder-defeated.png", "tutorial-door-halfway.png", "tutorial-login-bonus.png"}},
   };
   for (const auto& c : cases) {
     PlaySession session(c.script, c.save);

@@ -1,0 +1,151 @@
+// The intruder: when he comes and goes with the once-a-second check, one tap drives him off for
+// 100 seconds of income (at least 100 yen), left alone he takes two hours of it, his music, his
+// notification and his arrow during the tutorial.
+#include "app/AudioManager.h"
+#include "scenes/main/MobCharacter.h"
+#include "tests/scenes/main/OfficeTestSupport.h"
+
+namespace {
+
+using office_test::OfficeTest;
+
+class MobTest : public OfficeTest {
+ protected:
+  // The office of a finished tutorial whose last intruder was due `ago` seconds before now.
+  template <class Prepare>
+  void enterWithIntruderDue(std::int64_t ago, Prepare prepare) {
+    enterOffice([&](DataManager& data) {
+      clock().set(screen_test::kStart - ago);
+      data.initImpedimentTime();
+      clock().set(screen_test::kStart);
+      prepare(data);
+    });
+  }
+  MobCharacter* mob() const { return dynamic_cast<MobCharacter*>(child(GameScene::MOB_TAG)); }
+  std::string caption() const {
+    auto* label = dynamic_cast<engine::Label*>(child(192));
+    return label ? label->getString() : "";
+  }
+};
+
+TEST_F(MobTest, HeComesAtTheFirstCheckAfterHeIsDueWithHisMusicAndTheNextOnesNotification) {
+  AudioManager::getInstance()->playBgm("bgm/main.mp3");
+  enterWithIntruderDue(14400, [](DataManager&) {});
+  EXPECT_EQ(mob(), nullptr);
+  step(1.0);
+  ASSERT_NE(mob(), nullptr);
+  EXPECT_EQ(AudioManager::getInstance()->getCurrentBgm(), "bgm/impediment.mp3");
+  EXPECT_EQ(dm().getImpedimentTime(), screen_test::kStart);  // his due time
+  const auto set = host().callsOf("setLocalNotification");
+  ASSERT_FALSE(set.empty());
+  EXPECT_EQ(std::get<std::string>(set.back().args[0]), "凶恶犯出现中！请迅速击退。");
+  EXPECT_EQ(std::get<int>(set.back().args[2]), 1);
+  const int interval = std::get<int>(set.back().args[1]);
+  EXPECT_GE(interval, 14398);  // until the next one is due
+  EXPECT_LE(interval, 14400);
+  EXPECT_EQ(host().callsOf("cancelLocalNotification").back().args[0], NativeArg(1));
+  // He walks in from beyond the left edge and taunts in the middle.
+  EXPECT_LT(mob()->getPositionX(), 0);
+  step(5.5);
+  EXPECT_FLOAT_EQ(mob()->getPositionX(), 320 - 100);
+}
+
+TEST_F(MobTest, OneTapDrivesHimOffForAHundredSecondsOfIncomeAtLeastAHundredYen) {
+  const struct {
+    int debtor, loans;
+    Money reward;
+  } cases[] = {{0, 3, 100}, {1, 25, 1250}};  // 0.3 and 12.5 yen a second
+  for (const auto& c : cases) {
+    enterWithIntruderDue(14400, [&](DataManager& data) {
+      data.setAreaUnlock(c.debtor);
+      while (data.getAreaNum(c.debtor) < c.loans) data.addAreaNum(c.debtor);
+    });
+    step(4);
+    ASSERT_NE(mob(), nullptr);
+    const Money before = dm().getCurrentMoney();
+    // Two taps: only the first counts, even while he is still there.
+    tap(mob());
+    tap(mob());
+    // The reward, and the income of the four frames the taps took (under a yen at these rates).
+    EXPECT_GE(dm().getCurrentMoney() - before, c.reward) << c.reward;
+    EXPECT_LE(dm().getCurrentMoney() - before, c.reward + 1) << c.reward;
+    EXPECT_EQ(dm().getImpedimentCrushNum(), 1);
+    EXPECT_EQ(dm().getImpedimentState(), 0);
+    EXPECT_NE(child(GameScene::CAR_TAG), nullptr);
+    step(1.7);
+    EXPECT_EQ(caption(), std::to_string(c.reward) + "円回收成功");
+    step(2.0);  // 3.7 s after the tap he is gone; the banner has brought the normal music back
+    EXPECT_EQ(mob(), nullptr);
+    EXPECT_EQ(AudioManager::getInstance()->getCurrentBgm(), "bgm/main.mp3");
+  }
+}
+
+TEST_F(MobTest, LeftAloneForTwoHoursHeTakesTheFullAmountEvenFromLessMoney) {
+  enterWithIntruderDue(14400, [](DataManager& data) {
+    data.setAreaUnlock(1);  // 0.5 yen a second: two hours are 3600 yen
+    data.addCurrentMoney(10);
+  });
+  step(1.0);
+  ASSERT_NE(mob(), nullptr);
+  clock().advance(7200);
+  step(1.0);
+  EXPECT_EQ(caption(), "3600円被夺走了");
+  EXPECT_EQ(dm().getCurrentMoney(), 0u);
+  EXPECT_EQ(dm().getImpedimentState(), 0);
+  EXPECT_EQ(dm().getImpedimentTotalMoney(), 3600u);
+  tap(mob());  // leaving, he can no longer be driven off
+  EXPECT_EQ(dm().getImpedimentCrushNum(), 0);
+  step(2.2);
+  EXPECT_EQ(mob(), nullptr);
+  EXPECT_EQ(AudioManager::getInstance()->getCurrentBgm(), "bgm/main.mp3");
+}
+
+TEST_F(MobTest, DueLongAgoHeComesAndLeavesWithHisTheftAtTheSameCheck) {
+  // His due time moves on by exactly four hours, which still lies two hours and more back.
+  enterWithIntruderDue(14400 + 7201, [](DataManager& data) { data.setAreaUnlock(1); });
+  step(1.0);
+  EXPECT_EQ(dm().getImpedimentTime(), screen_test::kStart - 7201);
+  EXPECT_EQ(caption(), "3600円被夺走了");
+  EXPECT_EQ(dm().getImpedimentState(), 0);
+}
+
+TEST_F(MobTest, TheMusicOfABoostAnIntruderAndNormalPlayWithTheMusicOff) {
+  AudioManager* music = AudioManager::getInstance();
+  music->playBgm("bgm/main.mp3");
+  music->setBgm(0);
+  enterWithIntruderDue(14400, [](DataManager& data) {
+    data.setFeverTimeFlg(true);
+    data.setFeverTime(60);
+  });
+  audio().clear();
+  step(1.0);  // the boost starts first, then the intruder comes
+  ASSERT_NE(mob(), nullptr);
+  EXPECT_EQ(music->getCurrentBgm(), "bgm/impediment.mp3");
+  tap(mob());
+  step(4);
+  // Gone during the boost: the normal music is asked for, and a running boost answers with its own.
+  EXPECT_EQ(music->getCurrentBgm(), "bgm/fever.mp3");
+  for (const auto& c : audio().calls()) EXPECT_NE(c.op, "playBackgroundMusic") << c.path;
+  music->setBgm(1);
+  EXPECT_EQ(audio().currentMusic(), "bgm/fever.mp3");
+}
+
+TEST_F(MobTest, TheTutorialsIntruderComesAtOnceWithABlinkingArrowThatGoesWithHim) {
+  DataManager::resetForTests();
+  while (dm().getTutorialState() < 5) dm().addTutorialState();
+  dm().setAreaUnlock(0);
+  run(GameScene::createScene());
+  ASSERT_NE(mob(), nullptr);
+  EXPECT_EQ(dm().getImpedimentTime(), clock().now());  // his due time is now
+  engine::Node* arrow = child(GameScene::ARROW_TAG);
+  ASSERT_NE(arrow, nullptr);
+  step(5.5);
+  EXPECT_FLOAT_EQ(arrow->getPositionX(), 320 - 130);
+  tap(mob());
+  EXPECT_EQ(child(GameScene::ARROW_TAG), nullptr);
+  EXPECT_EQ(dm().getTutorialState(), 5);
+  step(3.4);  // the collection banner ends: the step is complete
+  EXPECT_EQ(dm().getTutorialState(), 6);
+}
+
+}  // namespace
