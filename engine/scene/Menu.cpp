@@ -26,15 +26,18 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
   int z = 0;
   for (MenuItem* item : items)
     if (item) addChild(item, z++);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
-  listener->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
-  listener->onTouchEnded = [this](Touch* t, Event*) { touchEnded(t); };
-  listener->onTouchCancelled = [this](Touch*, Event*) { touchCancelled(); };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  listener_ = EventListenerTouchOneByOne::create();
+  listener_->setSwallowTouches(true);
+  listener_->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
+  listener_->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
+  listener_->onTouchEnded = [this](Touch* t, Event*) { touchEnded(t); };
+  listener_->onTouchCancelled = [this](Touch*, Event*) { touchCancelled(); };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
   return true;
 }
+
+void Menu::setSwallowTouches(bool swallow) { listener_->setSwallowTouches(swallow); }
+bool Menu::isSwallowTouches() const { return listener_->isSwallowTouches(); }
 
 MenuItem* Menu::itemForTouch(const Touch* touch) const {
   const Vec2 p = touch->getLocation();

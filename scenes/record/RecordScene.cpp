@@ -1,13 +1,33 @@
-// The record screen: its frame (background, header, footer, back key) and the medal tables.
+// The record screen: its frame, the medal-collection medals, and the page with the statistics,
+// the share row, the medal grid with its windows and the story list with its replays.
 #include "scenes/record/RecordScene.h"
 
+#include "app/AudioManager.h"
 #include "bridge/NativeLauncher.h"
+#include "config/BuildSettings.h"
+#include "engine/base/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/platform/Director.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemLabel.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/ScrollView.h"
+#include "engine/scene/Sprite.h"
+#include "promo/KestoAdManager.h"
 #include "scenes/main/ExitWindow.h"
 #include "scenes/main/HeaderLayer.h"
+#include "scenes/main/ModalLayer.h"
 #include "scenes/main/ScreenFrame.h"
 #include "scenes/main/UILayer.h"
+#include "scenes/main/WindowFrame.h"
+#include "scenes/record/ScenarioLayer.h"
 #include "state/DataManager.h"
+
+#include <cmath>
+#include <cstdio>
 
 const char* const RecordScene::MEDAL_FILENAME[25] = {
     "rim02.png",
@@ -65,6 +85,55 @@ const char* const RecordScene::ACHIVEMENT_TEXT[25] = {
     "回收停止",
 };
 
+namespace {
+
+const char* const kFont = WindowFrame::FONT;
+
+// The captions of the statistics rows, in order.
+const char* const kRecordCaption[5] = {"累计回收额", "最高所持金额", "撬门回数", "凶恶犯击退回数", "被害总额"};
+// Amounts are written in plain digits followed by "円", counts by "回". Amounts are unsigned:
+// the largest a balance can reach prints as 18446744073709551615, never as a negative number.
+const char* const kAmountFormat = "%llu円";
+const char* const kCountFormat = "%d回";
+
+// The share message; "%s" is the lifetime total, written with thousands separators.
+const char* const kShareFormat = "从债务者那里榨取了『%s円』！【免费游戏】债台风云　※暗金是犯罪的！ #网址　";
+
+const char* const kLockedTitle = "?????????";
+const char* const kLockedDate = "----/--/--";
+const char* const kMedalWindowHeading = "实绩解除条件";
+const char* const kSecretMedal = "rim_secret.png";
+
+// The medals for holding many medals, with the count each needs, in the order they are checked.
+const struct {
+  int medal;
+  int count;
+} kCollectionMedals[] = {{20, 10}, {21, 15}, {22, 20}, {23, 24}};
+
+// The page's texts: white letters with a dark brown outline, readable on the light page and on
+// the dark section bars alike. The outline adds its width on every side of a label.
+constexpr int kOutline = 2;
+
+engine::Label* whiteText(const std::string& text, float size) {
+  auto* label = engine::Label::createWithTTF(text, kFont, size);
+  label->setColor(engine::Color3B::WHITE);
+  label->enableOutline(engine::Color4B(84, 52, 28, 255), kOutline);
+  return label;
+}
+
+// The height of a page text's line without its outline: the rows are spaced as plain text.
+float lineHeight(const engine::Node* label) { return label->getContentSize().height - 2 * kOutline; }
+
+engine::Sprite* addFrameSprite(engine::Node* parent, const std::string& frame, engine::Vec2 anchor, engine::Vec2 position) {
+  auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+  sprite->setAnchorPoint(anchor);
+  sprite->setPosition(position);
+  parent->addChild(sprite);
+  return sprite;
+}
+
+}  // namespace
+
 engine::Scene* RecordScene::createScene() { return ScreenFrame::wrap(create(), "RecordScene"); }
 
 RecordScene* RecordScene::create() { return engine::makeRef<RecordScene>(); }
@@ -85,9 +154,285 @@ bool RecordScene::init() {
 
   headerLayer = ScreenFrame::addHeader(this);
   showFooterBtn();
+  // Before the page is built, so that the grid and its counter already show what it awards.
+  checkAchivementMedal();
+  showScrollView();
+  if (!KestoAdManager::isReview()) NativeLauncher::showGoodAd();
   return true;
 }
 
 void RecordScene::showFooterBtn() { footerLayer = ScreenFrame::addFooter(this, &UILayer::showRecordBtn); }
 
+void RecordScene::checkAchivementMedal() {
+  for (const auto& c : kCollectionMedals)
+    if (!dataManager->isAchivementFlg(c.medal) && dataManager->getAchivementNum() >= c.count)
+      dataManager->setAchivement(c.medal);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The page
+
+void RecordScene::showScrollView() {
+  const float width = visibleSize.width + visibleOrigin.x;
+  auto* layer = engine::Layer::create();
+  layer->setContentSize(engine::Size(width, CONTENT_HEIGHT));
+  layer->setAnchorPoint(engine::Vec2(0.5f, 1));
+  showRecord(layer);
+  showSns(layer);
+  showPeform(layer);
+  showStory(layer);
+
+  // Every touch that reaches the page notes where the page stood at touch-down: the share
+  // buttons and the story titles let their touches through, so the page scrolls under them.
+  auto* touchDown = engine::EventListenerTouchOneByOne::create();
+  touchDown->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+    pageTouchStartY = pageY();
+    return false;
+  };
+  layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchDown, layer);
+
+  const float footerHeight = footerLayer ? footerLayer->getContentSize().height : visibleOrigin.y + UILayer::BAR_HEIGHT;
+  auto* scroll = engine::ScrollView::create(
+      engine::Size(width, visibleSize.height + visibleOrigin.y - footerHeight));
+  scroll->setDirection(engine::ScrollView::Direction::VERTICAL);
+  scroll->setBounceEnabled(true);
+  scroll->setAnchorPoint(engine::Vec2(0.5f, 1));
+  scroll->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
+  scroll->setInnerContainerSize(layer->getContentSize());
+  scroll->addChild(layer, CONTENT_TAG, CONTENT_TAG);
+  addChild(scroll, SCROLL_TAG, SCROLL_TAG);  // showing the top of the page
+}
+
+engine::ScrollView* RecordScene::scrollView() const {
+  return dynamic_cast<engine::ScrollView*>(getChildByTag(SCROLL_TAG));
+}
+
+float RecordScene::pageY() const {
+  auto* scroll = scrollView();
+  return scroll ? scroll->getInnerContainerPosition().y : 0;
+}
+
+bool RecordScene::isTap(float touchStartY) const { return std::fabs(touchStartY - pageY()) < TAP_SLOP; }
+
+void RecordScene::showRecord(engine::Node* layer) {
+  const engine::Size page = layer->getContentSize();
+  auto* bar = addFrameSprite(layer, "record_bar_r.png", engine::Vec2(0, 0),
+                             engine::Vec2(visibleOrigin.x, page.height - 250));
+
+  auto* title = whiteText(dataManager->getTitleName(), 40);
+  title->setPosition(page.width / 2, bar->getPositionY() - 60);
+  layer->addChild(title);
+
+  char amount[3][48];
+  char count[2][32];
+  std::snprintf(amount[0], sizeof amount[0], kAmountFormat, static_cast<unsigned long long>(dataManager->getTotalMoney()));
+  std::snprintf(amount[1], sizeof amount[1], kAmountFormat, static_cast<unsigned long long>(dataManager->getMaxMoney()));
+  std::snprintf(count[0], sizeof count[0], kCountFormat, dataManager->getShutterSuccessNum());
+  std::snprintf(count[1], sizeof count[1], kCountFormat, dataManager->getImpedimentCrushNum());
+  std::snprintf(amount[2], sizeof amount[2], kAmountFormat,
+                static_cast<unsigned long long>(dataManager->getImpedimentTotalMoney()));
+  const char* const values[5] = {amount[0], amount[1], count[0], count[1], amount[2]};
+
+  float rowTop = title->getPositionY() - lineHeight(title) / 2 - 10;
+  for (int row = 0; row < 5; ++row) {
+    auto* caption = whiteText(kRecordCaption[row], 28);
+    caption->setAnchorPoint(engine::Vec2(0, 1));
+    caption->setPosition(visibleOrigin.x + 70, rowTop);
+    layer->addChild(caption);
+    auto* value = whiteText(values[row], 28);
+    value->setAnchorPoint(engine::Vec2(1, 1));
+    value->setPosition(visibleOrigin.x + visibleSize.width - 70, rowTop);
+    layer->addChild(value);
+    rowTop -= lineHeight(caption) + 5;
+  }
+}
+
+void RecordScene::showSns(engine::Node* layer) {
+  const engine::Size page = layer->getContentSize();
+  const float y = page.height - 650;
+  const std::string message = shareMessage(dataManager->getTotalMoney());
+  auto shareButton = [this, &message](const char* frame, const char* name,
+                                      void (*share)(const std::string&, const std::string&)) {
+    auto* item = engine::MenuItemSprite::create(
+        engine::Sprite::createWithSpriteFrameName(frame), engine::Sprite::createWithSpriteFrameName(frame),
+        [this, message, share](engine::Ref*) {
+          if (isTap(pageTouchStartY)) share(message, getSnsFileName());
+        });
+    item->setName(name);
+    item->setAnchorPoint(engine::Vec2(0.5f, 0));
+    return item;
+  };
+  auto* facebook = shareButton("sns_f.png", "FacebookBtn", &NativeLauncher::openFacebookDialog);
+  auto* twitter = shareButton("sns_t.png", "TwitterBtn", &NativeLauncher::openTweetDialog);
+  auto* line = shareButton("sns_l.png", "LineBtn", &NativeLauncher::openLineDialog);
+  const float half = facebook->getContentSize().width / 2;
+  facebook->setPosition(page.width / 2, y);
+  twitter->setPosition(page.width / 2 - half - 80, y);
+  line->setPosition(page.width / 2 + half + 80, y);
+  auto* menu = engine::Menu::create(twitter, facebook, line);
+  menu->setPosition(0, 0);
+  menu->setSwallowTouches(false);  // a drag that starts on a share button scrolls the page, sharing nothing
+  layer->addChild(menu, SNS_MENU_TAG, SNS_MENU_TAG);
+}
+
+void RecordScene::showPeform(engine::Node* layer) {
+  const engine::Size page = layer->getContentSize();
+  auto* bar = addFrameSprite(layer, "record_bar_m.png", engine::Vec2(0, 0.5f),
+                             engine::Vec2(visibleOrigin.x, page.height - 700));
+  const float barY = bar->getPositionY();
+
+  auto* counter = whiteText(counterFormat(dataManager->getAchivementNum(), MEDAL_COUNT), 26);
+  counter->setAnchorPoint(engine::Vec2(0, 0.5f));
+  counter->setPosition(visibleOrigin.x + 120, barY - 3);
+  layer->addChild(counter);
+
+  float offset = 0;
+  float rowOffset = 0;
+  for (int i = 0; i < MEDAL_COUNT; ++i) {
+    auto* medal = engine::Sprite::createWithSpriteFrameName(dataManager->isAchivementFlg(i) ? MEDAL_FILENAME[i]
+                                                                                            : kSecretMedal);
+    const engine::Size size = medal->getContentSize();
+    if (i % MEDALS_PER_ROW == 0) {
+      rowOffset += size.height;
+      offset = 0;
+    }
+    medal->setAnchorPoint(engine::Vec2(0, 0.5f));
+    medal->setPosition(visibleOrigin.x + 30 + offset, barY - 30 - rowOffset);
+    layer->addChild(medal, MEDAL_TAG, MEDAL_TAG);
+
+    auto* button = engine::Button::create("medal_button.png");
+    button->setName("MedalBtn" + std::to_string(i));
+    button->setPosition(medal->getPositionX() + size.width / 2, medal->getPositionY());
+    button->setTouchEnabled(true);
+    button->setSwallowTouches(false);  // a drag that starts on a medal still scrolls the page
+    button->addTouchEventListener([this, i](engine::Ref*, engine::Button::TouchEventType type) {
+      if (type == engine::Button::TouchEventType::BEGAN) {
+        medalTouchStartY = pageY();
+      } else if (type == engine::Button::TouchEventType::ENDED && isTap(medalTouchStartY)) {
+        AudioManager::getInstance()->clickSound();
+        showMedalWindow(i);
+      }
+    });
+    layer->addChild(button, MEDAL_BTN_TAG, MEDAL_BTN_TAG);
+    offset += size.width + 10;
+  }
+}
+
+void RecordScene::showStory(engine::Node* layer) {
+  const engine::Size page = layer->getContentSize();
+  auto* bar = addFrameSprite(layer, "record_bar_s.png", engine::Vec2(0, 0),
+                             engine::Vec2(visibleOrigin.x, page.height - 1450));
+  const float barY = bar->getPositionY();
+
+  auto* counter = whiteText(counterFormat(dataManager->getOpenNum(), STORY_COUNT), 26);
+  counter->setAnchorPoint(engine::Vec2(0, 0));
+  counter->setPosition(visibleOrigin.x + 180, barY + 10);
+  layer->addChild(counter);
+
+  float y = barY - 60;
+  for (int i = 0; i < STORY_COUNT; ++i) {
+    const int date = dataManager->getOpenDate(i);  // the day of its first showing, 0 while locked
+    const bool open = date != 0;
+    auto* title = whiteText(open ? ScenarioLayer::SCENARIO_TITLE[i] : kLockedTitle, 30);
+    auto* item = engine::MenuItemLabel::create(title, [this, i](engine::Ref*) {
+      if (!isTap(pageTouchStartY)) return;
+      AudioManager::getInstance()->clickSound();
+      showScenario(i);
+    });
+    item->setName("StoryBtn" + std::to_string(i));
+    item->setDisabledColor(engine::Color3B::WHITE);  // a locked row stays white, like its date
+    item->setEnabled(open);
+    item->setAnchorPoint(engine::Vec2(0, 0));
+    item->setPosition(visibleOrigin.x + 30, y);
+    auto* menu = engine::Menu::create(item);
+    menu->setPosition(0, 0);
+    menu->setSwallowTouches(false);  // a drag that starts on a title still scrolls the page
+    layer->addChild(menu, STORY_MENU_TAG, STORY_MENU_TAG);
+
+    auto* day = whiteText(open ? dateFormat(date) : kLockedDate, 30);
+    day->setAnchorPoint(engine::Vec2(1, 0));
+    day->setPosition(visibleOrigin.x + visibleSize.width - 30, y);
+    layer->addChild(day, STORY_DATE_TAG, STORY_DATE_TAG);
+
+    y -= lineHeight(title) + 10;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// On top of the page
+
+void RecordScene::showMedalWindow(int i) {
+  if (i < 0 || i >= MEDAL_COUNT) return;
+  auto* overlay = ModalLayer::create();
+  addChild(overlay, WINDOW_TAG, WINDOW_TAG);
+  const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2 + 20);
+  auto* frame = WindowFrame::addFrame(overlay, engine::Size(530, 350), centre);
+
+  const bool held = dataManager->isAchivementFlg(i);
+  auto* picture = addFrameSprite(overlay, held ? std::string("w_") + MEDAL_FILENAME[i] : std::string("w_") + kSecretMedal,
+                                 engine::Vec2(0, 1),
+                                 engine::Vec2(WindowFrame::left(frame) + 60, WindowFrame::top(frame) - 50));
+  const engine::Rect box = picture->getBoundingBox();
+  if (held) addFrameSprite(overlay, "sumi.png", engine::Vec2(0.5f, 0.5f), centre);
+
+  auto* heading = WindowFrame::text(kMedalWindowHeading, 40);
+  heading->setAnchorPoint(engine::Vec2(0, 0.5f));
+  heading->setPosition(box.getMaxX() + 30, box.getMidY());
+  overlay->addChild(heading);
+
+  auto* divider = addFrameSprite(overlay, "border.png", engine::Vec2(0.5f, 1), engine::Vec2(centre.x, box.getMinY() - 20));
+
+  auto* condition = WindowFrame::text(ACHIVEMENT_TEXT[i], 40, 450, engine::TextAlign::Left);
+  condition->setAnchorPoint(engine::Vec2(0, 1));
+  const float conditionTop = divider->getBoundingBox().getMinY() - 40;
+  condition->setPosition(WindowFrame::left(frame) + 50, conditionTop);
+  // The longest conditions take two lines at the full size, more than the window has room for
+  // below the divider: they are written smaller until they fit inside the frame's border.
+  const float room = conditionTop - (WindowFrame::bottom(frame) + CONDITION_MARGIN);
+  for (float size = 40; condition->getContentSize().height > room && size > CONDITION_MIN_SIZE;) {
+    size -= 2;
+    condition->setFontSize(size);
+  }
+  overlay->addChild(condition);
+
+  WindowFrame::addCloseButton(overlay, frame, [this](engine::Ref*) {
+    AudioManager::getInstance()->clickSound();
+    removeChildByTag(WINDOW_TAG);
+  });
+}
+
+void RecordScene::showScenario(int i) {
+  auto* story = ScenarioLayer::create();
+  if (!story) return;
+  addChild(story, SCENARIO_TAG, SCENARIO_TAG);
+  story->setScenario(i);
+  story->showScenario();
+}
+
+std::string RecordScene::getSnsFileName() const { return engine::FileUtils::getInstance().fullPathForFilename("sns.jpg"); }
+
 void RecordScene::showCloseAdWindow() { ExitWindow::show(this); }
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+std::string RecordScene::numberFormat(Money v) { return HeaderLayer::numberFormat(v); }
+
+std::string RecordScene::dateFormat(int yyyymmdd) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%d/%d/%d", yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
+  return text;
+}
+
+std::string RecordScene::counterFormat(int held, int total) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%d/%d (%d%%)", held, total, total > 0 ? held * 100 / total : 0);
+  return text;
+}
+
+std::string RecordScene::shareMessage(Money totalMoney) {
+  std::string message = kShareFormat;
+  const std::size_t at = message.find("%s");
+  if (at != std::string::npos) message.replace(at, 2, numberFormat(totalMoney));
+  return message + settings::GAME_PAGE_URL;
+}
