@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include "tests/support/LoopbackServer.h"
 
 #include <climits>
 #include <filesystem>
@@ -51,7 +52,7 @@ class CatalogueServer {
       res.set_content(it->second, "image/png");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = test_support::listenInBackground(server_);
     while (!server_.is_running()) std::this_thread::yield();
   }
   ~CatalogueServer() {

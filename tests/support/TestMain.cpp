@@ -1,10 +1,11 @@
 // Entry point of every test executable: points the engine at the built resources and a
-// throw-away writable folder, so no test touches the player's real data.
+// throw-away writable folder, so no test touches the player's real data, in UTC.
 #include "engine/base/FileUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
   fs::create_directories(data);
   ::setenv("LOAN_OFFICE_DATA_DIR", data.c_str(), 1);
   ::setenv("LOAN_OFFICE_RESOURCES", LOAN_OFFICE_TEST_RESOURCES, 0);
+  // Local dates (the login bonus, story dates) follow UTC whatever zone the machine is in, so
+  // the save fixtures' dates mean the same day everywhere; tests of zone changes set their own.
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
   // The engine reads no game's variables by itself: the folders are set here, explicitly, so
   // they hold whatever application a test runs.
   auto& files = engine::FileUtils::getInstance();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include "tests/support/LoopbackServer.h"
 
 #include <functional>
 #include <future>
@@ -30,7 +31,7 @@ class OwnedCompletionTest : public EngineTest {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = test_support::listenInBackground(server_);
   }
   void TearDown() override {
     release();
