@@ -136,8 +136,6 @@ class GameScene : public engine::Layer {
   engine::Node* officePicture() const;
   // The lend button of debtor i, or null.
   engine::Node* plusButton(int i) const;
-  // The error answer of a purchase the player cannot afford: the price red, two jumps, black.
-  void refusePurchase(engine::Label* price);
   // The window frame on a new overlay at tag 193: a nine-slice of the given size centred
   // horizontally, its centre `raise` points above the visible centre. Returns the frame.
   engine::Node* openWindow(engine::Node*& overlay, engine::Size size, float raise);

@@ -56,14 +56,7 @@ void GameScene::completeTutorialStep() {
   dataManager->setTutorialFlg(false);
 }
 
-void GameScene::showScenario(int index) {
-  auto* story = ScenarioLayer::create();
-  if (!story) return;
-  addChild(story, SCENARIO_TAG, SCENARIO_TAG);
-  dataManager->setOpenDate(index);
-  story->setScenario(index);
-  story->showScenario();
-}
+void GameScene::showScenario(int index) { ScenarioLayer::play(this, index, true); }
 
 void GameScene::showArrow(engine::Node* parent, engine::Vec2 bottomCentre, float rotation) {
   auto* arrow = engine::Sprite::createWithSpriteFrameName("arrow.png");

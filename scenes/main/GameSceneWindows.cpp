@@ -81,13 +81,6 @@ void GameScene::addWindowCloseButton(engine::Node* overlay, engine::Node* frame)
   });
 }
 
-void GameScene::refusePurchase(engine::Label* price) {
-  audioManager->playSound("se/error.wav");
-  price->setColor(engine::Color3B::RED);
-  price->runAction(engine::Sequence::create(engine::JumpBy::create(0.5f, engine::Vec2(0, 0), 10, 2),
-                                            engine::CallFunc::create([price] { price->setColor(engine::Color3B::BLACK); })));
-}
-
 void GameScene::showAreaUnlockWindow(int i) {
   const int n = i + 1;
   engine::Node* overlay = nullptr;
@@ -113,7 +106,7 @@ void GameScene::showAreaUnlockWindow(int i) {
                                              [this, i, price](engine::Ref*) {
                                                const Money cost = dataManager->getAreaUnlockPoint(i);
                                                if (dataManager->getCurrentMoney() < cost) {
-                                                 refusePurchase(price);
+                                                 WindowFrame::refusePrice(price);
                                                  return;
                                                }
                                                audioManager->playSound("se/register_click.mp3");
@@ -169,7 +162,7 @@ void GameScene::showAreaAddNumWindow(int i) {
           engine::Vec2(centreX, description->getBoundingBox().getMinY() - 30), [this, i, price, loans](engine::Ref*) {
             const Money cost = dataManager->getAreaNumMoney(i);
             if (dataManager->getCurrentMoney() < cost) {
-              refusePurchase(price);
+              WindowFrame::refusePrice(price);
               return;
             }
             audioManager->playSound("se/register_click.mp3");

@@ -1,5 +1,10 @@
 #include "scenes/main/WindowFrame.h"
 
+#include "app/AudioManager.h"
+#include "engine/action/CallFunc.h"
+#include "engine/action/JumpBy.h"
+#include "engine/action/Sequence.h"
+
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -59,3 +64,10 @@ float WindowFrame::left(const engine::Node* frame) { return frame->getBoundingBo
 float WindowFrame::right(const engine::Node* frame) { return frame->getBoundingBox().getMaxX(); }
 float WindowFrame::top(const engine::Node* frame) { return frame->getBoundingBox().getMaxY(); }
 float WindowFrame::bottom(const engine::Node* frame) { return frame->getBoundingBox().getMinY(); }
+
+void WindowFrame::refusePrice(engine::Label* price) {
+  AudioManager::getInstance()->playSound("se/error.wav");
+  price->setColor(engine::Color3B::RED);
+  price->runAction(engine::Sequence::create(engine::JumpBy::create(0.5f, engine::Vec2(0, 0), 10, 2),
+                                            engine::CallFunc::create([price] { price->setColor(engine::Color3B::BLACK); })));
+}

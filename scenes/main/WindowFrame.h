@@ -41,6 +41,10 @@ class WindowFrame {
   static engine::Label* text(const std::string& text, float size, float wrapWidth = 0,
                              engine::TextAlign align = engine::TextAlign::Left);
 
+  // The answer to a purchase the player cannot afford: the error sound, the price turned red,
+  // two jumps in place of 10 points in 0.5 s, then black again. Nothing else changes.
+  static void refusePrice(engine::Label* price);
+
   // Edges of a frame in its parent's space.
   static float left(const engine::Node* frame);
   static float right(const engine::Node* frame);

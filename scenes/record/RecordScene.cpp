@@ -401,13 +401,7 @@ void RecordScene::showMedalWindow(int i) {
   });
 }
 
-void RecordScene::showScenario(int i) {
-  auto* story = ScenarioLayer::create();
-  if (!story) return;
-  addChild(story, SCENARIO_TAG, SCENARIO_TAG);
-  story->setScenario(i);
-  story->showScenario();
-}
+void RecordScene::showScenario(int i) { ScenarioLayer::play(this, i, false); }
 
 std::string RecordScene::getSnsFileName() const { return engine::FileUtils::getInstance().fullPathForFilename("sns.jpg"); }
 

@@ -174,6 +174,16 @@ std::vector<ScenarioLayer::ScenarioData> ScenarioLayer::readScenario(const std::
   return lines;
 }
 
+ScenarioLayer* ScenarioLayer::play(engine::Node* screen, int index, bool recordOpenDate) {
+  auto* story = create();
+  if (!story) return nullptr;
+  screen->addChild(story, TAG, TAG);
+  if (recordOpenDate) DataManager::getInstance()->setOpenDate(index);
+  story->setScenario(index);
+  story->showScenario();
+  return story;
+}
+
 void ScenarioLayer::setScenario(int index) {
   const std::string file = getScenarioFile(index);
   auto lines = readScenario(file);

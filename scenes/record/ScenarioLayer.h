@@ -4,8 +4,10 @@
 // are gone. It removes itself when the lines run out or the skip button is pressed; while the
 // tutorial is running, the end of an episode also completes the tutorial's story step.
 //
+//   ScenarioLayer::play(screen, index, /*recordOpenDate=*/true);
+// which is:
 //   auto* story = ScenarioLayer::create();
-//   scene->addChild(story, 194, 194);
+//   screen->addChild(story, 194, 194);
 //   DataManager::getInstance()->setOpenDate(index);   // where the starter records the day
 //   story->setScenario(index);
 //   story->showScenario();                            // the first line is on screen at once
@@ -59,8 +61,15 @@ class ScenarioLayer : public engine::Layer {
   static constexpr float LINE_STEP = 200.0f;
   static constexpr float LINE_MOVE_TIME = 0.3f;
 
+  // The tag (and z-order) of the player on the screen that plays it.
+  static constexpr int TAG = 194;
+
   // Null only when the base layer cannot be set up.
   static ScenarioLayer* create();
+  // Plays episode `index` over `screen` in the order every starter uses: the player added at
+  // TAG, the day recorded as the episode's open date when `recordOpenDate` (replays from the
+  // record screen do not record it again), the episode read and its first line shown at once.
+  static ScenarioLayer* play(engine::Node* screen, int index, bool recordOpenDate);
   bool init() override;
 
   // The file of an episode: "scenario/scenario%02d.plist" with index + 1.

@@ -237,21 +237,7 @@ std::string ShopScene::format(const char* pattern, ...) {
   return text;
 }
 
-void ShopScene::refusePurchase(engine::Label* price) {
-  audioManager->playSound("se/error.wav");
-  price->setColor(engine::Color3B::RED);
-  price->runAction(engine::Sequence::create(engine::JumpBy::create(0.5f, engine::Vec2(0, 0), 10, 2),
-                                            engine::CallFunc::create([price] { price->setColor(engine::Color3B::BLACK); })));
-}
-
-void ShopScene::playStory(int index) {
-  auto* story = ScenarioLayer::create();
-  if (!story) return;
-  addChild(story, SCENARIO_TAG, SCENARIO_TAG);
-  dataManager->setOpenDate(index);
-  story->setScenario(index);
-  story->showScenario();
-}
+void ShopScene::playStory(int index) { ScenarioLayer::play(this, index, true); }
 
 // ---- The screen -------------------------------------------------------------------------------
 

@@ -169,8 +169,6 @@ class ShopScene : public engine::Layer {
   static void settleContents(engine::Node* window, engine::Node* frame, engine::Sprite* picture, float lowest,
                              engine::Node* keep);
   static std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-  // The error sound and the red price label jumping twice before it turns black again.
-  void refusePurchase(engine::Label* price);
   // A new item window of `size`: the item's picture and name, a divider, the count held and
   // `text` under it. `frame` receives the frame, `bottom` the bottom of the text.
   ModalLayer* openItemWindow(engine::Size size, const std::string& picture, const std::string& name, int held,

@@ -119,7 +119,7 @@ void ShopScene::showTapLvWindow(int index, engine::Vec2 position) {
 void ShopScene::buildOffice(engine::Label* price, engine::Vec2 position, int index) {
   const Money cost = dataManager->getTapUnlockMoney();
   if (dataManager->getCurrentMoney() < cost) {
-    refusePurchase(price);
+    WindowFrame::refusePrice(price);
     return;
   }
   audioManager->playSound("se/register_click.mp3");

@@ -140,7 +140,7 @@ void ShopScene::buyAreaLv(engine::Node* window, engine::Node* frame, engine::Lab
                           engine::Vec2 position) {
   const Money cost = dataManager->getAreaLvMoney(area, cell - 1);
   if (dataManager->getCurrentMoney() < cost) {
-    refusePurchase(price);
+    WindowFrame::refusePrice(price);
     return;
   }
   audioManager->playSound("se/register_click.mp3");
