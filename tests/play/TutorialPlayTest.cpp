@@ -18,16 +18,14 @@ TEST(TutorialPlay, ANewGamePlayedToTheEndOfTheTutorialByTouches) {
   EXPECT_EQ(session.saved("_shutterSuccessNum"), "1");
   EXPECT_NE(session.saved("_openDate0"), "0");
   EXPECT_NE(session.saved("_openDate1"), "0");
-  // 15 taps pay the first unlock (15), the intruder and the door pay their least (100 each), the
-  // second unlock costs 100, the reward is 2000; the two debtors' income adds a few yen.
-  const long money = std::stol(session.saved("_money"));
-  EXPECT_GE(money, 2100);
-  EXPECT_LT(money, 2150);
-  // The first login bonus: one item of the three kinds it gives.
-  int items = 0;
-  for (const char* key : {"_miniDefenceNum", "_defenceNum", "_miniFeverNum", "_feverNum"})
-    items += std::stoi(session.saved(key));
-  EXPECT_EQ(items, 1);
+  // Everything credited: 15 taps of 1 yen, the intruder's and the door's least payouts (100
+  // each), the 2000-yen reward, and 3 yen of the two debtors' income over the run; spent: the two
+  // unlocks, 15 and 100.
+  EXPECT_EQ(session.saved("_totalMoney"), "2218");
+  EXPECT_EQ(session.saved("_money"), "2103");
+  // The first login bonus under --seed 1 draws 31: the half guard, one in stock.
+  EXPECT_EQ(session.saved("_miniDefenceNum"), "1");
+  for (const char* key : {"_defenceNum", "_miniFeverNum"}) EXPECT_EQ(session.saved(key), "0") << key;
   EXPECT_EQ(session.saved("_feverNum"), "0");
   EXPECT_EQ(session.saved("_lastLoginBonusTime"), "20260105");
 }
