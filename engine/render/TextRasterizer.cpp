@@ -117,6 +117,7 @@ Image renderLayer(TTF_Font* font, const std::string& text, Color4B color, TextAl
   return imageFrom(drawn);
 }
 
+// Width of a piece of text as the font draws it, in pixels.
 int textWidth(TTF_Font* font, std::string_view piece) {
   const std::string text(piece);
   int w = 0, h = 0;
@@ -126,6 +127,7 @@ int textWidth(TTF_Font* font, std::string_view piece) {
 std::vector<LineBreaker::Line> wrappedLines(TTF_Font* font, const std::string& text, int wrap) {
   return LineBreaker::breakLines(text, wrap, [font](std::string_view piece) { return textWidth(font, piece); });
 }
+
 // Lays `src` over `dst` at (ox, oy), straight alpha on both sides.
 void compositeOver(Image& dst, const Image& src, int ox, int oy) {
   for (int y = 0; y < src.height; ++y) {
@@ -171,12 +173,16 @@ Image renderLines(TTF_Font* font, const std::string& text, const std::vector<Lin
   }
   const int width = lines.size() > 1 ? std::max(wrap, widest) : widest;
   if (width <= 0) return {};
+  // Room below the last line for the deepest line's picture: a descender can reach below the
+  // font's height.
+  int tallest = TTF_FontHeight(font);
+  for (const Image& line : pictures) tallest = std::max(tallest, line.height);
   const int skip = TTF_FontLineSkip(font);
-  Image out(width, skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font));
+  Image out(width, skip * static_cast<int>(lines.size() - 1) + tallest);
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const Image& line = pictures[i];
-    int x = 0;
-    if (align == TextAlign::Center) x = (width - line.width) / 2;
+    int x = 0;  // an odd spare point goes to the left margin, as SDL_ttf centres
+    if (align == TextAlign::Center) x = (width - line.width + 1) / 2;
     if (align == TextAlign::Right) x = width - line.width;
     compositeOver(out, line, x, skip * static_cast<int>(i));
   }

@@ -71,7 +71,9 @@ TEST(LineBreakerTest, TextBreaksByChineseRulesWithTheResourcesFont) {
       EXPECT_TRUE(picture.empty());
       continue;
     }
-    EXPECT_EQ(picture.height, static_cast<int>(c.lines.size() * TextRasterizer::lineHeight(style)));
+    const int skip = static_cast<int>(TextRasterizer::lineHeight(style));
+    EXPECT_GE(picture.height, static_cast<int>(c.lines.size()) * skip);
+    EXPECT_LT(picture.height, static_cast<int>(c.lines.size()) * skip + skip / 4) << "descenders only";
     if (c.width > 0 && c.lines.size() > 1) {
       EXPECT_EQ(picture.width, c.width);
     }
@@ -120,8 +122,9 @@ TEST(LineBreakerTest, OutlineBreaksWhereTheLettersBreak) {
   EXPECT_NEAR((second.first + second.second) / 2.0, img.width / 2.0, 6);
 }
 
-// Where SDL_ttf's own wrapping already breaks right (CJK without marks), the picture is the one it
-// draws, pixel for pixel, in every alignment: lines, widths and alignment are as they were.
+// Where SDL_ttf's own wrapping already breaks right (CJK without marks, explicit breaks), the
+// picture is the one it draws, pixel for pixel, in every alignment: lines, widths, heights
+// (descenders too) and alignment (odd spare widths too) are as they were.
 TEST(LineBreakerTest, TextWithoutMarksLooksAsSdlTtfWrapsIt) {
   auto& files = FileUtils::getInstance();
   const std::string path = files.fullPathForFilename(TextStyle().fontFile);
@@ -131,7 +134,7 @@ TEST(LineBreakerTest, TextWithoutMarksLooksAsSdlTtfWrapsIt) {
   const std::pair<TextAlign, int> aligns[] = {{TextAlign::Left, TTF_WRAPPED_ALIGN_LEFT},
                                               {TextAlign::Center, TTF_WRAPPED_ALIGN_CENTER},
                                               {TextAlign::Right, TTF_WRAPPED_ALIGN_RIGHT}};
-  for (const char* text : {"借钱还钱天经地义欠债还钱理所当然", "借钱还钱"}) {
+  for (const char* text : {"借钱还钱天经地义欠债还钱理所当然", "借钱还钱", "happy\npuppy\n借钱"}) {
     for (const auto& [align, ttfAlign] : aligns) {
       SCOPED_TRACE(std::string(text) + " align " + std::to_string(ttfAlign));
       TextStyle style = wrappedAt(100);
