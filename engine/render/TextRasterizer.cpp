@@ -139,6 +139,10 @@ void compositeOver(Image& dst, const Image& src, int ox, int oy) {
       const std::uint8_t* s = src.pixel(x, y);
       if (s[3] == 0) continue;
       std::uint8_t* d = dst.pixel(dx, dy);
+      if (d[3] == 0) {  // over nothing: the pixel itself
+        std::memcpy(d, s, 4);
+        continue;
+      }
       const float sa = s[3] / 255.0f;
       const float da = d[3] / 255.0f;
       const float oa = sa + da * (1 - sa);

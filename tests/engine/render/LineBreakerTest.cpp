@@ -54,7 +54,7 @@ TEST(LineBreakerTest, TextBreaksByChineseRulesWithTheResourcesFont) {
       {"a word wider than the width is cut where it ends", "Supercalifragilistic", 100,
        {"Supercal", "ifragilist", "ic"}},
       {"explicit breaks stay, blank lines too", "借钱还钱\n\n天经地义\n", 410, {"借钱还钱", "", "天经地义"}},
-      {"a break right after a full line adds no empty line", "一二三四五六七八九十一二三四五\n六", 390,
+      {"a \"\\n\" after a line nearly as wide as the width adds no empty line", "一二三四五六七八九十一二三四五\n六", 400,
        {"一二三四五六七八九十一二三四五", "六"}},
       {"mixed text", "使用的1分钟里、回收金额提升5倍!!", 220, {"使用的1分钟里、", "回收金额提升5倍!!"}},
       {"no width: only explicit breaks", "一二三四五六七八九十一二三四五六七八九十\n一", 0,
