@@ -1,9 +1,11 @@
 // Text pictures with SDL_ttf: fonts cached by file, size and outline; the outline drawn first in
-// its colour and the fill laid over it, both composited with straight alpha.
+// its colour and the fill laid over it, both composited with straight alpha. Text without a wrap
+// width is laid out by SDL_ttf itself; wrapped text is broken here and drawn a line at a time.
 #include "engine/render/TextRasterizer.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/render/LineBreaker.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -14,7 +16,9 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace engine {
 
@@ -85,14 +89,8 @@ int wrappedAlign(TextAlign align) {
   return TTF_WRAPPED_ALIGN_LEFT;
 }
 
-Image renderLayer(TTF_Font* font, const std::string& text, Color4B color, TextAlign align, int wrapLength) {
-  TTF_SetFontWrappedAlign(font, wrappedAlign(align));
-  const SDL_Color c{color.r, color.g, color.b, color.a};
-  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, static_cast<Uint32>(std::max(wrapLength, 0)));
-  if (!drawn) {
-    log("text: cannot draw \"%s\": %s", text.c_str(), TTF_GetError());
-    return {};
-  }
+// The surface as an RGBA picture; frees the surface.
+Image imageFrom(SDL_Surface* drawn) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(drawn);
   if (!rgba) return {};
@@ -107,6 +105,29 @@ Image renderLayer(TTF_Font* font, const std::string& text, Color4B color, TextAl
   return image;
 }
 
+// Text that breaks only at "\n", laid out by SDL_ttf.
+Image renderLayer(TTF_Font* font, const std::string& text, Color4B color, TextAlign align) {
+  TTF_SetFontWrappedAlign(font, wrappedAlign(align));
+  const SDL_Color c{color.r, color.g, color.b, color.a};
+  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, 0);
+  if (!drawn) {
+    log("text: cannot draw \"%s\": %s", text.c_str(), TTF_GetError());
+    return {};
+  }
+  return imageFrom(drawn);
+}
+
+// Width of a piece of text as the font draws it, in pixels.
+int textWidth(TTF_Font* font, std::string_view piece) {
+  const std::string text(piece);
+  int w = 0, h = 0;
+  return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+std::vector<LineBreaker::Line> wrappedLines(TTF_Font* font, const std::string& text, int wrap) {
+  return LineBreaker::breakLines(text, wrap, [font](std::string_view piece) { return textWidth(font, piece); });
+}
+
 // Lays `src` over `dst` at (ox, oy), straight alpha on both sides.
 void compositeOver(Image& dst, const Image& src, int ox, int oy) {
   for (int y = 0; y < src.height; ++y) {
@@ -118,6 +139,10 @@ void compositeOver(Image& dst, const Image& src, int ox, int oy) {
       const std::uint8_t* s = src.pixel(x, y);
       if (s[3] == 0) continue;
       std::uint8_t* d = dst.pixel(dx, dy);
+      if (d[3] == 0) {  // over nothing: the pixel itself
+        std::memcpy(d, s, 4);
+        continue;
+      }
       const float sa = s[3] / 255.0f;
       const float da = d[3] / 255.0f;
       const float oa = sa + da * (1 - sa);
@@ -130,6 +155,44 @@ void compositeOver(Image& dst, const Image& src, int ox, int oy) {
   }
 }
 
+// Lines already broken, one under the other, laid out as SDL_ttf lays out wrapped text: a
+// picture `wrap` wide once there are several lines (as wide as the text when there is one), each
+// line aligned in it, a line skip apart.
+Image renderLines(TTF_Font* font, const std::string& text, const std::vector<LineBreaker::Line>& lines, Color4B color,
+                  TextAlign align, int wrap) {
+  const SDL_Color c{color.r, color.g, color.b, color.a};
+  std::vector<Image> pictures;
+  pictures.reserve(lines.size());
+  int widest = 0;
+  for (const auto& line : lines) {
+    if (line.end == line.begin) {
+      pictures.emplace_back();
+      continue;
+    }
+    const std::string piece = text.substr(line.begin, line.end - line.begin);
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, piece.c_str(), c);
+    if (!drawn) log("text: cannot draw \"%s\": %s", piece.c_str(), TTF_GetError());
+    pictures.push_back(drawn ? imageFrom(drawn) : Image());
+    widest = std::max(widest, pictures.back().width);
+  }
+  const int width = lines.size() > 1 ? std::max(wrap, widest) : widest;
+  if (width <= 0) return {};
+  // Room below the last line for the deepest line's picture: a descender can reach below the
+  // font's height.
+  int tallest = TTF_FontHeight(font);
+  for (const Image& line : pictures) tallest = std::max(tallest, line.height);
+  const int skip = TTF_FontLineSkip(font);
+  Image out(width, skip * static_cast<int>(lines.size() - 1) + tallest);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const Image& line = pictures[i];
+    int x = 0;  // an odd spare point goes to the left margin, as SDL_ttf centres
+    if (align == TextAlign::Center) x = (width - line.width + 1) / 2;
+    if (align == TextAlign::Right) x = width - line.width;
+    compositeOver(out, line, x, skip * static_cast<int>(i));
+  }
+  return out;
+}
+
 }  // namespace
 
 Image TextRasterizer::render(const std::string& utf8, const TextStyle& style) {
@@ -139,19 +202,40 @@ Image TextRasterizer::render(const std::string& utf8, const TextStyle& style) {
   TTF_Font* fill = fontFor(c, style, 0);
   if (!fill) return {};
   const int wrap = style.wrapWidth > 0 ? static_cast<int>(std::lround(style.wrapWidth)) : 0;
-  Image fillLayer = renderLayer(fill, utf8, style.color, style.align, wrap);
+  // Wrapped text is broken once, by the fill's widths, and both layers draw those same lines.
+  std::vector<LineBreaker::Line> lines;
+  if (wrap > 0) lines = wrappedLines(fill, utf8, wrap);
+  auto layer = [&](TTF_Font* font, Color4B color, int width) {
+    return wrap > 0 ? renderLines(font, utf8, lines, color, style.align, width) : renderLayer(font, utf8, color, style.align);
+  };
+  Image fillLayer = layer(fill, style.color, wrap);
   if (style.outlineWidth <= 0 || fillLayer.empty()) return fillLayer;
 
   const int ow = style.outlineWidth;
   TTF_Font* outlined = fontFor(c, style, ow);
   if (!outlined) return fillLayer;
-  // Outlined glyphs are 2 * ow wider; widening the wrap by as much keeps the same line breaks.
-  Image outlineLayer = renderLayer(outlined, utf8, style.outlineColor, style.align, wrap > 0 ? wrap + 2 * ow : 0);
+  // Outlined glyphs are 2 * ow wider, so the outline's picture is too.
+  Image outlineLayer = layer(outlined, style.outlineColor, wrap + 2 * ow);
   if (outlineLayer.empty()) return fillLayer;
 
   Image out(std::max(outlineLayer.width, fillLayer.width + 2 * ow), std::max(outlineLayer.height, fillLayer.height + 2 * ow));
   compositeOver(out, outlineLayer, 0, 0);
   compositeOver(out, fillLayer, ow, ow);
+  return out;
+}
+
+std::vector<std::string> TextRasterizer::lines(const std::string& utf8, const TextStyle& style) {
+  std::vector<LineBreaker::Line> ranges;
+  const int wrap = style.wrapWidth > 0 ? static_cast<int>(std::lround(style.wrapWidth)) : 0;
+  if (wrap > 0) {
+    auto& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (TTF_Font* fill = fontFor(c, style, 0)) ranges = wrappedLines(fill, utf8, wrap);
+  }
+  if (ranges.empty()) ranges = LineBreaker::breakLines(utf8, 0, {});
+  std::vector<std::string> out;
+  out.reserve(ranges.size());
+  for (const auto& r : ranges) out.push_back(utf8.substr(r.begin, r.end - r.begin));
   return out;
 }
 

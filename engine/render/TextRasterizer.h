@@ -1,11 +1,14 @@
 // Turns text into a picture with SDL_ttf: a font file and size, a colour, an optional outline,
-// left/centre/right alignment, explicit line breaks and wrapping at a width.
+// left/centre/right alignment, explicit line breaks and wrapping at a width. Wrapped text breaks
+// by the rules of Chinese typesetting (engine::LineBreaker), and the outline breaks at exactly
+// the same places as the letters.
 #pragma once
 
 #include "engine/base/Geometry.h"
 #include "engine/render/Image.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,7 +21,7 @@ struct TextStyle {
   Color4B outlineColor{0, 0, 0, 255};
   int outlineWidth = 0;  // 0: no outline
   TextAlign align = TextAlign::Left;
-  float wrapWidth = 0;  // 0: break only at "\n"
+  float wrapWidth = 0;  // 0: break only at "\n"; otherwise also where a line would grow wider
   bool operator==(const TextStyle&) const = default;
 };
 
@@ -27,6 +30,8 @@ class TextRasterizer {
   // The text drawn as a picture (one point a pixel). A font file that cannot be found falls back
   // to the system's CJK font, with one log line. An empty text gives a 0 x 0 picture.
   static Image render(const std::string& utf8, const TextStyle& style);
+  // The lines the text is drawn in, without the spaces it was wrapped at.
+  static std::vector<std::string> lines(const std::string& utf8, const TextStyle& style);
   // Line height of a font at a size, in points.
   static float lineHeight(const TextStyle& style);
 };
