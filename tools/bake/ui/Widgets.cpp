@@ -343,10 +343,11 @@ void headerBar(Canvas& c) {
   c.setColor(GOLD);
   cairo_fill(cr);
   // the money field (money counter ends 250 right of centre; 円 at 290)
-  c.roundedRect(120, 10, 500, 48, 16);
+  c.roundedRect(120, 10, 500, 44, 16);
   fillInk(c, PAPER, 3.5);
-  // the income field below it
-  c.roundedRect(200, 62, 420, 30, 12);
+  // the income field below it, around its texts: the counter stands on row 83 and 回收中。
+  // is centred on row 70
+  c.roundedRect(200, 58, 420, 28, 12);
   fillInk(c, CREAM, 3);
   coin(c, 88, 34, 26);
   c.outlinedText("所持金", 20, 64, 20, GOLD, INK, 2.5);
