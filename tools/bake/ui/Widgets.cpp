@@ -395,6 +395,38 @@ void footerBar(Canvas& c) {
   }
 }
 
+// What lies under the footer bar down to the bottom of the screen (on a phone, the strip of the
+// banner ad): dark planks, the bar itself covering the top 113 rows.
+void footerBase(Canvas& c) {
+  cairo_t* cr = c.cr();
+  const double w = c.width(), h = c.height(), plank = 34;
+  const Rgb wood = darken(WOOD, 0.42);
+  c.fill(wood);
+  for (int row = 0; row * plank < h; ++row) {
+    const double y = row * plank;
+    cairo_rectangle(cr, 0, y, w, plank);
+    gradientFill(c, y, lighten(wood, 0.06), y + plank, darken(wood, 0.12));
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, y + 0.5);
+    cairo_line_to(cr, w, y + 0.5);
+    for (double x = (row % 2) * 110 + 60; x < w; x += 220) {  // staggered butt joints
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x, y + plank);
+    }
+    c.setColor(INK, 0.45);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (double x = (row % 2) * 110 + 48; x < w; x += 220) {  // nail heads beside each joint
+      for (double nx : {x, x + 24}) {
+        c.circle(nx, y + plank / 2, 2.2);
+        c.setColor(darken(wood, 0.45));
+        cairo_fill(cr);
+      }
+    }
+  }
+  inkShade(c, 113, 0.45, 127, 0.0);  // the bar's shadow on the planks just under it
+}
+
 // The comment strip under a debtor's face: a speech band with its tail reaching up-left.
 void commentStrip(Canvas& c) {
   cairo_t* cr = c.cr();
@@ -525,6 +557,7 @@ void registerWidgets(Registry& r) {
   r.frame("parts1", "top_right.png", sized(220, 76, headerSign));
   r.frame("parts1", "top_config_btn.png", sized(80, 80, gearButton));
   r.frame("parts1", "menu_bg.png", sized(640, 113, footerBar));
+  r.frame("parts1", "menu_bg_base.png", sized(640, 213, footerBase));
   r.frame("parts1", "menu0_b.png", sized(200, 92, [](Canvas& c) { menuButton(c, Menu::Office); }));
   r.frame("parts1", "menu1_b.png", sized(200, 92, [](Canvas& c) { menuButton(c, Menu::Shop); }));
   r.frame("parts1", "menu2_b.png", sized(200, 92, [](Canvas& c) { menuButton(c, Menu::Record); }));
