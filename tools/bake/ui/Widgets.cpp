@@ -447,22 +447,30 @@ void commentStrip(Canvas& c) {
 void doorBubble(Canvas& c) {
   cairo_t* cr = c.cr();
   const double w = c.width(), h = c.height();
-  cairo_save(cr);
-  cairo_translate(cr, w / 2 + 14, h / 2);
-  cairo_scale(cr, (w - 44) / 2.0, (h - 16) / 2.0);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  // The balloon and its tail as one outline: both stroked at twice the ink width, then both
+  // filled white, which leaves the outer half of the stroke and no seam where they meet.
+  auto balloon = [&] {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2 + 14, h / 2);
+    cairo_scale(cr, (w - 44) / 2.0, (h - 16) / 2.0);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_close_path(cr);
+  };
+  auto tail = [&] {
+    cairo_move_to(cr, 54, h / 2 - 30);
+    cairo_line_to(cr, 4, h / 2 + 6);
+    cairo_line_to(cr, 60, h / 2 + 26);
+    cairo_close_path(cr);
+  };
+  balloon();
+  strokeInk(c, 2 * kInk);
+  tail();
+  strokeInk(c, 2 * kInk);
   c.setColor(WHITE);
-  cairo_fill_preserve(cr);
-  strokeInk(c);
-  cairo_move_to(cr, 44, h / 2 - 26);
-  cairo_line_to(cr, 2, h / 2 + 6);
-  cairo_line_to(cr, 50, h / 2 + 22);
-  c.setColor(WHITE);
-  cairo_fill_preserve(cr);
-  strokeInk(c);
-  cairo_rectangle(cr, 40, h / 2 - 24, 16, 44);
-  c.setColor(WHITE);
+  balloon();
+  cairo_fill(cr);
+  tail();
   cairo_fill(cr);
   // shaky sweat lines: the debtor is nervous
   for (int i = 0; i < 3; ++i) {
