@@ -7,6 +7,7 @@
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
 #include "scenes/main/WindowFrame.h"
 #include "state/DataManager.h"
 
@@ -32,6 +33,7 @@ bool ExitWindow::init() {
   title->setPosition(centre.x, top - 30);
   content->addChild(title);
 
+  showFarewell(content, centre.x, (top - 70 + bottom + 116) / 2);
   NativeLauncher::showNendAdBanner();
 
   if (auto* yes = WindowFrame::addButton(content, "yes_btn.png", engine::Vec2(1, 0), engine::Vec2(centre.x - 5, bottom + 30), [](engine::Ref*) {
@@ -48,6 +50,28 @@ bool ExitWindow::init() {
       }))
     no->setName("NoBtn");
   return true;
+}
+
+void ExitWindow::showFarewell(engine::Node* content, float x, float middle) {
+  auto* boss = engine::Sprite::createWithSpriteFrameName("top_left_11.png");
+  auto* line = WindowFrame::text("明天也要来收钱哦！", 30, 0, engine::TextAlign::Center);
+  const float bossHeight = boss ? boss->getContentSize().height : 0;
+  const float height = bossHeight + 24 + line->getContentSize().height;
+  if (boss) {
+    boss->setName("FarewellBoss");
+    boss->setAnchorPoint(engine::Vec2(0.5f, 1));
+    boss->setPosition(x, middle + height / 2);
+    content->addChild(boss);
+    // the bust stands on a rule, which cuts it off cleanly
+    if (auto* rule = engine::Sprite::createWithSpriteFrameName("border.png")) {
+      rule->setPosition(x, middle + height / 2 - bossHeight);
+      content->addChild(rule);
+    }
+  }
+  line->setName("FarewellText");
+  line->setAnchorPoint(engine::Vec2(0.5f, 0));
+  line->setPosition(x, middle - height / 2);
+  content->addChild(line);
 }
 
 void ExitWindow::show(engine::Node* screen) { screen->addChild(create(), TAG, TAG); }

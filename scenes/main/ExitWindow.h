@@ -1,7 +1,8 @@
 // The window that asks whether to end the game, opened by the back key on the office, the shop
 // and the record screen (tag 204). Yes saves and ends the application, No closes the window; a
 // second back key while it is open saves and ends as well. While it is open the host shows its
-// banner ad in it.
+// banner ad in it, over the middle of the window; under the banner the boss bids the player
+// goodbye, so that the window is not empty where no banner is shown (desktop, headless).
 //
 //   void ShopScene::showCloseAdWindow() { ExitWindow::show(this); }
 //   ...
@@ -28,4 +29,8 @@ class ExitWindow : public ModalLayer {
   static void listenForBackKey(engine::Node* screen, std::function<void()> open);
   // Hides the banner, saves and ends the application.
   static void endGame();
+
+ private:
+  // The boss's face over a line of goodbye, centred on (x, middle).
+  static void showFarewell(engine::Node* content, float x, float middle);
 };

@@ -36,6 +36,8 @@ class Sprite;
 class GameScene : public engine::Layer {
  public:
   // Children of the scene, by tag (each child's z-order equals its tag).
+  // The pavement behind the debtor list, filling the gap between the list and the footer bar.
+  static constexpr int LIST_FLOOR_TAG = 6;
   static constexpr int BACKGROUND_TAG = 7;
   static constexpr int OFFICE_TAG = 8;
   static constexpr int WALKER_TAG = 9;

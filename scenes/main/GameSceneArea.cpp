@@ -17,6 +17,7 @@
 #include "scenes/main/UILayer.h"
 #include "state/DataManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -143,15 +144,30 @@ void GameScene::showArea() {
 
   auto* officeBackground = getChildByTag(BACKGROUND_TAG);
   const float officeHeight = officeBackground ? officeBackground->getContentSize().height : 0;
+  // The footer's height counts from the bottom of the design area, so on a window wider than the
+  // design the list still ends 20 points above the bar. A window too low for the office picture
+  // and the footer leaves no room for the list rather than a negative one.
+  const float footerHeight = footerLayer ? footerLayer->getContentSize().height : visibleOrigin.y + UILayer::BAR_HEIGHT;
+  const float top = visibleOrigin.y + visibleSize.height - officeHeight + 20;
+  const float height = std::max(0.0f, visibleOrigin.y + visibleSize.height - officeHeight - footerHeight);
   auto* list = engine::ScrollView::create();
   list->setAnchorPoint(engine::Vec2(0.5f, 1));
-  list->setContentSize(engine::Size(width, visibleOrigin.y + visibleSize.height - officeHeight - UILayer::BAR_HEIGHT));
+  list->setContentSize(engine::Size(width, height));
   list->setBounceEnabled(true);
   list->setDirection(engine::ScrollView::Direction::VERTICAL);
   list->setInnerContainerSize(container->getContentSize());
-  list->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height - officeHeight + 20);
+  list->setPosition(visibleOrigin.x + visibleSize.width / 2, top);
   list->addChild(container, AREA_CONTAINER_TAG, AREA_CONTAINER_TAG);
   addChild(list, AREA_LIST_TAG, AREA_LIST_TAG);
+
+  // From the footer's top to the list's top: the gap under the list and whatever a bounce uncovers.
+  if (auto* floor = engine::Sprite::createWithSpriteFrameName("area_bg_floor.png"); floor && top > footerHeight) {
+    const engine::Size size = floor->getContentSize();
+    floor->setAnchorPoint(engine::Vec2(0.5f, 0));
+    floor->setPosition(winSize.width / 2, footerHeight);
+    floor->setScale(winSize.width / size.width, (top - footerHeight) / size.height);
+    addChild(floor, LIST_FLOOR_TAG, LIST_FLOOR_TAG);
+  }
 }
 
 void GameScene::pressPlusBtn(int i) {

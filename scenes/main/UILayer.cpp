@@ -49,6 +49,16 @@ void UILayer::switchTo(engine::Scene* (*createScene)(), bool iconAd) {
 
 void UILayer::showBtn() {
   const float base = visibleOrigin.y + 100;
+  // Under the bar, down to the bottom of the screen (on a phone the banner ad's strip), so no
+  // screen shows bare black there. A picture only: touches pass it by.
+  if (auto* under = engine::Sprite::createWithSpriteFrameName("menu_bg_base.png")) {
+    const engine::Size size = under->getContentSize();
+    under->setName("FooterBase");
+    under->setAnchorPoint(engine::Vec2(0.5f, 0));
+    under->setPosition(winSize.width / 2, visibleOrigin.y);
+    under->setScale(winSize.width / size.width, BAR_HEIGHT / size.height);
+    addChild(under, BASE_Z);
+  }
   if (auto* background = engine::Sprite::createWithSpriteFrameName("menu_bg.png")) {
     background->setAnchorPoint(engine::Vec2(0.5f, 0));
     background->setPosition(winSize.width / 2, base);

@@ -25,6 +25,8 @@ class Scene;
 class UILayer : public engine::Layer {
  public:
   static constexpr int TAG = 178;
+  // The planks under the bar, named "FooterBase", below every other child.
+  static constexpr int BASE_Z = 0;
   static constexpr int BACKGROUND_TAG = 179;
   static constexpr int MENU_TAG = 180;
   static constexpr int MOB_BADGE_TAG = 181;

@@ -1,7 +1,9 @@
 // The debtor list and the figures walking to the desk.
+#include "engine/platform/Director.h"
+#include "engine/scene/ScrollView.h"
 #include "scenes/main/HeaderLayer.h"
+#include "scenes/main/UILayer.h"
 #include "tests/scenes/main/OfficeTestSupport.h"
-
 
 #include <algorithm>
 
@@ -129,6 +131,50 @@ TEST_F(AreaTest, TheStripCharacterWalksALegInFourSecondsOverTheOfficeLevel) {
     step(0.2);
     EXPECT_TRUE(character->isFlippedX()) << c.leg;
     EXPECT_LT(character->getPositionX() - 280, 0.1 * 360 / c.leg + 1) << c.leg;
+  }
+}
+
+TEST_F(AreaTest, OnEveryWindowShapeTheListEndsAboveTheFooterOverPavementAndStillScrolls) {
+  const struct {
+    const char* shape;
+    float width, height;  // the window in pixels
+  } cases[] = {{"design", 640, 1136}, {"tall phone", 720, 1600}, {"wider", 700, 1136}, {"too low for a list", 900, 1136}};
+  for (const auto& c : cases) {
+    auto* director = engine::Director::getInstance();
+    director->setFrameSize(c.width, c.height);
+    enterOffice();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    const float footerTop = origin.y + UILayer::BAR_HEIGHT;
+    const float listTop = origin.y + visible.height - 600;  // the office picture, less its 20 under the list
+
+    auto* list = dynamic_cast<engine::ScrollView*>(child(GameScene::AREA_LIST_TAG));
+    ASSERT_NE(list, nullptr) << c.shape;
+    const engine::Rect box = list->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.getMaxY(), listTop) << c.shape;
+    // The planks fill the footer's strip from the bottom of the screen, over its whole width.
+    const engine::Rect base = node("GameScene/178/FooterBase")->getBoundingBox();
+    EXPECT_LE(base.getMinX(), origin.x) << c.shape;
+    EXPECT_GE(base.getMaxX(), origin.x + visible.width) << c.shape;
+    EXPECT_LE(base.getMinY(), origin.y) << c.shape;
+    EXPECT_GE(base.getMaxY(), footerTop) << c.shape;
+    if (listTop < footerTop + 20) {
+      EXPECT_EQ(box.size.height, 0) << c.shape;
+      EXPECT_EQ(child(GameScene::LIST_FLOOR_TAG), nullptr) << c.shape;
+      continue;
+    }
+    EXPECT_FLOAT_EQ(box.getMinY(), footerTop + 20) << c.shape;
+    // The pavement fills the gap under the list, and behind it up to its top.
+    const engine::Rect floor = child(GameScene::LIST_FLOOR_TAG)->getBoundingBox();
+    EXPECT_NEAR(floor.getMinY(), footerTop, 0.01) << c.shape;
+    EXPECT_NEAR(floor.getMaxY(), listTop, 0.01) << c.shape;
+    EXPECT_LE(floor.getMinX(), origin.x) << c.shape;
+    EXPECT_GE(floor.getMaxX(), origin.x + visible.width) << c.shape;
+
+    // Neither the pavement nor the planks take the touches of the list's lowest rows.
+    const float before = list->getInnerContainerPosition().y;
+    drag(engine::Vec2(320, box.getMinY() + 5), engine::Vec2(320, box.getMinY() + 150), 0.5);
+    EXPECT_GT(list->getInnerContainerPosition().y, before + 50) << c.shape;
   }
 }
 

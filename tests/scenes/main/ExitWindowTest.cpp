@@ -1,6 +1,7 @@
 // The exit window and the back key, the same on the office, the shop and the record screen.
 #include "engine/base/FileUtils.h"
 #include "engine/platform/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "scenes/main/ExitWindow.h"
 #include "scenes/main/GameScene.h"
@@ -66,6 +67,39 @@ TEST_F(ExitWindowTest, NoClosesTheWindowAndHidesTheBanner) {
   backKey();  // the next back opens it again rather than ending
   EXPECT_NE(screenLayer()->getChildByTag(ExitWindow::TAG), nullptr);
   EXPECT_FALSE(ending());
+}
+
+TEST_F(ExitWindowTest, TheBossSaysGoodbyeBetweenTheTitleAndTheButtonsOnEveryWindowShape) {
+  // Where a phone shows its banner; elsewhere the window would be empty there.
+  const struct {
+    const char* shape;
+    float width, height;
+  } cases[] = {{"design", 640, 1136}, {"tall phone", 720, 1600}, {"wider", 700, 1136}};
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    engine::Director::getInstance()->setFrameSize(c.width, c.height);
+    loadSave("office-quiet.plist");
+    run(GameScene::createScene());
+    backKey();
+    engine::Node* window = screenLayer()->getChildByTag(ExitWindow::TAG);
+    ASSERT_NE(window, nullptr) << c.shape;
+    engine::Node* boss = findNamed(window, "FarewellBoss");
+    engine::Node* line = findNamed(window, "FarewellText");
+    ASSERT_NE(boss, nullptr) << c.shape;
+    ASSERT_NE(line, nullptr) << c.shape;
+    const float buttonsTop = findNamed(window, "YesBtn")->getBoundingBox().getMaxY();
+    float titleBottom = 0;
+    for (auto* child : window->getChildren().front()->getChildren())
+      if (auto* label = dynamic_cast<engine::Label*>(child); label && label->getString() == "确认结束游戏吗？")
+        titleBottom = label->getBoundingBox().getMinY();
+    EXPECT_LT(boss->getBoundingBox().getMaxY(), titleBottom) << c.shape;
+    EXPECT_GT(line->getBoundingBox().getMinY(), buttonsTop) << c.shape;
+    EXPECT_GT(boss->getBoundingBox().getMinY(), line->getBoundingBox().getMaxY()) << c.shape;
+    // The buttons under it still answer.
+    tap(findNamed(window, "NoBtn"));
+    EXPECT_EQ(screenLayer()->getChildByTag(ExitWindow::TAG), nullptr) << c.shape;
+  }
 }
 
 TEST_F(ExitWindowTest, YesSavesAndEnds) {

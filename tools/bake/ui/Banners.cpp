@@ -311,13 +311,13 @@ void arrow(Canvas& c) {
   strokeInk(c, kInk);
 }
 
+// The door event's title. The debtor's speech bubble covers the bottom 44 rows of the picture,
+// so the board and both its lines stay above them.
 void doorHeader(Canvas& c) {
-  const double W = c.width(), H = c.height();
-  c.panel(6, 8, W - 12, H - 20, 26, RED, 5);
-  double tw = 0, th = 0;
-  c.measureText("撬开门！", 58, tw, th);
-  c.outlinedText("撬开门！", W / 2, 14, 58, GOLD, INK, 5, Align::Center);
-  c.outlinedText("30秒内连打30回！", W / 2, H - 46, 24, WHITE, INK, 3, Align::Center);
+  const double W = c.width();
+  c.panel(6, 4, W - 12, 90, 24, RED, 5);
+  c.outlinedText("撬开门！", W / 2, 6, 50, GOLD, INK, 5, Align::Center);
+  c.outlinedText("30秒内连打30回！", W / 2, 62, 22, WHITE, INK, 3, Align::Center);
 }
 
 void doorPanel(Canvas& c) {

@@ -153,6 +153,8 @@ void counter(Canvas& c, double cx, double bottom, double w, Rgb wood) {
 
 }  // namespace
 
+// In the office screen the header bar covers rows 0-270 of this picture and the header's signboard
+// the right of rows 272-348, so every level's signboard stands below row 345.
 void playerOffice(Canvas& c, int level) {
   cairo_t* cr = c.cr();
   const double W = 600, G = 512;  // ground line
@@ -202,9 +204,9 @@ void playerOffice(Canvas& c, int level) {
     case 1: {  // a small prefab room
       block(c, 110, 300, 380, G - 300, CREAM);
       roof(c, 110, 380, 300, 70, GRAY_DARK);
-      windows(c, 130, 330, 110, 80, 2, 1, INK, 0.5, 1);
+      windows(c, 130, 310, 110, 40, 2, 1, INK, 0.5, 1);
       door(c, 420, G, 60, 110, BLUE);
-      signboard(c, 300, 236, 200, 48, WHITE, RED, "小小金融", false);
+      signboard(c, 290, 356, 200, 44, WHITE, RED, "小小金融", false);
       counter(c, 290, G, 200, WOOD);
       // a potted plant
       c.roundedRect(50, G - 40, 40, 40, 6);
@@ -220,23 +222,23 @@ void playerOffice(Canvas& c, int level) {
     }
     case 2: {  // a shop front with a lit signboard
       block(c, 70, 240, 460, G - 240, {0.85, 0.78, 0.66});
-      windows(c, 90, 256, 420, 60, 5, 1, INK, 0.6, 2);
-      signboard(c, 300, 328, 380, 64, RED, GOLD, "钱庄  金融", true);
-      awning(c, 80, 400, 440, 28, GREEN, PAPER);
-      door(c, 455, G, 70, 90, WOOD);
+      windows(c, 90, 272, 420, 64, 5, 1, INK, 0.6, 2);
+      signboard(c, 300, 352, 380, 56, RED, GOLD, "钱庄  金融", true);
+      awning(c, 80, 418, 440, 24, GREEN, PAPER);
+      door(c, 455, G, 70, 80, WOOD);
       counter(c, 280, G, 240, WOOD);
       break;
     }
     case 3: {  // a rented floor of a tall building
       block(c, 60, 0, 480, G, {0.62, 0.66, 0.74});
-      windows(c, 75, 14, 450, 250, 6, 4, INK, 0.45, 3);
-      cairo_rectangle(cr, 60, 270, 480, 14);
+      windows(c, 75, 14, 450, 320, 6, 5, INK, 0.45, 3);
+      cairo_rectangle(cr, 60, 336, 480, 12);
       fillInk(c, GRAY_DARK, 3);
-      signboard(c, 300, 292, 420, 70, NIGHT, GOLD, "钱庄风云 金融", true);
-      cairo_rectangle(cr, 70, 372, 460, G - 372);
+      signboard(c, 300, 354, 420, 60, NIGHT, GOLD, "钱庄风云 金融", true);
+      cairo_rectangle(cr, 70, 424, 460, G - 424);
       fillInk(c, {0.75, 0.88, 0.95}, 3.5);
       for (double x = 70; x < 530; x += 92) {
-        cairo_move_to(cr, x, 372);
+        cairo_move_to(cr, x, 424);
         cairo_line_to(cr, x, G);
       }
       strokeInk(c, 2.5);
@@ -245,20 +247,19 @@ void playerOffice(Canvas& c, int level) {
     }
     default: {  // a downtown landmark: gold trims, columns and a flag
       block(c, 40, 0, 520, G, {0.96, 0.93, 0.86});
-      // the signboard stays below row 270: above it the header bar covers the picture
-      windows(c, 60, 10, 480, 230, 6, 3, GOLD_DARK, 0.7, 4);
-      cairo_rectangle(cr, 40, 246, 520, 20);
+      windows(c, 60, 10, 480, 300, 6, 4, GOLD_DARK, 0.7, 4);
+      cairo_rectangle(cr, 40, 316, 520, 18);
       fillInk(c, GOLD, 3.5);
-      signboard(c, 300, 278, 460, 76, RED_DARK, GOLD, "钱庄风云 总部", true);
+      signboard(c, 300, 346, 460, 64, RED_DARK, GOLD, "钱庄风云 总部", true);
       for (int i = 0; i < 6; ++i) {
         const double x = 66 + i * 88;
-        c.roundedRect(x, 374, 26, G - 374, 4);
-        gradientFill(c, 374, WHITE, G, {0.85, 0.80, 0.70});
+        c.roundedRect(x, 428, 26, G - 428, 4);
+        gradientFill(c, 428, WHITE, G, {0.85, 0.80, 0.70});
         strokeInk(c, 3);
       }
-      cairo_rectangle(cr, 40, 366, 520, 10);
+      cairo_rectangle(cr, 40, 420, 520, 10);
       fillInk(c, GOLD, 3);
-      cairo_rectangle(cr, 96, 380, 408, G - 380);
+      cairo_rectangle(cr, 96, 432, 408, G - 432);
       c.setColor({0.60, 0.78, 0.90}, 0.55);
       cairo_fill(cr);
       counter(c, 300, G, 300, {0.45, 0.25, 0.15});

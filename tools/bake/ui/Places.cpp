@@ -105,22 +105,9 @@ void strip(Canvas& c, int style) {
 
 // Depth shading laid over every strip: darker at its top and bottom edges.
 void stripShade(Canvas& c) {
-  cairo_t* cr = c.cr();
-  const double W = c.width(), H = c.height();
-  cairo_rectangle(cr, 0, 0, W, 26);
-  cairo_pattern_t* top = cairo_pattern_create_linear(0, 0, 0, 26);
-  cairo_pattern_add_color_stop_rgba(top, 0, INK.r, INK.g, INK.b, 0.40);
-  cairo_pattern_add_color_stop_rgba(top, 1, INK.r, INK.g, INK.b, 0.0);
-  cairo_set_source(cr, top);
-  cairo_fill(cr);
-  cairo_pattern_destroy(top);
-  cairo_rectangle(cr, 0, H - 30, W, 30);
-  cairo_pattern_t* bottom = cairo_pattern_create_linear(0, H - 30, 0, H);
-  cairo_pattern_add_color_stop_rgba(bottom, 0, INK.r, INK.g, INK.b, 0.0);
-  cairo_pattern_add_color_stop_rgba(bottom, 1, INK.r, INK.g, INK.b, 0.28);
-  cairo_set_source(cr, bottom);
-  cairo_fill(cr);
-  cairo_pattern_destroy(bottom);
+  const double H = c.height();
+  inkShade(c, 0, 0.40, 26, 0.0);
+  inkShade(c, H - 30, 0.0, H, 0.28);
 }
 
 // The veil of a locked strip: dark, with a padlock and a hint toward the plus button.
@@ -143,17 +130,24 @@ void stripVeil(Canvas& c) {
   c.outlinedText("未融资", cx, 150, 28, WHITE, INK, 3, Align::Center);
 }
 
-// Shadows under the office background, over the top of the debtor list.
-void shadowBand(Canvas& c, bool darkAtTop) {
+// The pavement behind the debtor list, seen in the gap between the list and the footer bar and
+// where the list bounces past its ends. Stretched to the list's height, so it has no feature
+// across its rows.
+void listFloor(Canvas& c) {
   cairo_t* cr = c.cr();
-  cairo_rectangle(cr, 0, 0, c.width(), c.height());
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, c.height());
-  cairo_pattern_add_color_stop_rgba(g, 0, INK.r, INK.g, INK.b, darkAtTop ? 0.45 : 0.0);
-  cairo_pattern_add_color_stop_rgba(g, 1, INK.r, INK.g, INK.b, darkAtTop ? 0.0 : 0.40);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  const double W = c.width(), H = c.height();
+  c.fill({0.60, 0.58, 0.56});
+  for (double x = 24; x < W; x += 64) {
+    cairo_move_to(cr, x, 0);
+    cairo_line_to(cr, x, H);
+  }
+  c.setColor(INK, 0.16);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
 }
+
+// Shadows under the office background, over the top of the debtor list.
+void shadowBand(Canvas& c, bool darkAtTop) { inkShade(c, 0, darkAtTop ? 0.45 : 0.0, c.height(), darkAtTop ? 0.0 : 0.40); }
 
 // The street in front of the player's office: dusk sky and skyline behind the office (rows
 // 0-360), the plaza where the debtors walk to the counter below.
@@ -245,6 +239,7 @@ void registerPlaces(Registry& r) {
   }
   r.frame("area8", "area_bg_secret.png", sized(640, 213, stripVeil));
   r.frame("area8", "area_bg_kage.png", sized(640, 213, stripShade));
+  r.frame("area8", "area_bg_floor.png", sized(640, 40, listFloor));
   r.frame("area8", "top_bg_kage01.png", sized(640, 40, [](Canvas& c) { shadowBand(c, true); }));
   r.frame("area8", "top_bg_kage.png", sized(640, 80, [](Canvas& c) { shadowBand(c, false); }));
   r.file("main_bg/top_bg.png", sized(640, 620, officeStreet));

@@ -115,4 +115,15 @@ void gradientFill(Canvas& c, double y0, Rgb top, double y1, Rgb bottom, double a
   cairo_pattern_destroy(g);
 }
 
+void inkShade(Canvas& c, double y0, double alpha0, double y1, double alpha1) {
+  cairo_t* cr = c.cr();
+  cairo_rectangle(cr, 0, y0, c.width(), y1 - y0);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
+  cairo_pattern_add_color_stop_rgba(g, 0, palette::INK.r, palette::INK.g, palette::INK.b, alpha0);
+  cairo_pattern_add_color_stop_rgba(g, 1, palette::INK.r, palette::INK.g, palette::INK.b, alpha1);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
 }  // namespace bake::ui

@@ -35,5 +35,8 @@ void starPath(Canvas& c, double cx, double cy, double outer, double inner, int p
 void burstPath(Canvas& c, double cx, double cy, double outer, double inner, int points, double jitter = 0);
 // A vertical gradient fill of the current path, top colour to bottom colour; the path is kept.
 void gradientFill(Canvas& c, double y0, Rgb top, double y1, Rgb bottom, double alpha = 1.0);
+// A shadow across the whole width from row y0 to row y1: ink of opacity alpha0 at y0 fading to
+// alpha1 at y1.
+void inkShade(Canvas& c, double y0, double alpha0, double y1, double alpha1);
 
 }  // namespace bake::ui

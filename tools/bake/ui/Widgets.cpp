@@ -343,10 +343,11 @@ void headerBar(Canvas& c) {
   c.setColor(GOLD);
   cairo_fill(cr);
   // the money field (money counter ends 250 right of centre; 円 at 290)
-  c.roundedRect(120, 10, 500, 48, 16);
+  c.roundedRect(120, 10, 500, 44, 16);
   fillInk(c, PAPER, 3.5);
-  // the income field below it
-  c.roundedRect(200, 62, 420, 30, 12);
+  // the income field below it, around its texts: the counter stands on row 83 and 回收中。
+  // is centred on row 70
+  c.roundedRect(200, 58, 420, 28, 12);
   fillInk(c, CREAM, 3);
   coin(c, 88, 34, 26);
   c.outlinedText("所持金", 20, 64, 20, GOLD, INK, 2.5);
@@ -394,6 +395,38 @@ void footerBar(Canvas& c) {
   }
 }
 
+// What lies under the footer bar down to the bottom of the screen (on a phone, the strip of the
+// banner ad): dark planks, the bar itself covering the top 113 rows.
+void footerBase(Canvas& c) {
+  cairo_t* cr = c.cr();
+  const double w = c.width(), h = c.height(), plank = 34;
+  const Rgb wood = darken(WOOD, 0.42);
+  c.fill(wood);
+  for (int row = 0; row * plank < h; ++row) {
+    const double y = row * plank;
+    cairo_rectangle(cr, 0, y, w, plank);
+    gradientFill(c, y, lighten(wood, 0.06), y + plank, darken(wood, 0.12));
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, y + 0.5);
+    cairo_line_to(cr, w, y + 0.5);
+    for (double x = (row % 2) * 110 + 60; x < w; x += 220) {  // staggered butt joints
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x, y + plank);
+    }
+    c.setColor(INK, 0.45);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    for (double x = (row % 2) * 110 + 48; x < w; x += 220) {  // nail heads beside each joint
+      for (double nx : {x, x + 24}) {
+        c.circle(nx, y + plank / 2, 2.2);
+        c.setColor(darken(wood, 0.45));
+        cairo_fill(cr);
+      }
+    }
+  }
+  inkShade(c, 113, 0.45, 127, 0.0);  // the bar's shadow on the planks just under it
+}
+
 // The comment strip under a debtor's face: a speech band with its tail reaching up-left.
 void commentStrip(Canvas& c) {
   cairo_t* cr = c.cr();
@@ -414,22 +447,30 @@ void commentStrip(Canvas& c) {
 void doorBubble(Canvas& c) {
   cairo_t* cr = c.cr();
   const double w = c.width(), h = c.height();
-  cairo_save(cr);
-  cairo_translate(cr, w / 2 + 14, h / 2);
-  cairo_scale(cr, (w - 44) / 2.0, (h - 16) / 2.0);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  // The balloon and its tail as one outline: both stroked at twice the ink width, then both
+  // filled white, which leaves the outer half of the stroke and no seam where they meet.
+  auto balloon = [&] {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2 + 14, h / 2);
+    cairo_scale(cr, (w - 44) / 2.0, (h - 16) / 2.0);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_close_path(cr);
+  };
+  auto tail = [&] {
+    cairo_move_to(cr, 54, h / 2 - 30);
+    cairo_line_to(cr, 4, h / 2 + 6);
+    cairo_line_to(cr, 60, h / 2 + 26);
+    cairo_close_path(cr);
+  };
+  balloon();
+  strokeInk(c, 2 * kInk);
+  tail();
+  strokeInk(c, 2 * kInk);
   c.setColor(WHITE);
-  cairo_fill_preserve(cr);
-  strokeInk(c);
-  cairo_move_to(cr, 44, h / 2 - 26);
-  cairo_line_to(cr, 2, h / 2 + 6);
-  cairo_line_to(cr, 50, h / 2 + 22);
-  c.setColor(WHITE);
-  cairo_fill_preserve(cr);
-  strokeInk(c);
-  cairo_rectangle(cr, 40, h / 2 - 24, 16, 44);
-  c.setColor(WHITE);
+  balloon();
+  cairo_fill(cr);
+  tail();
   cairo_fill(cr);
   // shaky sweat lines: the debtor is nervous
   for (int i = 0; i < 3; ++i) {
@@ -524,6 +565,7 @@ void registerWidgets(Registry& r) {
   r.frame("parts1", "top_right.png", sized(220, 76, headerSign));
   r.frame("parts1", "top_config_btn.png", sized(80, 80, gearButton));
   r.frame("parts1", "menu_bg.png", sized(640, 113, footerBar));
+  r.frame("parts1", "menu_bg_base.png", sized(640, 213, footerBase));
   r.frame("parts1", "menu0_b.png", sized(200, 92, [](Canvas& c) { menuButton(c, Menu::Office); }));
   r.frame("parts1", "menu1_b.png", sized(200, 92, [](Canvas& c) { menuButton(c, Menu::Shop); }));
   r.frame("parts1", "menu2_b.png", sized(200, 92, [](Canvas& c) { menuButton(c, Menu::Record); }));
