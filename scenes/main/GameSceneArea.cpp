@@ -160,12 +160,12 @@ void GameScene::showArea() {
   list->addChild(container, AREA_CONTAINER_TAG, AREA_CONTAINER_TAG);
   addChild(list, AREA_LIST_TAG, AREA_LIST_TAG);
 
-  // From the footer's top to the list's top: the gap under the list and whatever a bounce uncovers.
+  // Up from the footer's top: the gap under the list and whatever a bounce uncovers. The picture
+  // is as tall as the list can be and is drawn unscaled (a stretched picture costs a software
+  // renderer dearly); above a shorter list the office background hides the rest of it.
   if (auto* floor = engine::Sprite::createWithSpriteFrameName("area_bg_floor.png"); floor && top > footerHeight) {
-    const engine::Size size = floor->getContentSize();
     floor->setAnchorPoint(engine::Vec2(0.5f, 0));
     floor->setPosition(winSize.width / 2, footerHeight);
-    floor->setScale(winSize.width / size.width, (top - footerHeight) / size.height);
     addChild(floor, LIST_FLOOR_TAG, LIST_FLOOR_TAG);
   }
 }

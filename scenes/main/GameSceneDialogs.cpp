@@ -153,8 +153,9 @@ void GameScene::showSettingWindow() {
     menu->addChild(seSwitch);
     lowest = std::min(lowest, seSwitch->getBoundingBox().getMinY());
   }
-  addBorder(overlay, centreX, lowest - 50);
+  engine::Node* lowBorder = addBorder(overlay, centreX, lowest - 50);
 
+  bool adShown = false;
   KestoAdManager* ads = KestoAdManager::getInstance();
   if (!KestoAdManager::isReview() && ads->checkKestoAd()) {
     float offset = 0;
@@ -169,7 +170,16 @@ void GameScene::showSettingWindow() {
       adMenu->setPosition(0, 0);
       overlay->addChild(adMenu);
       offset += width + 15;
+      adShown = true;
     }
+  }
+  // Without the catalogue's ads their place would stay bare; there is no OK button either, so
+  // the player is told that a switch needs no saving.
+  if (!adShown) {
+    auto* hint = WindowFrame::text("切换后立即生效并保存。", 26, 0, engine::TextAlign::Center);
+    hint->setName("SettingHint");
+    hint->setPosition(centreX, (bottomOf(lowBorder, lowest - 50) + WindowFrame::bottom(frame)) / 2);
+    overlay->addChild(hint);
   }
 
   addWindowCloseButton(overlay, frame);

@@ -66,6 +66,11 @@ TEST_F(DialogsTest, TheMusicSwitchStopsAndRestartsTheMusicOfTheMoment) {
   enterOffice();
   tap("GameScene/96/SettingBtn");
   ASSERT_NE(window(), nullptr);
+  // Without the catalogue's ads, their place tells that a switch needs no saving.
+  engine::Node* hint = findNamed(window(), "SettingHint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_GT(hint->getBoundingBox().getMinY(), 568 - 530 / 2);
+  EXPECT_LT(hint->getBoundingBox().getMaxY(), toggle("SeSwitch")->getBoundingBox().getMinY() - 50);
   EXPECT_EQ(toggleFrame(toggle("BgmSwitch")), "on.png");
   tapNamed(window(), "BgmSwitch");
   EXPECT_EQ(music->getBgm(), 0);
@@ -122,6 +127,7 @@ TEST_F(DialogsTest, TheCataloguesIconAndAdsAreShownAndOpenTheirStorePages) {
     for (auto* item : c->getChildren())
       if (item->getName() == "AdItem") items.push_back(item);
   ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(findNamed(window(), "SettingHint"), nullptr);
   EXPECT_FLOAT_EQ(items[0]->getBoundingBox().getMaxX(), 320);
   EXPECT_FLOAT_EQ(items[1]->getBoundingBox().getMinX(), 320 + 15);
   EXPECT_FLOAT_EQ(items[0]->getBoundingBox().getMinY(), 568 - 530 / 2 + 30);

@@ -130,9 +130,10 @@ void stripVeil(Canvas& c) {
   c.outlinedText("未融资", cx, 150, 28, WHITE, INK, 3, Align::Center);
 }
 
-// The pavement behind the debtor list, seen in the gap between the list and the footer bar and
-// where the list bounces past its ends. Stretched to the list's height, so it has no feature
-// across its rows.
+// The pavement behind the debtor list, seen in the 20 rows between the list and the footer bar
+// (its bottom rows) and where the list bounces past its ends. As tall as the list and its gap
+// can be: 1136 less the office background and the footer bar, plus the 20 rows the list overlaps
+// the background by.
 void listFloor(Canvas& c) {
   cairo_t* cr = c.cr();
   const double W = c.width(), H = c.height();
@@ -144,6 +145,7 @@ void listFloor(Canvas& c) {
   c.setColor(INK, 0.16);
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
+  inkShade(c, H - 20, 0.30, H - 8, 0.0);  // under the list's lower edge
 }
 
 // Shadows under the office background, over the top of the debtor list.
@@ -239,7 +241,7 @@ void registerPlaces(Registry& r) {
   }
   r.frame("area8", "area_bg_secret.png", sized(640, 213, stripVeil));
   r.frame("area8", "area_bg_kage.png", sized(640, 213, stripShade));
-  r.frame("area8", "area_bg_floor.png", sized(640, 40, listFloor));
+  r.frame("area8", "area_bg_floor.png", sized(640, 343, listFloor));
   r.frame("area8", "top_bg_kage01.png", sized(640, 40, [](Canvas& c) { shadowBand(c, true); }));
   r.frame("area8", "top_bg_kage.png", sized(640, 80, [](Canvas& c) { shadowBand(c, false); }));
   r.file("main_bg/top_bg.png", sized(640, 620, officeStreet));
