@@ -234,7 +234,7 @@ void itemIcon(Canvas& c, Item item, bool window) {
   cairo_restore(cr);
 }
 
-// The "済" seal: a red double ring, slightly rough, stamped at an angle.
+// The "完成" seal (bought, built, held): a red double ring, slightly rough, stamped at an angle.
 void stamp(Canvas& c) {
   cairo_t* cr = c.cr();
   const double s = c.width(), cx = s / 2, cy = s / 2;
@@ -250,8 +250,8 @@ void stamp(Canvas& c) {
   cairo_set_line_width(cr, s * 0.018);
   cairo_stroke(cr);
   double tw = 0, th = 0;
-  c.measureText("済", s * 0.46, tw, th);
-  c.text("済", 0, -th / 2, s * 0.46, ink, Align::Center);
+  c.measureText("完成", s * 0.3, tw, th);
+  c.text("完成", 0, -th / 2, s * 0.3, ink, Align::Center);
   cairo_restore(cr);
   // worn speckles where the seal did not take the ink
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
