@@ -58,15 +58,29 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
   updateVisibleArea();
 }
 
+void Director::keepVisibleArea(bool keep) {
+  keepVisibleArea_ = keep;
+  if (!keep) updateVisibleArea();
+}
+
 void Director::updateVisibleArea() {
+  if (keepVisibleArea_) {
+    // The same area, as large as fits, centred between bars.
+    scale_ = std::min(frameSize_.width / visibleSize_.width, frameSize_.height / visibleSize_.height);
+    letterbox_ = Vec2((frameSize_.width - visibleSize_.width * scale_) / 2,
+                      (frameSize_.height - visibleSize_.height * scale_) / 2);
+    return;
+  }
   // No border: fill the screen with the larger ratio; what overflows is cut off evenly.
   scale_ = std::max(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
   visibleSize_ = Size(frameSize_.width / scale_, frameSize_.height / scale_);
   visibleOrigin_ = Vec2((designSize_.width - visibleSize_.width) / 2, (designSize_.height - visibleSize_.height) / 2);
+  letterbox_ = Vec2();
 }
 
 Vec2 Director::convertFramePointToDesign(const Vec2& pixelPoint) const {
-  return Vec2(visibleOrigin_.x + pixelPoint.x / scale_, visibleOrigin_.y + (frameSize_.height - pixelPoint.y) / scale_);
+  return Vec2(visibleOrigin_.x + (pixelPoint.x - letterbox_.x) / scale_,
+              visibleOrigin_.y + (frameSize_.height - letterbox_.y - pixelPoint.y) / scale_);
 }
 
 void Director::setAnimationInterval(double seconds) {
@@ -128,10 +142,15 @@ void Director::step(float dt) {
   MainThread::drain();
   applyPendingScene();
   if (renderer_ && running_) {
+    // The bars of a letter-boxed area: the design point at the output's bottom-left corner lies
+    // that far outside the visible area, and nothing is drawn over them.
+    const bool boxed = letterbox_.x > 0 || letterbox_.y > 0;
     renderer_->setViewport(static_cast<int>(frameSize_.width + 0.5f), static_cast<int>(frameSize_.height + 0.5f),
-                           scale_, visibleOrigin_);
+                           scale_, visibleOrigin_ - letterbox_ * (1 / scale_));
     renderer_->beginFrame(clearColor_);
+    if (boxed) renderer_->pushClip(getVisibleRect());
     running_->visit(*renderer_, AffineTransform::identity());
+    if (boxed) renderer_->popClip();
     renderer_->endFrame();
   }
   AutoreleasePool::getInstance().clear();
@@ -152,6 +171,7 @@ void Director::reset() {
   eventDispatcher_->removeAllEventListeners();
   MainThread::drain();
   AutoreleasePool::getInstance().clear();
+  keepVisibleArea_ = false;
   frameSize_ = Size(640, 1136);
   designSize_ = Size(640, 1136);
   platform_ = PlatformKind::NONE;

@@ -58,8 +58,17 @@ class Director {
   // Records the view's name (the window title); keeps the frame size if one was set.
   void createView(const std::string& name);
   const std::string& getViewName() const { return viewName_; }
-  // The window size in pixels.
+  // The window size in pixels. Normally the no-border policy then decides the visible area
+  // afresh; while the visible area is kept (below), the same area is scaled to fit the new size
+  // instead, centred, with bars of the clear colour where the shapes differ.
   void setFrameSize(float pixelWidth, float pixelHeight);
+  // Keeps the visible area as it stands through later frame sizes. Screens lay themselves out
+  // once, against the visible area of the moment they are built, so a desktop window resized
+  // after launch must not move the area under them: it is letter-boxed instead.
+  void keepVisibleArea(bool keep);
+  bool isVisibleAreaKept() const { return keepVisibleArea_; }
+  // Pixels of bar left and below the picture (0, 0 unless the kept area is letter-boxed).
+  Vec2 getLetterbox() const { return letterbox_; }
   Size getFrameSize() const { return frameSize_; }
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   Size getDesignResolutionSize() const { return designSize_; }
@@ -132,6 +141,8 @@ class Director {
   Size visibleSize_{640, 1136};
   Vec2 visibleOrigin_;
   float scale_ = 1;
+  bool keepVisibleArea_ = false;
+  Vec2 letterbox_;
   Color4B clearColor_{0, 0, 0, 255};
   double animationInterval_ = 1.0 / 60;
   bool animationStopped_ = false;

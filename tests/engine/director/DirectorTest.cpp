@@ -52,6 +52,46 @@ TEST_F(EngineTest, NoBorderPolicyFillsTheScreenAndCutsTheOverflowEvenly) {
   EXPECT_EQ(director()->getFrameSize(), Size(720, 1280));
 }
 
+// Screens are laid out against the visible area they were built in: once it is kept, a window
+// resized to another shape shows the same area as large as fits, centred between bars, and
+// touches and drawing follow the picture, not the window.
+TEST_F(EngineTest, AKeptVisibleAreaIsLetterBoxedInAResizedWindow) {
+  director()->setFrameSize(405, 720);
+  director()->setDesignResolutionSize(640, 1136, ResolutionPolicy::NO_BORDER);
+  const Rect area = director()->getVisibleRect();
+  director()->keepVisibleArea(true);
+  const struct {
+    float w, h;
+    Vec2 bars;  // left and bottom, pixels
+  } cases[] = {
+      {1280, 720, Vec2((1280 - 720 * area.size.width / area.size.height) / 2, 0)},  // wide: bars at the sides
+      {405, 1440, Vec2(0, (1440 - 405 * area.size.height / area.size.width) / 2)},  // tall: bars above and below
+      {810, 1440, Vec2(0, 0)},                                                       // the same shape, larger
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.w);
+    director()->setFrameSize(c.w, c.h);
+    EXPECT_EQ(director()->getVisibleRect(), area);
+    EXPECT_NEAR(director()->getLetterbox().x, c.bars.x, 0.01);
+    EXPECT_NEAR(director()->getLetterbox().y, c.bars.y, 0.01);
+    const Vec2 topLeft = director()->convertFramePointToDesign(Vec2(c.bars.x, c.bars.y));
+    const Vec2 bottomRight = director()->convertFramePointToDesign(Vec2(c.w - c.bars.x, c.h - c.bars.y));
+    EXPECT_NEAR(topLeft.x, area.getMinX(), 0.01);
+    EXPECT_NEAR(topLeft.y, area.getMaxY(), 0.01);
+    EXPECT_NEAR(bottomRight.x, area.getMaxX(), 0.01);
+    EXPECT_NEAR(bottomRight.y, area.getMinY(), 0.01);
+    // Nothing is drawn over the bars: a letter-boxed frame is clipped to the visible area.
+    step();
+    ASSERT_EQ(renderer.clips.empty(), c.bars.x == 0 && c.bars.y == 0);
+    if (!renderer.clips.empty()) {
+      EXPECT_EQ(renderer.clips.front(), area);
+    }
+  }
+  director()->keepVisibleArea(false);  // the no-border policy decides again
+  EXPECT_EQ(director()->getLetterbox(), Vec2());
+  EXPECT_NEAR(director()->getVisibleSize().height, 1136, 0.01);
+}
+
 // A scene that writes its enter and exit into a journal.
 class JournalScene : public Scene {
  public:
