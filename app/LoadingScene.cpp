@@ -24,9 +24,7 @@ LoadingScene* LoadingScene::create() { return engine::makeRef<LoadingScene>(); }
 bool LoadingScene::init() {
   if (!engine::Layer::init()) return false;
   auto* director = engine::Director::getInstance();
-  visibleSize = director->getVisibleSize();
-  winSize = director->getWinSize();
-  visibleOrigin = director->getVisibleOrigin();
+  director->getScreenArea(visibleSize, winSize, visibleOrigin);
 
   NativeLauncher::sendScreen("LoadingScene");
 

@@ -15,10 +15,7 @@ OpeningScene* OpeningScene::create() { return engine::makeRef<OpeningScene>(); }
 
 bool OpeningScene::init() {
   if (!engine::Layer::init()) return false;
-  auto* director = engine::Director::getInstance();
-  visibleSize = director->getVisibleSize();
-  winSize = director->getWinSize();
-  visibleOrigin = director->getVisibleOrigin();
+  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
 
   NativeLauncher::sendScreen("OpeningScene");
   // Seen as soon as it starts: a game closed during the opening does not show it again.

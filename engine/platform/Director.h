@@ -78,6 +78,13 @@ class Director {
   Size getVisibleSize() const { return visibleSize_; }
   Vec2 getVisibleOrigin() const { return visibleOrigin_; }
   Rect getVisibleRect() const { return Rect(visibleOrigin_, visibleSize_); }
+  // The three sizes a screen lays itself out against, read at once: the visible size, the
+  // window (design) size and the visible origin.
+  void getScreenArea(Size& visibleSize, Size& winSize, Vec2& visibleOrigin) const {
+    visibleSize = visibleSize_;
+    winSize = designSize_;
+    visibleOrigin = visibleOrigin_;
+  }
   // Pixels per design point.
   float getDesignScale() const { return scale_; }
   // A window point in pixels (origin top-left, y down) as a design point.

@@ -90,10 +90,7 @@ ShutterLayer* ShutterLayer::create() { return engine::makeRef<ShutterLayer>(); }
 
 bool ShutterLayer::init() {
   if (!engine::Layer::init()) return false;
-  auto* director = engine::Director::getInstance();
-  visibleSize = director->getVisibleSize();
-  winSize = director->getWinSize();
-  visibleOrigin = director->getVisibleOrigin();
+  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
 
   overlayLayer = ModalLayer::create();
   addChild(overlayLayer, kTagOverlay, kTagOverlay);

@@ -30,10 +30,7 @@ GameScene* GameScene::create() { return engine::makeRef<GameScene>(); }
 
 bool GameScene::init() {
   if (!engine::Layer::init()) return false;
-  auto* director = engine::Director::getInstance();
-  visibleSize = director->getVisibleSize();
-  winSize = director->getWinSize();
-  visibleOrigin = director->getVisibleOrigin();
+  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
   dataManager = DataManager::getInstance();
 
   ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });

@@ -33,10 +33,7 @@ HeaderLayer* HeaderLayer::create() { return engine::makeRef<HeaderLayer>(); }
 
 bool HeaderLayer::init() {
   if (!engine::Layer::init()) return false;
-  auto* director = engine::Director::getInstance();
-  visibleSize = director->getVisibleSize();
-  winSize = director->getWinSize();
-  visibleOrigin = director->getVisibleOrigin();
+  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
   dataManager = DataManager::getInstance();
 
   const float top = visibleOrigin.y + visibleSize.height;

@@ -26,10 +26,7 @@ UILayer* UILayer::create() { return engine::makeRef<UILayer>(); }
 
 bool UILayer::init() {
   if (!engine::Layer::init()) return false;
-  auto* director = engine::Director::getInstance();
-  visibleSize = director->getVisibleSize();
-  winSize = director->getWinSize();
-  visibleOrigin = director->getVisibleOrigin();
+  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
   dataManager = DataManager::getInstance();
   audioManager = AudioManager::getInstance();
   setContentSize(engine::Size(visibleSize.width, visibleOrigin.y + BAR_HEIGHT));

@@ -140,10 +140,7 @@ RecordScene* RecordScene::create() { return engine::makeRef<RecordScene>(); }
 
 bool RecordScene::init() {
   if (!engine::Layer::init()) return false;
-  auto* director = engine::Director::getInstance();
-  visibleSize = director->getVisibleSize();
-  winSize = director->getWinSize();
-  visibleOrigin = director->getVisibleOrigin();
+  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
 
   ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });
 

@@ -98,10 +98,7 @@ bool ScenarioLayer::init() {
   for (const char* atlas : TALK_ATLAS) engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
 
   if (!engine::Layer::init()) return false;
-  auto* director = engine::Director::getInstance();
-  visibleSize = director->getVisibleSize();
-  winSize = director->getWinSize();
-  visibleOrigin = director->getVisibleOrigin();
+  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
 
   // Any touch anywhere shows the next line, and nothing below the player sees it.
   auto* listener = engine::EventListenerTouchOneByOne::create();

@@ -49,10 +49,7 @@ ShopScene* ShopScene::create() { return engine::makeRef<ShopScene>(); }
 
 bool ShopScene::init() {
   if (!engine::Layer::init()) return false;
-  auto* director = engine::Director::getInstance();
-  visibleSize = director->getVisibleSize();
-  winSize = director->getWinSize();
-  visibleOrigin = director->getVisibleOrigin();
+  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
 
   ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });
 
