@@ -1,0 +1,529 @@
+// The web build played in Debian's Chromium, headless, through the DevTools protocol, from a
+// loopback server:
+//   tutorial  a new game played through the whole tutorial by the scripted session of
+//             tests/play/tutorial.play inside the page; a second tab opened meanwhile refuses to
+//             start; a reload finds the finished tutorial and its money; offline, it still opens
+//   one-game  the second-tab rule without Web Locks (the broadcast-channel fallback)
+//   storage   IndexedDB missing, or full: a line on the page, and the game still plays
+//   share     a rewarded share through the share sheet, and through a new tab
+//   phone     phone emulation (touch, 390 x 844, pixel ratio 3): real touches converted from design
+//             points, the first finger only, the phone's back button as the game's back key
+//   screens   the office, shop and record screens of tests/play/*-screens.play in the browser
+//             against the headless desktop run of the same script, save and seed
+// Pictures and figures go to --out. Usage:
+//   node tests/web/browser-test.mjs --web build/web --desktop build/test/bin/loan-office \
+//     --repo . --out build/test/web-test [--only tutorial,phone] [--chromium /usr/bin/chromium]
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, copyFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { createServer } from '../../web/serve.mjs';
+
+const NOW = '1767603600';  // 2026-01-05, the day the fixture saves took their login bonus
+const BASE_ARGS = ['--now', NOW, '--seed', '1'];
+const LAUNCH_TIMEOUT = 60000;
+const SCRIPT_TIMEOUT = 150000;
+const WHOLE_RUN_TIMEOUT = 600000;
+
+// --- Options ------------------------------------------------------------------------------------
+
+function options(argv) {
+  const opt = { web: 'build/web', desktop: null, repo: '.', out: null, only: null, chromium: null };
+  for (let i = 0; i < argv.length; ++i) {
+    const name = argv[i].replace(/^--/, '');
+    if (!(name in opt) || i + 1 >= argv.length) throw new Error(`unknown or incomplete option ${argv[i]}`);
+    opt[name] = argv[++i];
+  }
+  opt.repo = resolve(opt.repo);
+  opt.web = resolve(opt.web);
+  opt.out = resolve(opt.out || join(tmpdir(), 'loan-office-web-test'));
+  opt.chromium = opt.chromium || process.env.LOAN_OFFICE_CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
+  return opt;
+}
+
+function findOnPath(names) {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const n of names) if (dir && existsSync(join(dir, n))) return join(dir, n);
+  }
+  return '/usr/bin/chromium';
+}
+
+const opt = options(process.argv.slice(2));
+mkdirSync(opt.out, { recursive: true });
+const fixture = (name) => join(opt.repo, 'tests/fixtures/saves', name);
+const play = (name) => readFileSync(join(opt.repo, 'tests/play', name), 'utf8');
+const base64 = (path) => readFileSync(path).toString('base64');
+
+// The last lines the pages logged, shown when a case fails.
+const recent = [];
+function remember(line) {
+  recent.push(line);
+  if (recent.length > 40) recent.shift();
+}
+
+// The plain entries of a property list (a save).
+function plistValues(text) {
+  const values = {};
+  for (const m of text.matchAll(/<key>([^<]+)<\/key>\s*<(integer|string|real)>([^<]*)<\/\2>/g)) values[m[1]] = m[3];
+  return values;
+}
+
+// --- The page -----------------------------------------------------------------------------------
+
+// A fresh profile's page (own storage, service worker and locks) showing the game.
+async function openGame(context, url, { test = {}, device = null, before = null } = {}) {
+  const page = await context.newPage();
+  page.on('console', (m) => remember(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => remember(`pageerror: ${e.message}`));
+  await page.emulateTimezone('UTC');
+  if (device) await page.emulate(device);
+  else await page.setViewport({ width: 640, height: 1136, deviceScaleFactor: 1 });
+  if (before) await page.evaluateOnNewDocument(before);
+  page.testScript = await page.evaluateOnNewDocument((t) => { window.LOAN_OFFICE_TEST = t; }, test);
+  await page.goto(url, { waitUntil: 'domcontentloaded', timeout: LAUNCH_TIMEOUT });
+  return page;
+}
+
+// Waits until the page's phase is one of `phases`; a failed start ends the wait at once.
+async function phase(page, phases, timeout = LAUNCH_TIMEOUT) {
+  const list = [].concat(phases);
+  const handle = await page.waitForFunction((l) => {
+    const s = window.loanOfficePage;
+    return s && (l.includes(s.phase) || s.phase === 'failed') && s.phase;
+  }, { timeout, polling: 100 }, list);
+  const seen = await handle.jsonValue();
+  if (!list.includes(seen)) throw new Error(`the page's phase is ${seen}, not ${list.join(' or ')}`);
+}
+
+// The result of the scripted session the page was opened with.
+async function scriptEnd(page) {
+  const handle = await page.waitForFunction(() => window.loanOfficePage && window.loanOfficePage.scriptResult,
+                                            { timeout: SCRIPT_TIMEOUT, polling: 200 });
+  const result = await handle.jsonValue();
+  if (!result.ok) throw new Error(`the script failed at line ${result.line}: ${result.error}`);
+}
+
+// The game is drawing and its scene is up.
+async function running(page, scene = 'GameScene') {
+  await phase(page, 'running');
+  await page.waitForFunction((s) => {
+    try {
+      return JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])).children
+        .some((c) => c.class === s || c.name === s);
+    } catch (e) {
+      return false;
+    }
+  }, { timeout: SCRIPT_TIMEOUT, polling: 200 }, scene);
+}
+
+const nodes = (page) => page.evaluate(() => JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])));
+
+// Runs script commands in the running game; fails the case on a failed check.
+async function commands(page, text) {
+  const result = await page.evaluate((t) => JSON.parse(window.Module.ccall('lo_script', 'string', ['string'], [t])), text);
+  if (!result.ok) throw new Error(`"${text.split('\n')[result.line - 1] || text}" failed: ${result.error}`);
+}
+
+// Writes /data to IndexedDB now and waits until the browser has it.
+async function flush(page) {
+  const ok = await page.evaluate(() => new Promise((done) => {
+    const before = window.Module.onDataSynced;
+    window.Module.onDataSynced = (good) => { window.Module.onDataSynced = before; if (before) before(good); done(good); };
+    window.Module.ccall('lo_sync', null, [], []);
+  }));
+  if (!ok) throw new Error('the save did not reach IndexedDB');
+}
+
+// The saved game's values (the property list's plain entries).
+async function saved(page) {
+  return plistValues(await page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/data/data.plist'))));
+}
+
+function find(tree, test, found = []) {
+  if (test(tree)) found.push(tree);
+  for (const c of tree.children || []) find(c, test, found);
+  return found;
+}
+const byPath = (tree, tag) => (tree.children || []).find((c) => c.tag === tag || c.name === tag || c.class === tag);
+
+function expectEqual(what, got, want) {
+  if (String(got) !== String(want)) throw new Error(`${what}: ${got}, expected ${want}`);
+}
+
+// --- Cases --------------------------------------------------------------------------------------
+
+const cases = {};
+
+cases.tutorial = async (browser, url, report) => {
+  const context = await browser.createBrowserContext();
+  try {
+    // Ends in the background, saved, as the desktop's run ends: the money is that of the script's
+    // last frame, not of the live frames after it.
+    const page = await openGame(context, url, { test: { args: BASE_ARGS, script: `${play('tutorial.play')}\nbackground\n` } });
+    await scriptEnd(page);
+    await running(page);
+
+    // A second tab while the game runs: it says so and never loads the game.
+    const second = await openGame(context, url);
+    await phase(second, 'refused');
+    const said = await second.evaluate(() => document.getElementById('panel').innerText);
+    if (!said.includes('已经在另一个标签页')) throw new Error(`the second tab says: ${said}`);
+    if (await second.evaluate(() => typeof window.Module !== 'undefined')) throw new Error('the second tab loaded the game');
+
+    await flush(page);
+    const before = await saved(page);
+    expectEqual('tutorial state', before._tutorialState, 15);
+    expectEqual('money', before._money, 2103);
+
+    // The same page again, clock at the start: nothing credited, the office as it was left.
+    await page.removeScriptToEvaluateOnNewDocument(page.testScript.identifier);
+    await page.evaluateOnNewDocument((t) => { window.LOAN_OFFICE_TEST = t; }, { args: BASE_ARGS });
+    const loaded = Date.now();
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await running(page);
+    report.reloadToOffice = `${Date.now() - loaded} ms`;
+    const after = await saved(page);
+    const tree = await nodes(page);
+    if (find(tree, (n) => n.tag === 193 && n.visible).length) throw new Error('a tutorial window is open after the reload');
+    // The debtors earn a few hundredths of a yen a second while the page runs.
+    if (!find(tree, (n) => /^2,?10[3-5]$/.test(n.text || '') && n.visible).length) {
+      throw new Error(`no label shows the money 2,103: ${JSON.stringify(find(tree, (n) => /\d,\d{3}/.test(n.text || '')).map((n) => n.text))}`);
+    }
+    expectEqual('tutorial state after the reload', after._tutorialState, 15);
+    expectEqual('money after the reload', after._money, 2103);
+    await second.close();
+
+    // Offline, from the service worker's copy of this build.
+    await page.waitForFunction(async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      return reg && reg.active && reg.active.state === 'activated' && navigator.serviceWorker.controller;
+    }, { timeout: LAUNCH_TIMEOUT, polling: 200 });
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await running(page);
+    expectEqual('money offline', (await saved(page))._money, 2103);
+    await page.setOfflineMode(false);
+    await page.screenshot({ path: join(opt.out, 'tutorial-reloaded.png') });
+  } finally {
+    await context.close();
+  }
+};
+
+cases['one-game'] = async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  const noLocks = () => { Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }); };
+  try {
+    const first = await openGame(context, url, { test: { args: BASE_ARGS }, before: noLocks });
+    await running(first);
+    expectEqual('how the first page holds the game', await first.evaluate(() => window.loanOfficePage.lock), 'channel');
+    const second = await openGame(context, url, { before: noLocks });
+    await phase(second, 'refused');
+  } finally {
+    await context.close();
+  }
+};
+
+cases.storage = async (browser, url, report) => {
+  const table = [
+    { kind: 'unavailable', before: () => { Object.defineProperty(window, 'indexedDB', { get: () => undefined }); } },
+    {
+      kind: 'full',
+      before: () => {
+        IDBObjectStore.prototype.put = function () { throw new DOMException('the quota is used up', 'QuotaExceededError'); };
+      },
+    },
+  ];
+  for (const row of table) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await openGame(context, url, { test: { args: BASE_ARGS }, before: row.before });
+      await running(page);
+      await commands(page, 'wait 1\nrepeat 5 tap-node **/TapBtn\nbackground\nforeground');
+      if (row.kind === 'full') await page.evaluate(() => window.Module.ccall('lo_sync', null, [], []));
+      await page.waitForFunction((k) => window.loanOfficePage.storage === k, { timeout: 10000 }, row.kind);
+      const line = await page.evaluate(() => !document.getElementById('notice').hidden && document.getElementById('notice').innerText);
+      if (!line) throw new Error(`${row.kind}: no line on the page`);
+      await commands(page, 'repeat 3 tap-node **/TapBtn\nexpect GameScene');
+      report[row.kind] = line.split('\n')[0];
+    } finally {
+      await context.close();
+    }
+  }
+};
+
+cases.share = async (browser, url) => {
+  // The shop's x3 boost window: share on Twitter for one more boost.
+  const toShare = 'wait 8.5\ntap-node **/SpartBtn\nexpect ShopScene\nwait 0.5\ntap-node ShopScene/115/116/ItemBtn1\n' +
+                  'tap-node ShopScene/193/**/TwitterBtn\nwait 0.5';
+  const table = [
+    {
+      how: 'share sheet',
+      before: () => {
+        window.shared = [];
+        navigator.share = (data) => { window.shared.push(data.text || data.url); return Promise.resolve(); };
+        navigator.canShare = () => false;
+      },
+      back: async () => {},
+    },
+    {
+      how: 'new tab',
+      before: () => {
+        window.shared = [];
+        Object.defineProperty(Navigator.prototype, 'share', { get: () => undefined });
+        window.open = (address) => { window.shared.push(address); return {}; };
+      },
+      // The player goes to the other tab and comes back.
+      back: (page) => page.evaluate(() => { window.dispatchEvent(new Event('blur')); window.dispatchEvent(new Event('focus')); }),
+    },
+  ];
+  for (const row of table) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await openGame(context, url, {
+        test: { args: BASE_ARGS, script: toShare, files: { '/data/data.plist': base64(fixture('shop-funds.plist')) } },
+        before: row.before,
+      });
+      await scriptEnd(page);
+      await running(page, 'ShopScene');
+      const start = Number(plistValues(readFileSync(fixture('shop-funds.plist'), 'utf8'))._miniFeverNum || 0);
+      await row.back(page);
+      await commands(page, 'wait 0.2\nbackground\nforeground');
+      const shared = await page.evaluate(() => window.shared);
+      if (shared.length !== 1) throw new Error(`${row.how}: shared ${JSON.stringify(shared)}`);
+      if (row.how === 'new tab' && !shared[0].startsWith('https://twitter.com/intent/tweet?text=')) {
+        throw new Error(`new tab: opened ${shared[0]}`);
+      }
+      expectEqual(`${row.how}: x3 boosts after the share`, (await saved(page))._miniFeverNum, start + 1);
+    } finally {
+      await context.close();
+    }
+  }
+};
+
+cases.phone = async (browser, url, report) => {
+  const context = await browser.createBrowserContext();
+  const device = {
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36',
+  };
+  try {
+    const page = await openGame(context, url, {
+      test: { args: BASE_ARGS, files: { '/data/data.plist': base64(fixture('office-busy.plist')) } },
+      device,
+    });
+    await running(page);
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { width: c.width, height: c.height, css: [c.clientWidth, c.clientHeight], scroll: [scrollX, scrollY] };
+    });
+    expectEqual('drawing buffer', `${canvas.width}x${canvas.height}`, '1170x2532');
+    await commands(page, 'wait 2');  // past the login bonus and cut-ins of the launch
+
+    // Design points to page points under the no-border policy the engine applies.
+    const scale = Math.max(390 / 640, 844 / 1136);
+    const visible = { w: 390 / scale, h: 844 / scale };
+    const origin = { x: (640 - visible.w) / 2, y: (1136 - visible.h) / 2 };
+    const toPage = (x, y) => ({ x: (x - origin.x) * scale, y: (visible.h - (y - origin.y)) * scale });
+    const tapButton = find(await nodes(page), (n) => n.name === 'TapBtn' && n.visible)[0];
+    if (!tapButton) throw new Error('no telephone to tap');
+    const at = toPage(tapButton.box[0] + tapButton.box[2] / 2, tapButton.box[1] + tapButton.box[3] / 2);
+
+    const taps = async () => {
+      await commands(page, 'background\nforeground');
+      return Number((await saved(page))._totalTaped);
+    };
+    const start = await taps();
+    for (let i = 0; i < 5; ++i) await page.touchscreen.tap(at.x, at.y);
+    await commands(page, 'wait 0.2');
+    expectEqual('taps counted from five touches', (await taps()) - start, 5);
+
+    // Two fingers down together, lifted together: one touch of the telephone.
+    const cdp = await page.createCDPSession();
+    const finger = (id, dx) => ({ x: at.x + dx, y: at.y, id });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(1, 0)] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(1, 0), finger(2, 6)] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [finger(1, 0)] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await commands(page, 'wait 0.2');
+    const second = await taps();
+    expectEqual('taps counted from a two-finger touch', second - start, 6);
+
+    // A swipe over the picture neither scrolls nor zooms the page.
+    await page.touchscreen.touchStart(200, 700);
+    await page.touchscreen.touchMove(200, 200);
+    await page.touchscreen.touchEnd();
+    const still = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
+    expectEqual('page scroll and zoom after a swipe', still.join(','), '0,0,1');
+
+    // The phone's back button: the game's back key (the exit window), and again (closed).
+    await page.goBack({ timeout: 2000 }).catch(() => {});
+    await page.waitForFunction(() => JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
+      .includes('"tag":204'), { timeout: 10000, polling: 100 });
+    await page.screenshot({ path: join(opt.out, 'phone-exit-window.png') });
+    await commands(page, 'tap-node GameScene/204/**/NoBtn\nexpect-not GameScene/204');
+    await page.screenshot({ path: join(opt.out, 'phone-office.png') });
+    report.canvas = `${canvas.width}x${canvas.height} for ${canvas.css.join('x')} CSS px`;
+  } finally {
+    await context.close();
+  }
+};
+
+// Compares two PNGs in the browser: mean difference per channel (0..255), share of pixels off by
+// more than 16 in any channel, and a picture of where they differ.
+async function compare(browser, a, b, diffPath) {
+  const page = await browser.newPage();
+  try {
+    const result = await page.evaluate(async (x, y) => {
+      const load = async (b64) => createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
+      const [p, q] = [await load(x), await load(y)];
+      if (p.width !== q.width || p.height !== q.height) return { size: [p.width, p.height, q.width, q.height] };
+      const pixels = (img) => {
+        const c = new OffscreenCanvas(img.width, img.height);
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return g.getImageData(0, 0, img.width, img.height);
+      };
+      const [m, n] = [pixels(p), pixels(q)];
+      const out = new ImageData(p.width, p.height);
+      let sum = 0; let off = 0;
+      for (let i = 0; i < m.data.length; i += 4) {
+        let worst = 0;
+        for (let k = 0; k < 3; ++k) {
+          const d = Math.abs(m.data[i + k] - n.data[i + k]);
+          sum += d;
+          worst = Math.max(worst, d);
+        }
+        if (worst > 16) ++off;
+        out.data[i] = worst > 16 ? 255 : worst * 8; out.data[i + 1] = n.data[i + 1] / 3; out.data[i + 2] = n.data[i + 2] / 3; out.data[i + 3] = 255;
+      }
+      const c = new OffscreenCanvas(p.width, p.height);
+      c.getContext('2d').putImageData(out, 0, 0);
+      const diff = await c.convertToBlob({ type: 'image/png' });
+      const bytes = new Uint8Array(await diff.arrayBuffer());
+      let bin = '';
+      for (let i = 0; i < bytes.length; i += 8192) bin += String.fromCharCode(...bytes.subarray(i, i + 8192));
+      return { mean: sum / (m.data.length / 4 * 3), off: off / (m.data.length / 4), diff: btoa(bin) };
+    }, a.toString('base64'), b.toString('base64'));
+    if (result.size) throw new Error(`sizes differ: ${result.size.join(' ')}`);
+    writeFileSync(diffPath, Buffer.from(result.diff, 'base64'));
+    return result;
+  } finally {
+    await page.close();
+  }
+}
+
+cases.screens = async (browser, url, report) => {
+  const table = [
+    { script: 'office-screens.play', save: 'office-busy.plist' },
+    { script: 'shop-screens.play', save: 'shop-funds.plist' },
+    { script: 'record-screens.play', save: 'record-visit.plist' },
+  ];
+  const worst = { mean: 0, off: 0 };
+  for (const row of table) {
+    const text = play(row.script);
+    const shots = [...text.matchAll(/^screenshot\s+(\S+)/gm)].map((m) => m[1]);
+
+    // The desktop's headless run.
+    const folder = mkdtempSync(join(tmpdir(), 'lo-desktop-'));
+    copyFileSync(fixture(row.save), join(folder, 'data.plist'));
+    const run = spawnSync(opt.desktop, ['--headless', '--now', NOW, '--seed', '1', '--data-dir', '.',
+                                        '--play', join(opt.repo, 'tests/play', row.script)],
+                          { cwd: folder, env: { ...process.env, TZ: 'UTC' }, encoding: 'utf8', timeout: SCRIPT_TIMEOUT });
+    if (run.status !== 0) throw new Error(`desktop ${row.script}: exit ${run.status}\n${(run.stderr || '').slice(-2000)}`);
+
+    // The browser's run of the same script on the same save.
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await openGame(context, url, {
+        test: { args: BASE_ARGS, script: text, files: { '/data/data.plist': base64(fixture(row.save)) } },
+      });
+      await scriptEnd(page);
+      for (const shot of shots) {
+        const web = Buffer.from(await page.evaluate((f) => {
+          const bytes = window.Module.FS.readFile(f);
+          let bin = '';
+          for (let i = 0; i < bytes.length; i += 8192) bin += String.fromCharCode(...bytes.subarray(i, i + 8192));
+          return btoa(bin);
+        }, shot), 'base64');
+        const desktop = readFileSync(join(folder, shot));
+        const stem = shot.replace(/\.png$/, '');
+        writeFileSync(join(opt.out, `${stem}.web.png`), web);
+        writeFileSync(join(opt.out, `${stem}.desktop.png`), desktop);
+        const d = await compare(browser, web, desktop, join(opt.out, `${stem}.diff.png`));
+        report[stem] = `mean ${d.mean.toFixed(2)}/255, ${(100 * d.off).toFixed(2)} % of pixels off by more than 16`;
+        worst.mean = Math.max(worst.mean, d.mean);
+        worst.off = Math.max(worst.off, d.off);
+        // The same screen: a wrong picture (another screen, a missing window, garbage) is far
+        // above this; font rasterising and filtering differences are far below.
+        if (d.off > 0.10) throw new Error(`${shot}: ${report[stem]} (see ${opt.out})`);
+      }
+    } finally {
+      await context.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  }
+  report.worst = `mean ${worst.mean.toFixed(2)}/255, ${(100 * worst.off).toFixed(2)} % off`;
+};
+
+// --- The run ------------------------------------------------------------------------------------
+
+async function main() {
+  for (const f of ['index.html', 'loan-office.js', 'loan-office.wasm', 'loan-office.data', 'sw.js']) {
+    if (!existsSync(join(opt.web, f))) throw new Error(`${join(opt.web, f)} is missing: run \`make web\``);
+  }
+  if (!existsSync(opt.chromium)) throw new Error(`no Chromium at ${opt.chromium} (set LOAN_OFFICE_CHROMIUM)`);
+  const chosen = opt.only ? opt.only.split(',') : Object.keys(cases);
+  if (chosen.includes('screens') && !(opt.desktop && existsSync(opt.desktop))) throw new Error('--desktop names no program');
+
+  const server = createServer(opt.web);
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const profile = mkdtempSync(join(tmpdir(), 'lo-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: opt.chromium,
+    headless: true,
+    userDataDir: profile,
+    protocolTimeout: SCRIPT_TIMEOUT + 30000,
+    args: [
+      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+      '--disable-quic', '--disable-features=Translate,MediaRouter',
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+    ],
+  });
+  let failed = 0;
+  try {
+    for (const name of chosen) {
+      if (!cases[name]) throw new Error(`no case ${name}`);
+      const report = {};
+      const started = Date.now();
+      recent.length = 0;
+      try {
+        await cases[name](browser, url, report);
+        console.log(`ok ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+      } catch (e) {
+        ++failed;
+        console.log(`FAIL ${name}: ${e.message}`);
+        if (recent.length) console.log(`  the pages' last lines:\n    ${recent.join('\n    ')}`);
+      }
+      for (const [k, v] of Object.entries(report)) console.log(`  ${k}: ${v}`);
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`pictures in ${opt.out}`);
+  return failed ? 1 : 0;
+}
+
+const watchdog = setTimeout(() => {
+  console.log(`FAIL: the whole run took more than ${WHOLE_RUN_TIMEOUT / 1000} s`);
+  process.exit(1);
+}, WHOLE_RUN_TIMEOUT);
+watchdog.unref();
+main().then((code) => process.exit(code), (e) => {
+  console.log(`FAIL: ${e.stack || e}`);
+  process.exit(1);
+});

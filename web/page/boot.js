@@ -1,0 +1,288 @@
+// Starts the game in this page: one running game per browser (a second tab says so and stays
+// idle), the offline copy of this build (service worker), the storage checks, then the module.
+// A test driver may set window.LOAN_OFFICE_TEST before this script runs: { args: [...] (more
+// engine options, e.g. --now, --seed), script: '...' (a scripted session played from the
+// launch), files: { '/data/data.plist': base64 } (placed before the launch) }.
+(function () {
+  'use strict';
+
+  var BUILD = '__BUILD_ID__';  // written by web/build-page.mjs
+  var MODULE_SCRIPT = 'loan-office.js';
+  var LOCK_NAME = 'loan-office-game';
+  var test = window.LOAN_OFFICE_TEST || null;
+
+  var TEXT = {
+    secondTab: '钱庄风云已经在另一个标签页或窗口中运行。\n为了不让两边的进度互相覆盖，这里不会启动游戏。\n请回到那个页面继续玩，或者关闭它之后再打开这里。',
+    retry: '重新检查',
+    unavailable: '此浏览器不允许本页面保存数据（可能是无痕/隐私模式）。\n游戏可以照常玩，但关闭页面后进度不会保留。',
+    full: '浏览器的存储空间已满，最新的进度没有保存。\n请清理浏览器的存储空间；在那之前游戏可以照常玩。',
+    sync: '保存进度到浏览器时出错，最新的进度可能没有保存。',
+    low: '浏览器的存储空间快满了，进度可能无法保存。',
+    ended: '进度已保存，可以关闭此页面了。',
+    again: '继续游戏',
+    failed: '游戏无法启动：',
+    noWebGL: '此浏览器无法显示游戏（需要 WebGL）。',
+    reload: '重新载入',
+    loading: '正在载入…',
+    loadingData: '正在载入资源… ',
+  };
+
+  var canvas = document.getElementById('canvas');
+  var status = document.getElementById('status');
+  var notice = document.getElementById('notice');
+  var panel = document.getElementById('panel');
+
+  // What the page has seen, for the player's eyes and a test's.
+  var state = {
+    build: BUILD,
+    phase: 'booting',     // booting, refused, loading, running, ended, failed
+    storage: 'ok',        // ok, unavailable, full, sync, low
+    persisted: null,      // the browser's answer to the persistent-storage request
+    lock: null,           // 'locks' or 'channel': how the one-game rule was kept
+    serviceWorker: null,  // 'controlled', 'installed', 'unsupported' or the error
+    scriptResult: null,   // the scripted session's result (tests)
+    syncs: 0,             // writes of the saved game to IndexedDB
+  };
+  window.loanOfficePage = state;
+
+  function showPanel(text, buttonText, onButton) {
+    panel.querySelector('p').textContent = '';
+    text.split('\n').forEach(function (line, i) {
+      if (i) panel.querySelector('p').appendChild(document.createElement('br'));
+      panel.querySelector('p').appendChild(document.createTextNode(line));
+    });
+    var button = panel.querySelector('button');
+    button.hidden = !buttonText;
+    button.textContent = buttonText || '';
+    button.onclick = onButton || null;
+    panel.hidden = false;
+    status.hidden = true;
+  }
+
+  // A storage problem: a line over the game, which keeps playing.
+  function storageProblem(kind, text) {
+    state.storage = kind;
+    var line = TEXT[kind] || text || TEXT.sync;
+    console.warn('storage: ' + kind + (text ? ' (' + text + ')' : ''));
+    var span = notice.querySelector('span');
+    span.textContent = '';
+    line.split('\n').forEach(function (part, i) {
+      if (i) span.appendChild(document.createElement('br'));
+      span.appendChild(document.createTextNode(part));
+    });
+    notice.hidden = false;
+  }
+  notice.querySelector('button').onclick = function () { notice.hidden = true; };
+
+  // No zoom, scroll or bounce under a finger, no long-press menu: the page is the game.
+  ['gesturestart', 'gesturechange', 'gestureend'].forEach(function (name) {
+    document.addEventListener(name, function (e) { e.preventDefault(); }, { passive: false });
+  });
+  document.addEventListener('touchmove', function (e) {
+    if (e.target === canvas || e.touches.length > 1) e.preventDefault();
+  }, { passive: false });
+  document.addEventListener('dblclick', function (e) { e.preventDefault(); }, { passive: false });
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+  // --- One game per browser -------------------------------------------------------------------
+
+  // Resolves true when this page may run the game: it holds the lock for as long as it lives.
+  function holdTheGame() {
+    if (navigator.locks && typeof navigator.locks.request === 'function') {
+      return new Promise(function (resolve) {
+        navigator.locks.request(LOCK_NAME, { ifAvailable: true }, function (lock) {
+          if (!lock) { resolve(false); return undefined; }
+          state.lock = 'locks';
+          resolve(true);
+          return new Promise(function () {});  // kept until the page goes away
+        }).catch(function (e) {
+          console.warn('locks refused (' + e + '); asking the other pages instead');
+          askTheOtherPages().then(resolve);
+        });
+      });
+    }
+    return askTheOtherPages();
+  }
+
+  // Without Web Locks (an address that is not secure): pages of the game ask each other over a
+  // broadcast channel. A running game answers; of two pages asking at once the one with the
+  // larger number gives way.
+  function askTheOtherPages() {
+    if (typeof BroadcastChannel !== 'function') {
+      console.warn('no Web Locks and no BroadcastChannel: a second tab cannot be detected');
+      state.lock = 'none';
+      return Promise.resolve(true);
+    }
+    var channel = new BroadcastChannel(LOCK_NAME);
+    var me = Math.random();
+    var running = false;
+    var decided = false;
+    return new Promise(function (resolve) {
+      var settle = function (mayRun) {
+        if (decided) return;
+        decided = true;
+        clearTimeout(timer);
+        if (!mayRun) { channel.close(); resolve(false); return; }
+        running = true;
+        state.lock = 'channel';
+        resolve(true);
+      };
+      channel.onmessage = function (e) {
+        var m = e.data || {};
+        if (m.type === 'asking') {
+          if (running) channel.postMessage({ type: 'running' });
+          else if (m.id < me) settle(false);
+        } else if (m.type === 'running' && !running) {
+          settle(false);
+        }
+      };
+      channel.postMessage({ type: 'asking', id: me });
+      var timer = setTimeout(function () { settle(true); }, 400);
+    });
+  }
+
+  function refuse() {
+    state.phase = 'refused';
+    showPanel(TEXT.secondTab, TEXT.retry, function () { location.reload(); });
+  }
+
+  // --- The offline copy -------------------------------------------------------------------------
+
+  // Registers the service worker that keeps this build's files. When a newer build is waiting and
+  // nothing of the game is loaded yet, it takes over now and the page reloads from it, so the
+  // page never runs with files of two builds. Resolves true when the page goes on loading.
+  function offlineCopy() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+      state.serviceWorker = 'unsupported';
+      return Promise.resolve(true);
+    }
+    return navigator.serviceWorker.register('sw.js').then(function (reg) {
+      state.serviceWorker = navigator.serviceWorker.controller ? 'controlled' : 'installed';
+      if (!reg.waiting || !navigator.serviceWorker.controller) return true;
+      return new Promise(function (resolve) {
+        navigator.serviceWorker.addEventListener('controllerchange', function () {
+          location.reload();
+          resolve(false);
+        });
+        reg.waiting.postMessage('take-over');
+      });
+    }, function (e) {
+      state.serviceWorker = String(e);
+      console.warn('no offline copy: ' + e);
+      return true;
+    });
+  }
+
+  // --- Storage ------------------------------------------------------------------------------
+
+  // Checks that the browser lets the page keep data at all, and asks to keep it for good.
+  function checkStorage() {
+    var probe = new Promise(function (resolve) {
+      try {
+        if (!window.indexedDB) { resolve('unavailable'); return; }
+        var req = indexedDB.open('loan-office-probe');
+        req.onsuccess = function () { req.result.close(); resolve('ok'); };
+        req.onerror = function () { resolve('unavailable'); };
+        req.onblocked = function () { resolve('ok'); };
+      } catch (e) {
+        resolve('unavailable');
+      }
+    });
+    return probe.then(function (kind) {
+      if (kind !== 'ok') { storageProblem(kind); return; }
+      if (!navigator.storage) return;
+      if (typeof navigator.storage.persist === 'function') {
+        navigator.storage.persist().then(function (granted) {
+          state.persisted = granted;
+          console.log('persistent storage ' + (granted ? 'granted' : 'not granted'));
+        }, function () { state.persisted = false; });
+      }
+      if (typeof navigator.storage.estimate === 'function') {
+        return navigator.storage.estimate().then(function (e) {
+          if (e && e.quota && e.quota - (e.usage || 0) < 1024 * 1024) storageProblem('low');
+        }, function () {});
+      }
+    });
+  }
+
+  // --- The module -----------------------------------------------------------------------------
+
+  function decodeBase64(text) {
+    var raw = atob(text);
+    var bytes = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
+  function versioned(path) { return path + '?v=' + BUILD; }
+
+  function startModule() {
+    state.phase = 'loading';
+    var args = [];
+    if (test && test.args) args = args.concat(test.args);
+    if (test && test.script) args.push('--play', '/session.play');
+
+    var Module = {
+      canvas: canvas,
+      arguments: args,
+      locateFile: function (path, prefix) { return (prefix || '') + versioned(path); },
+      preRun: [function () {
+        if (test && test.script) Module.FS.writeFile('/session.play', test.script);
+      }],
+      print: function (line) { console.log(line); },
+      printErr: function (line) { console.warn(line); },
+      setStatus: function (text) {
+        if (state.phase !== 'loading') return;
+        var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+        status.textContent = m ? TEXT.loadingData + Math.floor(100 * m[1] / m[2]) + '%' : TEXT.loading;
+      },
+      beforeLaunch: function () {
+        if (!test || !test.files) return;
+        Object.keys(test.files).forEach(function (path) {
+          Module.FS.writeFile(path, decodeBase64(test.files[path]));
+        });
+      },
+      onStorageProblem: storageProblem,
+      onDataSynced: function (ok) {
+        state.syncs += 1;
+        // Saving works again (space was freed): the line about it goes.
+        if (ok && (state.storage === 'full' || state.storage === 'sync')) {
+          state.storage = 'ok';
+          notice.hidden = true;
+        }
+      },
+      onGameStarted: function () { state.phase = 'running'; status.hidden = true; },
+      onFirstFrame: function () { status.hidden = true; },
+      onScriptEnd: function (result) {
+        state.scriptResult = typeof result === 'string' ? JSON.parse(result) : result;
+      },
+      onGameEnd: function () {
+        state.phase = 'ended';
+        showPanel(TEXT.ended, TEXT.again, function () { location.reload(); });
+      },
+      onAbort: function (what) {
+        state.phase = 'failed';
+        var text = String(what || '');
+        showPanel(/webgl/i.test(text) ? TEXT.noWebGL : TEXT.failed + text, TEXT.reload,
+                  function () { location.reload(); });
+      },
+    };
+    window.Module = Module;
+    var script = document.createElement('script');
+    script.src = versioned(MODULE_SCRIPT);
+    script.onerror = function () { Module.onAbort('无法载入 ' + MODULE_SCRIPT); };
+    document.body.appendChild(script);
+  }
+
+  holdTheGame().then(function (mayRun) {
+    if (!mayRun) { refuse(); return; }
+    var offline = test && test.noServiceWorker ? Promise.resolve(true) : offlineCopy();
+    return offline.then(function (goOn) {
+      if (!goOn) return;
+      return checkStorage().then(startModule);
+    });
+  }).catch(function (e) {
+    state.phase = 'failed';
+    showPanel(TEXT.failed + e, TEXT.reload, function () { location.reload(); });
+  });
+})();
