@@ -6,6 +6,7 @@
 //   one-game  the second-tab rule without Web Locks (the broadcast-channel fallback)
 //   storage   IndexedDB missing, or full: a line on the page, and the game still plays
 //   share     a rewarded share through the share sheet, and through a new tab
+//   update    a new build on the server replaces the kept one at the next visit, never mixed
 //   phone     phone emulation (touch, 390 x 844, pixel ratio 3): real touches converted from design
 //             points, the first finger only, the phone's back button as the game's back key
 //   screens   the office, shop and record screens of tests/play/*-screens.play in the browser
@@ -14,7 +15,7 @@
 //   node tests/web/browser-test.mjs --web build/web --desktop build/test/bin/loan-office \
 //     --repo . --out build/test/web-test [--only tutorial,phone] [--chromium /usr/bin/chromium]
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, copyFileSync } from 'node:fs';
+import { appendFileSync, copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -85,21 +86,36 @@ async function openGame(context, url, { test = {}, device = null, before = null 
   return page;
 }
 
+// Waits until fn answers something true in the page; a timeout names what was awaited.
+async function until(page, what, fn, arg, timeout = LAUNCH_TIMEOUT) {
+  try {
+    return await page.waitForFunction(fn, { timeout, polling: 200 }, arg);
+  } catch (e) {
+    throw new Error(`waiting for ${what}: ${e.message}`);
+  }
+}
+
+// The page runs this build's service worker, which has every file.
+const offlineReady = (page) => until(page, 'the offline copy', async () => {
+  const reg = await navigator.serviceWorker.getRegistration();
+  return reg && reg.active && reg.active.state === 'activated' && navigator.serviceWorker.controller;
+});
+
 // Waits until the page's phase is one of `phases`; a failed start ends the wait at once.
 async function phase(page, phases, timeout = LAUNCH_TIMEOUT) {
   const list = [].concat(phases);
-  const handle = await page.waitForFunction((l) => {
+  const handle = await until(page, `the phase ${list.join(' or ')}`, (l) => {
     const s = window.loanOfficePage;
     return s && (l.includes(s.phase) || s.phase === 'failed') && s.phase;
-  }, { timeout, polling: 100 }, list);
+  }, list, timeout);
   const seen = await handle.jsonValue();
   if (!list.includes(seen)) throw new Error(`the page's phase is ${seen}, not ${list.join(' or ')}`);
 }
 
 // The result of the scripted session the page was opened with.
 async function scriptEnd(page) {
-  const handle = await page.waitForFunction(() => window.loanOfficePage && window.loanOfficePage.scriptResult,
-                                            { timeout: SCRIPT_TIMEOUT, polling: 200 });
+  const handle = await until(page, 'the end of the script', () => window.loanOfficePage && window.loanOfficePage.scriptResult,
+                             null, SCRIPT_TIMEOUT);
   const result = await handle.jsonValue();
   if (!result.ok) throw new Error(`the script failed at line ${result.line}: ${result.error}`);
 }
@@ -107,14 +123,14 @@ async function scriptEnd(page) {
 // The game is drawing and its scene is up.
 async function running(page, scene = 'GameScene') {
   await phase(page, 'running');
-  await page.waitForFunction((s) => {
+  await until(page, `the scene ${scene}`, (s) => {
     try {
       return JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])).children
         .some((c) => c.class === s || c.name === s);
     } catch (e) {
       return false;
     }
-  }, { timeout: SCRIPT_TIMEOUT, polling: 200 }, scene);
+  }, scene, SCRIPT_TIMEOUT);
 }
 
 const nodes = (page) => page.evaluate(() => JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])));
@@ -195,10 +211,7 @@ cases.tutorial = async (browser, url, report) => {
     await second.close();
 
     // Offline, from the service worker's copy of this build.
-    await page.waitForFunction(async () => {
-      const reg = await navigator.serviceWorker.getRegistration();
-      return reg && reg.active && reg.active.state === 'activated' && navigator.serviceWorker.controller;
-    }, { timeout: LAUNCH_TIMEOUT, polling: 200 });
+    await offlineReady(page);
     await page.setOfflineMode(true);
     await page.reload({ waitUntil: 'domcontentloaded' });
     await running(page);
@@ -241,7 +254,7 @@ cases.storage = async (browser, url, report) => {
       await running(page);
       await commands(page, 'wait 1\nrepeat 5 tap-node **/TapBtn\nbackground\nforeground');
       if (row.kind === 'full') await page.evaluate(() => window.Module.ccall('lo_sync', null, [], []));
-      await page.waitForFunction((k) => window.loanOfficePage.storage === k, { timeout: 10000 }, row.kind);
+      await until(page, `the storage state ${row.kind}`, (k) => window.loanOfficePage.storage === k, row.kind, 10000);
       const line = await page.evaluate(() => !document.getElementById('notice').hidden && document.getElementById('notice').innerText);
       if (!line) throw new Error(`${row.kind}: no line on the page`);
       await commands(page, 'repeat 3 tap-node **/TapBtn\nexpect GameScene');
@@ -358,14 +371,62 @@ cases.phone = async (browser, url, report) => {
 
     // The phone's back button: the game's back key (the exit window), and again (closed).
     await page.goBack({ timeout: 2000 }).catch(() => {});
-    await page.waitForFunction(() => JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
-      .includes('"tag":204'), { timeout: 10000, polling: 100 });
+    await until(page, 'the exit window', () => JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
+      .includes('"tag":204'), null, 10000);
     await page.screenshot({ path: join(opt.out, 'phone-exit-window.png') });
     await commands(page, 'tap-node GameScene/204/**/NoBtn\nexpect-not GameScene/204');
     await page.screenshot({ path: join(opt.out, 'phone-office.png') });
     report.canvas = `${canvas.width}x${canvas.height} for ${canvas.css.join('x')} CSS px`;
   } finally {
     await context.close();
+  }
+};
+
+// A new build on the server: the open game keeps its build; the next visit takes the new one
+// whole (its files only, the old copy gone).
+cases.update = async (browser, url, report) => {
+  const copy = mkdtempSync(join(tmpdir(), 'lo-web-'));
+  cpSync(opt.web, copy, { recursive: true });
+  const server = createServer(copy);
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, `http://127.0.0.1:${server.address().port}/`, { test: { args: BASE_ARGS } });
+    const seen = async () => {
+      await running(page);
+      return page.evaluate(async () => ({
+        build: window.loanOfficePage.build,
+        caches: await caches.keys(),
+        files: performance.getEntriesByType('resource').map((e) => e.name).filter((n) => n.includes('?v=')),
+      }));
+    };
+    const first = await seen();
+    await offlineReady(page);
+
+    appendFileSync(join(copy, 'loan-office.js'), '\n// the next build\n');
+    const stamp = spawnSync(process.execPath, [join(opt.repo, 'web/build-page.mjs'), '--out', copy], { encoding: 'utf8' });
+    if (stamp.status !== 0) throw new Error(`build-page: ${stamp.stderr}`);
+    const next = /build (\w+)/.exec(stamp.stdout)[1];
+
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    const during = await seen();
+    expectEqual('the build of the visit while the next one installs', during.build, first.build);
+    // Installed beside the running one (waiting), or already in its place.
+    await until(page, 'the next build installed', async (n) => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      return reg && !reg.installing && (reg.waiting || (await caches.keys()).join(' ') === `loan-office-${n}`);
+    }, next);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    const after = await seen();
+    expectEqual('the build of the next visit', after.build, next);
+    expectEqual('the kept copies', after.caches.join(' '), `loan-office-${next}`);
+    const mixed = after.files.filter((f) => !f.endsWith(`?v=${next}`));
+    if (mixed.length || !after.files.length) throw new Error(`files of another build: ${mixed.join(' ')}`);
+    report.builds = `${first.build} -> ${next}`;
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(copy, { recursive: true, force: true });
   }
 };
 

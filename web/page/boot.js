@@ -158,7 +158,13 @@
     }
     return navigator.serviceWorker.register('sw.js').then(function (reg) {
       state.serviceWorker = navigator.serviceWorker.controller ? 'controlled' : 'installed';
-      if (!reg.waiting || !navigator.serviceWorker.controller) return true;
+      if (!reg.waiting || !navigator.serviceWorker.controller) {
+        // Each visit looks for a newer build; it installs beside this one for the next visit.
+        if (navigator.serviceWorker.controller && !reg.installing) {
+          reg.update().catch(function (e) { console.log('no newer build looked for: ' + e); });
+        }
+        return true;
+      }
       return new Promise(function (resolve) {
         navigator.serviceWorker.addEventListener('controllerchange', function () {
           location.reload();
