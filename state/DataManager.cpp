@@ -42,8 +42,13 @@ struct FixedText {
 };
 FixedText fixed6(double v) {
   FixedText out;
+#ifdef __EMSCRIPTEN__
+  // The browser build's C++ library has no floating-point to_chars.
+  std::snprintf(out.text, sizeof out.text, "%.6f", v);
+#else
   const auto r = std::to_chars(out.text, out.text + sizeof out.text - 1, v, std::chars_format::fixed, 6);
   *(r.ec == std::errc() ? r.ptr : out.text) = '\0';
+#endif
   return out;
 }
 

@@ -170,6 +170,7 @@ bool FileUtils::writeFileAtomic(const std::string& path, std::string_view conten
     ::fsync(dfd);
     ::close(dfd);
   }
+  if (writeListener_) writeListener_(path);
   return true;
 }
 
@@ -181,7 +182,13 @@ bool FileUtils::createDirectories(const std::string& path) const {
 
 bool FileUtils::removeFile(const std::string& path) const {
   std::error_code ec;
-  return fs::remove(path, ec);
+  const bool removed = fs::remove(path, ec);
+  if (removed && writeListener_) writeListener_(path);
+  return removed;
+}
+
+void FileUtils::setWriteListener(std::function<void(const std::string& path)> listener) {
+  writeListener_ = std::move(listener);
 }
 
 }  // namespace engine

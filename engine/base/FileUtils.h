@@ -4,6 +4,7 @@
 
 #include "engine/base/AppIdentity.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class FileUtils {
   bool writeFileAtomic(const std::string& path, std::string_view contents) const;
   bool createDirectories(const std::string& path) const;
   bool removeFile(const std::string& path) const;
+  // Told the path of every file written by writeFileAtomic or removed by removeFile (the browser
+  // build copies the writable folder to lasting storage after each). One listener; empty: none.
+  void setWriteListener(std::function<void(const std::string& path)> listener);
 
   // Folder of the running executable, with a trailing "/".
   static std::string executableDir();
@@ -59,6 +63,7 @@ class FileUtils {
   bool searchPathsSet_ = false;   // set or extended by hand: the identity leaves them alone
   mutable std::string writablePath_;
   bool writablePathSet_ = false;  // set by hand
+  std::function<void(const std::string&)> writeListener_;
 };
 
 }  // namespace engine

@@ -1,9 +1,13 @@
-// Property-list reading and writing over pugixml.
+// Property-list reading and writing over pugixml; the browser build, which has no XML library,
+// reads and writes through PlistText.
 #include "engine/base/Plist.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/PlistText.h"
 
+#ifndef __EMSCRIPTEN__
 #include <pugixml.hpp>
+#endif
 
 #include <cerrno>
 #include <cmath>
@@ -13,36 +17,17 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+std::optional<Value> Plist::parse(std::string_view xml, std::string* error) { return PlistText::parse(xml, error); }
+
+std::string Plist::serialize(const Value& value) { return PlistText::serialize(value); }
+#else
 namespace {
 
 // Keep every character of text nodes: no end-of-line normalisation, whitespace-only text kept.
 constexpr unsigned kParseFlags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
 
 bool parseNode(const pugi::xml_node& node, Value& out, std::string& error, int depth);
-
-bool parseInteger(const char* text, Value& out, std::string& error) {
-  errno = 0;
-  char* end = nullptr;
-  const long long v = std::strtoll(text, &end, 10);
-  while (end && (*end == ' ' || *end == '\n' || *end == '\t' || *end == '\r')) ++end;
-  if (end == text || (end && *end != '\0')) {
-    error = std::string("bad integer \"") + text + "\"";
-    return false;
-  }
-  if (errno == ERANGE) {
-    // Values past the signed range (up to 2^64 - 1) keep their bits.
-    errno = 0;
-    const unsigned long long u = std::strtoull(text, nullptr, 10);
-    if (errno == ERANGE || text[0] == '-') {
-      error = std::string("integer out of range \"") + text + "\"";
-      return false;
-    }
-    out = Value(static_cast<long long>(u));
-    return true;
-  }
-  out = Value(v);
-  return true;
-}
 
 bool parseDict(const pugi::xml_node& node, Value& out, std::string& error, int depth) {
   Value::Dictionary dict;
@@ -91,7 +76,7 @@ bool parseNode(const pugi::xml_node& node, Value& out, std::string& error, int d
     out = Value(std::string(node.text().get()));
     return true;
   }
-  if (name == "integer") return parseInteger(node.text().get(), out, error);
+  if (name == "integer") return PlistText::parseInteger(node.text().get(), out, error);
   if (name == "real") {
     const char* text = node.text().get();
     char* end = nullptr;
@@ -133,12 +118,9 @@ void writeNode(pugi::xml_node parent, const Value& v) {
     case Value::Type::Integer:
       parent.append_child("integer").text().set(std::to_string(v.asInt64()).c_str());
       break;
-    case Value::Type::Real: {
-      char buf[40];
-      std::snprintf(buf, sizeof buf, "%.17g", v.asDouble());
-      parent.append_child("real").text().set(buf);
+    case Value::Type::Real:
+      parent.append_child("real").text().set(PlistText::formatReal(v.asDouble()).c_str());
       break;
-    }
     case Value::Type::Bool: parent.append_child(v.asBool() ? "true" : "false"); break;
     case Value::Type::String: {
       pugi::xml_node s = parent.append_child("string");
@@ -177,15 +159,6 @@ std::optional<Value> Plist::parse(std::string_view xml, std::string* error) {
   return std::nullopt;
 }
 
-std::optional<Value> Plist::readFile(const std::string& name, std::string* error) {
-  const auto contents = FileUtils::getInstance().getContents(name);
-  if (!contents) {
-    if (error) *error = "cannot read " + name;
-    return std::nullopt;
-  }
-  return parse(*contents, error);
-}
-
 std::string Plist::serialize(const Value& value) {
   pugi::xml_document doc;
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);
@@ -199,6 +172,17 @@ std::string Plist::serialize(const Value& value) {
   std::ostringstream out;
   doc.save(out, "    ", pugi::format_default, pugi::encoding_utf8);
   return out.str();
+}
+
+#endif
+
+std::optional<Value> Plist::readFile(const std::string& name, std::string* error) {
+  const auto contents = FileUtils::getInstance().getContents(name);
+  if (!contents) {
+    if (error) *error = "cannot read " + name;
+    return std::nullopt;
+  }
+  return parse(*contents, error);
 }
 
 bool Plist::writeFile(const std::string& path, const Value& value) {

@@ -38,6 +38,7 @@ enum class PlatformKind {
   NONE,      // no platform runs (unit tests, tools)
   DESKTOP,   // an SDL2 window
   HEADLESS,  // no window: scripted runs and tests
+  WEB,       // a browser page's canvas
 };
 
 enum class ResolutionPolicy {
@@ -96,9 +97,12 @@ class Director {
   // game (the user's browser) can be shown there.
   void setPlatform(PlatformKind kind, bool outsideWindows);
   PlatformKind getPlatform() const { return platform_; }
-  // Whether a page or address may open outside the game: only on the desktop platform with a
-  // display. Headless runs and tests never open anything, whatever the environment says.
-  bool canOpenOutsideWindows() const { return platform_ == PlatformKind::DESKTOP && outsideWindows_; }
+  // Whether a page or address may open outside the game: on the desktop platform with a display
+  // (the user's browser) and in a browser page (a new tab). Headless runs and tests never open
+  // anything, whatever the environment says.
+  bool canOpenOutsideWindows() const {
+    return (platform_ == PlatformKind::DESKTOP || platform_ == PlatformKind::WEB) && outsideWindows_;
+  }
 
   // --- Frames ----------------------------------------------------------------------------
   void setAnimationInterval(double seconds);

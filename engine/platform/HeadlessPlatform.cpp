@@ -9,8 +9,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/EngineReset.h"
-#include "engine/platform/NodePath.h"
-#include "engine/platform/NodeTree.h"
+#include "engine/platform/ScriptRunner.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -21,34 +20,6 @@
 #include <limits>
 
 namespace engine {
-
-namespace {
-
-using Kind = InputScript::Kind;
-
-std::int64_t framesFor(double seconds) {
-  const double frames = std::round(seconds * 60);
-  // Absurd lengths mean "for ever"; they must not wrap around.
-  if (!(frames < 9.0e18)) return std::numeric_limits<std::int64_t>::max();
-  return frames > 0 ? static_cast<std::int64_t>(frames) : 0;
-}
-
-// Frames a command takes: tap is down on one frame and up on the next; a drag is down, one move
-// a frame, then up.
-std::int64_t framesOf(const InputScript::Command& c) {
-  switch (c.kind) {
-    case Kind::Wait: return framesFor(c.seconds);
-    case Kind::Tap:
-    case Kind::TapNode: return 2;
-    case Kind::Drag: return 2 + std::max<std::int64_t>(1, framesFor(c.seconds));
-    case Kind::KeyBack: return 1;
-    default: return 0;
-  }
-}
-
-constexpr int kFinger = 0;
-
-}  // namespace
 
 HeadlessPlatform::HeadlessPlatform(Application& app, PlatformOptions options, std::optional<InputScript> script)
     : app_(app), options_(std::move(options)), script_(std::move(script)) {}
@@ -74,7 +45,7 @@ int HeadlessPlatform::run() {
   }
   clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
   Clock::setCurrent(clock_);
-  if (options_.seconds) frameLimit_ = framesFor(*options_.seconds);
+  if (options_.seconds) frameLimit_ = ScriptRunner::framesFor(*options_.seconds);
 
   if (!app_.applicationDidFinishLaunching()) {
     log("headless: the application did not launch");
@@ -83,19 +54,21 @@ int HeadlessPlatform::run() {
   }
 
   bool ended = false;
+  const InputScript none;
+  ScriptRunner runner(*this, script_ ? *script_ : none, !options_.screenshot.empty());
   if (script_) {
-    const auto& commands = script_->commands();
-    for (std::size_t i = 0; i < commands.size() && !ended; ++i) {
-      switch (runCommand(i)) {
-        case Outcome::Continue: break;
-        case Outcome::End: ended = true; break;
-        case Outcome::Failed: finish(false); return exitCode_;
-      }
+    const ScriptRunner::Outcome outcome = runner.run();
+    if (runner.hadWriteError()) exitCode_ = 1;
+    if (outcome == ScriptRunner::Outcome::Failed) {
+      exitCode_ = 1;
+      finish(false);
+      return exitCode_;
     }
+    ended = outcome == ScriptRunner::Outcome::End;
   }
   if (!ended) {
     if (frameLimit_) {
-      frames(std::max<std::int64_t>(0, *frameLimit_ - frameCount_), !options_.screenshot.empty());
+      runner.frames(std::max<std::int64_t>(0, *frameLimit_ - frameCount_), !options_.screenshot.empty());
     } else if (!script_) {
       // Nothing to stop the run but the application itself.
       while (frame(false)) {
@@ -121,22 +94,6 @@ bool HeadlessPlatform::frame(bool draw) {
   return !director_->isEnding() && !(frameLimit_ && frameCount_ >= *frameLimit_);
 }
 
-bool HeadlessPlatform::frames(std::int64_t count, bool drawLast) {
-  for (std::int64_t k = 0; k < count; ++k)
-    if (!frame(drawLast && k + 1 == count)) return false;
-  return true;
-}
-
-bool HeadlessPlatform::pictureWantedAfter(std::size_t index) const {
-  const auto& commands = script_->commands();
-  for (std::size_t j = index + 1; j < commands.size(); ++j) {
-    if (commands[j].kind == Kind::Screenshot) return true;
-    if (commands[j].kind == Kind::Quit) break;
-    if (framesOf(commands[j]) > 0) return false;
-  }
-  return !options_.screenshot.empty();
-}
-
 bool HeadlessPlatform::startAudio() {
   auto audio = std::make_shared<SilentAudioEngine>();
   if (!options_.soundLog.empty()) {
@@ -159,103 +116,7 @@ bool HeadlessPlatform::startAudio() {
   return true;
 }
 
-HeadlessPlatform::Outcome HeadlessPlatform::runCommand(std::size_t index) {
-  const auto& c = script_->commands()[index];
-  const bool picture = pictureWantedAfter(index);
-  for (long k = 1; k <= c.repeat; ++k) {
-    const Outcome outcome = runOnce(c, picture && k == c.repeat);
-    if (outcome != Outcome::Continue) return outcome;
-  }
-  return Outcome::Continue;
-}
-
-HeadlessPlatform::Outcome HeadlessPlatform::fail(const InputScript::Command& c, const std::string& why) {
-  log("script line %d: %s", c.line, why.c_str());
-  exitCode_ = 1;
-  return Outcome::Failed;
-}
-
-HeadlessPlatform::Outcome HeadlessPlatform::runOnce(const InputScript::Command& c, bool picture) {
-  EventDispatcher* events = director_->getEventDispatcher();
-  // In the background a phone delivers no touches or keys: the frames pass, the input is lost.
-  const bool deliver = !background_;
-  if (!deliver && (c.kind == Kind::Tap || c.kind == Kind::TapNode || c.kind == Kind::Drag || c.kind == Kind::KeyBack))
-    log("script line %d: not delivered, the application is in the background", c.line);
-  auto touch = [&](void (EventDispatcher::*phase)(int, const Vec2&), Vec2 p) {
-    if (deliver) (events->*phase)(kFinger, p);
-  };
-  auto next = [&](bool ok) { return ok ? Outcome::Continue : Outcome::End; };
-  auto tapAt = [&](Vec2 p) {
-    touch(&EventDispatcher::dispatchTouchBegan, p);
-    if (!frame(false)) return Outcome::End;
-    touch(&EventDispatcher::dispatchTouchEnded, p);
-    return next(frame(picture));
-  };
-  Scene* scene = director_->getRunningScene();
-
-  switch (c.kind) {
-    case Kind::Wait:
-      return next(frames(framesFor(c.seconds), picture));
-    case Kind::Tap:
-      return tapAt(c.from);
-    case Kind::TapNode: {
-      if (Node* node = NodePath::resolveShown(scene, c.text)) return tapAt(NodePath::worldCenter(node));
-      const bool hidden = !NodePath::resolveAll(scene, c.text).empty();
-      return fail(c, "tap-node " + c.text + (hidden ? ": no such node is shown" : ": no such node in the running scene"));
-    }
-    case Kind::Expect:
-      if (!NodePath::resolveShown(scene, c.text))
-        return fail(c, "expect " + c.text + ": no such node is shown" +
-                           (NodePath::resolveAll(scene, c.text).empty() ? "" : " (there are hidden ones)"));
-      return Outcome::Continue;
-    case Kind::ExpectNot:
-      if (Node* shown = NodePath::resolveShown(scene, c.text)) {
-        const Vec2 at = NodePath::worldCenter(shown);
-        return fail(c, "expect-not " + c.text + ": one is shown, centred at (" + std::to_string(static_cast<int>(at.x)) +
-                           ", " + std::to_string(static_cast<int>(at.y)) + ")");
-      }
-      return Outcome::Continue;
-    case Kind::Drag: {
-      touch(&EventDispatcher::dispatchTouchBegan, c.from);
-      if (!frame(false)) return Outcome::End;
-      const std::int64_t moves = std::max<std::int64_t>(1, framesFor(c.seconds));
-      for (std::int64_t k = 1; k <= moves; ++k) {
-        const float t = static_cast<float>(k) / static_cast<float>(moves);
-        touch(&EventDispatcher::dispatchTouchMoved, c.from + (c.to - c.from) * t);
-        if (!frame(false)) return Outcome::End;
-      }
-      touch(&EventDispatcher::dispatchTouchEnded, c.to);
-      return next(frame(picture));
-    }
-    case Kind::KeyBack:
-      if (deliver) {
-        events->dispatchKeyPressed(KeyCode::BACK);
-        events->dispatchKeyReleased(KeyCode::BACK);
-      }
-      return next(frame(picture));
-    case Kind::Background:
-      enterBackground();
-      return Outcome::Continue;
-    case Kind::Foreground:
-      enterForeground();
-      return Outcome::Continue;
-    case Kind::Clock:
-      clock_->advance(c.seconds);
-      return Outcome::Continue;
-    case Kind::Screenshot:
-      if (!writeScreenshot(c.text)) exitCode_ = 1;
-      return Outcome::Continue;
-    case Kind::Nodes:
-      if (!FileUtils::getInstance().writeFileAtomic(c.text, NodeTree::toJson(scene))) {
-        log("script line %d: cannot write the node tree to %s", c.line, c.text.c_str());
-        exitCode_ = 1;
-      }
-      return Outcome::Continue;
-    case Kind::Quit:
-      return Outcome::End;
-  }
-  return Outcome::Continue;
-}
+void HeadlessPlatform::advanceClock(double seconds) { clock_->advance(seconds); }
 
 void HeadlessPlatform::enterBackground() {
   director_->getEventDispatcher()->cancelAllTouches();

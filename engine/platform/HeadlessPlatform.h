@@ -6,6 +6,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PlatformOptions.h"
+#include "engine/platform/ScriptRunner.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +20,7 @@ class Director;
 class ManualClock;
 class SdlRenderer;
 
-class HeadlessPlatform {
+class HeadlessPlatform : private ScriptRunner::Host {
  public:
   static constexpr int kWidth = 640;
   static constexpr int kHeight = 1136;
@@ -32,26 +33,16 @@ class HeadlessPlatform {
   int run();
 
  private:
-  enum class Outcome { Continue, End, Failed };
-
   // One frame: the clock moves 1/60 s and, unless the animation is stopped, the director steps
   // (drawing only when `draw`). False once the run must end (frame limit or Director::end()).
-  bool frame(bool draw);
-  // Runs `count` frames, drawing the last when `drawLast`.
-  bool frames(std::int64_t count, bool drawLast);
-  // Runs command `index` as many times as it repeats.
-  Outcome runCommand(std::size_t index);
-  // One run of a command; `picture` when its last frame is to be drawn.
-  Outcome runOnce(const InputScript::Command& c, bool picture);
-  // Ends the script at `c` with a log line and exit code 1.
-  Outcome fail(const InputScript::Command& c, const std::string& why);
+  bool frame(bool draw) override;
   // The recording audio engine, its calls to the sound log (or the log).
   bool startAudio();
-  // Whether a picture may be taken right after command `index`'s last frame.
-  bool pictureWantedAfter(std::size_t index) const;
-  bool writeScreenshot(const std::string& path);
-  void enterBackground();
-  void enterForeground();
+  bool writeScreenshot(const std::string& path) override;
+  void enterBackground() override;
+  void enterForeground() override;
+  bool inBackground() const override { return background_; }
+  void advanceClock(double seconds) override;
   // Writes the final picture and calls the background hook (a normal end), then puts the engine
   // back as a later run expects to find it.
   void finish(bool normalEnd);

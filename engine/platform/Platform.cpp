@@ -5,8 +5,12 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/WebPlatform.h"
+#else
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
+#endif
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PlatformOptions.h"
 
@@ -27,6 +31,17 @@ int runApplication(Application& app, int argc, char** argv) {
     return 0;
   }
 
+#ifdef __EMSCRIPTEN__
+  // In a browser page there is no window to leave out and no sound log to write; a script runs
+  // on the page's own frames.
+  if (options.headless || !options.soundLog.empty() || !options.screenshot.empty()) {
+    log("--headless, --sound-log and --screenshot have no meaning in a browser page");
+    return 2;
+  }
+  const bool scriptsRun = true;
+#else
+  const bool scriptsRun = options.headless;
+#endif
   if (!options.soundLog.empty() && !options.headless) {
     log("--sound-log writes the calls of the headless audio engine; add --headless");
     return 2;
@@ -34,7 +49,7 @@ int runApplication(Application& app, int argc, char** argv) {
   // The whole script is read first, so that a mistake stops the run before anything happens.
   std::optional<InputScript> script;
   if (!options.playFile.empty()) {
-    if (!options.headless) {
+    if (!scriptsRun) {
       log("--play runs on the headless frames only; add --headless");
       return 2;
     }
@@ -55,8 +70,14 @@ int runApplication(Application& app, int argc, char** argv) {
   FileUtils::getInstance().setIdentity(app.identity());
   if (!options.dataDir.empty()) FileUtils::getInstance().setWritablePath(options.dataDir);
 
+#ifdef __EMSCRIPTEN__
+  // The page's frames run the application from here on; main returns into the browser.
+  WebPlatform::start(app, options, std::move(script));
+  return 0;
+#else
   if (options.headless) return HeadlessPlatform(app, options, std::move(script)).run();
   return DesktopPlatform(app, options).run();
+#endif
 }
 
 }  // namespace engine

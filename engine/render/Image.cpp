@@ -1,14 +1,28 @@
-// Decoding and encoding pictures with SDL_image, always through memory.
+// Decoding and encoding pictures, always through memory: with SDL_image on the desktop, with
+// stb_image and stb_image_write in the browser build.
 #include "engine/render/Image.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// stb's implementations live in this one file; the texture container uses its zlib streams.
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#define STBI_WRITE_NO_STDIO
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#else
 #include <SDL.h>
 #include <SDL_image.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -16,17 +30,48 @@ namespace engine {
 
 namespace {
 
-void initImageLibrary() {
-  static std::once_flag once;
-  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-}
-
 void setError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
 bool looksLikePng(std::string_view b) { return b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
 bool looksLikeJpeg(std::string_view b) { return b.size() >= 3 && std::memcmp(b.data(), "\xFF\xD8\xFF", 3) == 0; }
+
+std::string lowerExtension(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  const auto dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
+  if (!looksLikePng(bytes) && !looksLikeJpeg(bytes)) {
+    setError(error, "not a PNG or JPEG picture");
+    return std::nullopt;
+  }
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                        &w, &h, &channels, 4);
+  if (!data) {
+    setError(error, std::string("cannot decode picture: ") + stbi_failure_reason());
+    return std::nullopt;
+  }
+  Image image(w, h);
+  std::memcpy(image.pixels.data(), data, image.pixels.size());
+  stbi_image_free(data);
+  return image;
+}
+#else
+namespace {
+void initImageLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
 
 // An SDL_RWops that writes into a growing string, so the encoders never touch the disk.
 struct StringSink {
@@ -89,15 +134,6 @@ SDL_Surface* viewSurface(const Image& image) {
                                             32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
 }
 
-std::string lowerExtension(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  const auto dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
-}
-
 }  // namespace
 
 std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
@@ -133,6 +169,34 @@ std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
   return image;
 }
 
+#endif
+
+void Image::drawOver(const Image& src, int ox, int oy) {
+  for (int y = 0; y < src.height; ++y) {
+    const int dy = y + oy;
+    if (dy < 0 || dy >= height) continue;
+    for (int x = 0; x < src.width; ++x) {
+      const int dx = x + ox;
+      if (dx < 0 || dx >= width) continue;
+      const std::uint8_t* s = src.pixel(x, y);
+      if (s[3] == 0) continue;
+      std::uint8_t* d = pixel(dx, dy);
+      if (d[3] == 0) {  // over nothing: the pixel itself
+        std::memcpy(d, s, 4);
+        continue;
+      }
+      const float sa = s[3] / 255.0f;
+      const float da = d[3] / 255.0f;
+      const float oa = sa + da * (1 - sa);
+      for (int ch = 0; ch < 3; ++ch) {
+        const float v = (s[ch] * sa + d[ch] * da * (1 - sa)) / oa;
+        d[ch] = static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+      }
+      d[3] = static_cast<std::uint8_t>(std::clamp(std::lround(oa * 255), 0L, 255L));
+    }
+  }
+}
+
 std::optional<Image> Image::loadFile(const std::string& name, std::string* error) {
   const auto bytes = FileUtils::getInstance().getContents(name);
   if (!bytes) {
@@ -142,6 +206,36 @@ std::optional<Image> Image::loadFile(const std::string& name, std::string* error
   return decode(*bytes, error);
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+void appendTo(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+bool encodable(const Image& image) {
+  return !image.empty() && image.pixels.size() >= static_cast<std::size_t>(image.width) * image.height * 4;
+}
+}  // namespace
+
+std::optional<std::string> Image::encodePng() const {
+  if (!encodable(*this)) return std::nullopt;
+  std::string out;
+  if (!stbi_write_png_to_func(appendTo, &out, width, height, 4, pixels.data(), width * 4)) {
+    log("cannot encode PNG");
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<std::string> Image::encodeJpeg(int quality) const {
+  if (!encodable(*this)) return std::nullopt;
+  std::string out;
+  if (!stbi_write_jpg_to_func(appendTo, &out, width, height, 4, pixels.data(), std::clamp(quality, 1, 100))) {
+    log("cannot encode JPEG");
+    return std::nullopt;
+  }
+  return out;
+}
+#else
 namespace {
 // Encodes the picture into memory with one of SDL_image's savers.
 template <class Save>
@@ -172,6 +266,8 @@ std::optional<std::string> Image::encodeJpeg(int quality) const {
     return IMG_SaveJPG_RW(surface, rw, 1, std::clamp(quality, 1, 100));
   });
 }
+
+#endif
 
 bool Image::save(const std::string& path) const {
   const std::string ext = lowerExtension(path);

@@ -21,6 +21,10 @@ struct Image {
   std::uint8_t* pixel(int x, int y) { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
   const std::uint8_t* pixel(int x, int y) const { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
 
+  // Lays `src` over this picture with its top-left corner at (x, y), straight alpha on both
+  // sides; what falls outside is dropped. A pixel laid over nothing is copied as it is.
+  void drawOver(const Image& src, int x, int y);
+
   // Decodes PNG or JPEG bytes. Nothing (and a reason) when the bytes are not a picture.
   static std::optional<Image> decode(std::string_view bytes, std::string* error = nullptr);
   // Reads and decodes a file, the name resolved through the resource search paths.

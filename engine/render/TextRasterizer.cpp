@@ -128,33 +128,6 @@ std::vector<LineBreaker::Line> wrappedLines(TTF_Font* font, const std::string& t
   return LineBreaker::breakLines(text, wrap, [font](std::string_view piece) { return textWidth(font, piece); });
 }
 
-// Lays `src` over `dst` at (ox, oy), straight alpha on both sides.
-void compositeOver(Image& dst, const Image& src, int ox, int oy) {
-  for (int y = 0; y < src.height; ++y) {
-    const int dy = y + oy;
-    if (dy < 0 || dy >= dst.height) continue;
-    for (int x = 0; x < src.width; ++x) {
-      const int dx = x + ox;
-      if (dx < 0 || dx >= dst.width) continue;
-      const std::uint8_t* s = src.pixel(x, y);
-      if (s[3] == 0) continue;
-      std::uint8_t* d = dst.pixel(dx, dy);
-      if (d[3] == 0) {  // over nothing: the pixel itself
-        std::memcpy(d, s, 4);
-        continue;
-      }
-      const float sa = s[3] / 255.0f;
-      const float da = d[3] / 255.0f;
-      const float oa = sa + da * (1 - sa);
-      for (int ch = 0; ch < 3; ++ch) {
-        const float v = (s[ch] * sa + d[ch] * da * (1 - sa)) / oa;
-        d[ch] = static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
-      }
-      d[3] = static_cast<std::uint8_t>(std::clamp(std::lround(oa * 255), 0L, 255L));
-    }
-  }
-}
-
 // Lines already broken, one under the other, laid out as SDL_ttf lays out wrapped text: a
 // picture `wrap` wide once there are several lines (as wide as the text when there is one), each
 // line aligned in it, a line skip apart.
@@ -188,7 +161,7 @@ Image renderLines(TTF_Font* font, const std::string& text, const std::vector<Lin
     int x = 0;  // an odd spare point goes to the left margin, as SDL_ttf centres
     if (align == TextAlign::Center) x = (width - line.width + 1) / 2;
     if (align == TextAlign::Right) x = width - line.width;
-    compositeOver(out, line, x, skip * static_cast<int>(i));
+    out.drawOver(line, x, skip * static_cast<int>(i));
   }
   return out;
 }
@@ -219,8 +192,8 @@ Image TextRasterizer::render(const std::string& utf8, const TextStyle& style) {
   if (outlineLayer.empty()) return fillLayer;
 
   Image out(std::max(outlineLayer.width, fillLayer.width + 2 * ow), std::max(outlineLayer.height, fillLayer.height + 2 * ow));
-  compositeOver(out, outlineLayer, 0, 0);
-  compositeOver(out, fillLayer, ow, ow);
+  out.drawOver(outlineLayer, 0, 0);
+  out.drawOver(fillLayer, ow, ow);
   return out;
 }
 

@@ -13,9 +13,21 @@
 
 #include "engine/base/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser build has neither OpenSSL nor zlib: the cipher is ours, the streams are stb's.
+#include "engine/render/Aes128Ctr.h"
+
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+// stb_image_write's deflate, compiled in Image.cpp.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int dataLen, int* outLen, int quality);
+#else
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <zlib.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -72,6 +84,48 @@ std::array<unsigned char, 16> keyBytes(const TextureContainer::Key& key) {
 }
 
 // AES-128-CTR is its own inverse: the same call encrypts and decrypts.
+#ifdef __EMSCRIPTEN__
+bool aesCtr(const TextureContainer::Key& key, const unsigned char* iv, std::string& data) {
+  Aes128Ctr::Block counter;
+  std::memcpy(counter.data(), iv, counter.size());
+  Aes128Ctr cipher(keyBytes(key), counter);
+  cipher.apply(reinterpret_cast<std::uint8_t*>(data.data()), data.size());
+  return true;
+}
+
+std::uint32_t crc(const std::string& data) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : data) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+bool compressInto(const std::string& plain, std::string& out) {
+  int size = 0;
+  unsigned char* packed = stbi_zlib_compress(reinterpret_cast<unsigned char*>(const_cast<char*>(plain.data())),
+                                             static_cast<int>(plain.size()), &size, 9);
+  if (!packed) return false;
+  out.assign(reinterpret_cast<const char*>(packed), static_cast<std::size_t>(size));
+  std::free(packed);
+  return true;
+}
+
+bool inflateInto(const std::string& packed, std::string& plain) {
+  const int got = stbi_zlib_decode_buffer(plain.data(), static_cast<int>(plain.size()), packed.data(),
+                                          static_cast<int>(packed.size()));
+  return got >= 0 && static_cast<std::size_t>(got) == plain.size();
+}
+
+bool randomBytes(unsigned char* out, std::size_t size) { return ::getentropy(out, size) == 0; }
+#else
 bool aesCtr(const TextureContainer::Key& key, const unsigned char* iv, std::string& data) {
   std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
   if (!ctx) return false;
@@ -93,6 +147,26 @@ bool aesCtr(const TextureContainer::Key& key, const unsigned char* iv, std::stri
 std::uint32_t crc(const std::string& data) {
   return static_cast<std::uint32_t>(::crc32(0L, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
 }
+
+bool compressInto(const std::string& plain, std::string& out) {
+  uLongf compressedSize = compressBound(static_cast<uLong>(plain.size()));
+  out.assign(compressedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &compressedSize, reinterpret_cast<const Bytef*>(plain.data()),
+                static_cast<uLong>(plain.size()), Z_BEST_COMPRESSION) != Z_OK)
+    return false;
+  out.resize(compressedSize);
+  return true;
+}
+
+bool inflateInto(const std::string& packed, std::string& plain) {
+  uLongf inflated = plain.size();
+  return uncompress(reinterpret_cast<Bytef*>(plain.data()), &inflated, reinterpret_cast<const Bytef*>(packed.data()),
+                    static_cast<uLong>(packed.size())) == Z_OK &&
+         inflated == plain.size();
+}
+
+bool randomBytes(unsigned char* out, std::size_t size) { return RAND_bytes(out, static_cast<int>(size)) == 1; }
+#endif
 
 std::string pvrBytes(const Image& image) {
   std::string pvr;
@@ -139,17 +213,14 @@ std::string TextureContainer::encode(const Image& image, const Key& key) {
     return {};
   }
   const std::string pvr = pvrBytes(image);
-  uLongf compressedSize = compressBound(static_cast<uLong>(pvr.size()));
-  std::string payload(compressedSize, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(payload.data()), &compressedSize, reinterpret_cast<const Bytef*>(pvr.data()),
-                static_cast<uLong>(pvr.size()), Z_BEST_COMPRESSION) != Z_OK) {
+  std::string payload;
+  if (!compressInto(pvr, payload)) {
     log("texture container: compression failed");
     return {};
   }
-  payload.resize(compressedSize);
 
   unsigned char iv[kIvSize];
-  if (RAND_bytes(iv, sizeof iv) != 1 || !aesCtr(key, iv, payload)) {
+  if (!randomBytes(iv, sizeof iv) || !aesCtr(key, iv, payload)) {
     log("texture container: encryption failed");
     return {};
   }
@@ -203,10 +274,7 @@ std::optional<Image> TextureContainer::decode(std::string_view bytes, const Key&
     return std::nullopt;
   }
   std::string pvr(plainSize, '\0');
-  uLongf inflated = plainSize;
-  if (uncompress(reinterpret_cast<Bytef*>(pvr.data()), &inflated, reinterpret_cast<const Bytef*>(payload.data()),
-                 static_cast<uLong>(payload.size())) != Z_OK ||
-      inflated != plainSize || crc(pvr) != expectedCrc) {
+  if (!inflateInto(payload, pvr) || crc(pvr) != expectedCrc) {
     setError(error, kWrongKey);
     return std::nullopt;
   }

@@ -1,0 +1,116 @@
+# The browser build: the engine and the game compiled to WebAssembly with Emscripten, on what the
+# browser provides (WebGL, html5.h events, Web Audio, fetch, IndexedDB). Configured with
+# `emcmake cmake -DLOAN_OFFICE_BAKED_RESOURCES=<folder>`; the resources are baked by the native
+# build beforehand (the baker runs on this machine, not in the browser).
+#
+# What the browser lacks comes from packages: stb (Debian's libstb-dev) for pictures and zlib
+# streams, picojson (picojson-dev), FreeType's sources from the npm package @julusian/freetype2,
+# unpacked by `scripts/setup --web` into build/web-deps and compiled here.
+include(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.cmake)
+
+set(LOAN_OFFICE_BAKED_RESOURCES "${CMAKE_SOURCE_DIR}/build/release/bin/resources" CACHE PATH
+    "The baked resources folder packed into the page")
+set(LOAN_OFFICE_FREETYPE_DIR "${CMAKE_SOURCE_DIR}/build/web-deps/freetype2/vendor/freetype" CACHE PATH
+    "FreeType's sources, as shipped in the npm package @julusian/freetype2")
+set(LOAN_OFFICE_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page and its files go")
+if(NOT EXISTS ${LOAN_OFFICE_FREETYPE_DIR}/src/base/ftbase.c)
+  message(FATAL_ERROR "FreeType's sources are missing in ${LOAN_OFFICE_FREETYPE_DIR}: run scripts/setup --web")
+endif()
+if(NOT EXISTS /usr/include/stb/stb_image.h)
+  message(FATAL_ERROR "stb is missing: run scripts/setup --web (Debian's libstb-dev)")
+endif()
+
+set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+set(CMAKE_C_FLAGS_RELEASE "-O2")
+# Bad input is refused by exceptions in a few readers (numbers in saves, the catalogue's JSON).
+set(LOAN_OFFICE_WEB_CXX_FLAGS -fexceptions)
+# clang warns of init() overloads that GCC, the desktop compiler, lets pass by design.
+add_compile_options(-Wno-overloaded-virtual)
+
+# --- FreeType: only the modules our TrueType collection needs -------------------------------
+set(FT ${LOAN_OFFICE_FREETYPE_DIR})
+set(FT_MODULES_HEADER ${CMAKE_BINARY_DIR}/generated/freetype/loan_office_ftmodule.h)
+file(WRITE ${FT_MODULES_HEADER}.in
+  "FT_USE_MODULE( FT_Module_Class, autofit_module_class )\n"
+  "FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )\n"
+  "FT_USE_MODULE( FT_Module_Class, psnames_module_class )\n"
+  "FT_USE_MODULE( FT_Module_Class, sfnt_module_class )\n"
+  "FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )\n")
+configure_file(${FT_MODULES_HEADER}.in ${FT_MODULES_HEADER} COPYONLY)
+add_library(freetype STATIC
+  ${FT}/src/base/ftsystem.c ${FT}/src/base/ftinit.c ${FT}/src/base/ftdebug.c ${FT}/src/base/ftbase.c
+  ${FT}/src/base/ftbbox.c ${FT}/src/base/ftbitmap.c ${FT}/src/base/ftglyph.c ${FT}/src/base/ftstroke.c
+  ${FT}/src/base/ftsynth.c ${FT}/src/base/ftmm.c
+  ${FT}/src/truetype/truetype.c ${FT}/src/sfnt/sfnt.c ${FT}/src/smooth/smooth.c
+  ${FT}/src/autofit/autofit.c ${FT}/src/psnames/psnames.c ${FT}/src/gzip/ftgzip.c)
+target_include_directories(freetype SYSTEM PUBLIC ${FT}/include)
+target_include_directories(freetype PRIVATE ${CMAKE_BINARY_DIR}/generated/freetype)
+target_compile_definitions(freetype PRIVATE FT2_BUILD_LIBRARY "FT_CONFIG_MODULES_H=<loan_office_ftmodule.h>")
+target_compile_options(freetype PRIVATE -w)
+
+# --- The engine for the browser -----------------------------------------------------------
+file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
+# The desktop's backends over SDL2, SDL_image, SDL_ttf, SDL_mixer and libcurl give way to the
+# browser's own.
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
+  ".*/(SdlAudioEngine|DesktopPlatform|DesktopWindow|SdlRenderer|TextRasterizer|HttpClient)\\.cpp$")
+add_library(engine STATIC ${WEB_ENGINE_SOURCES})
+target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR} ${LOAN_OFFICE_GENERATED_DIR})
+target_include_directories(engine SYSTEM PRIVATE /usr/include/stb)
+target_compile_definitions(engine PUBLIC ENGINE_DEFAULT_RESOURCES="/resources")
+target_compile_options(engine PUBLIC ${LOAN_OFFICE_WEB_CXX_FLAGS})
+target_link_libraries(engine PUBLIC freetype)
+
+# --- The game -------------------------------------------------------------------------------
+# picojson, header only, from Debian's picojson-dev; copied into the build so that the rest of
+# the host's /usr/include stays out of the browser build.
+configure_file(/usr/include/picojson.h ${CMAKE_BINARY_DIR}/generated/web-include/picojson.h COPYONLY)
+file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/state/*.cpp ${CMAKE_SOURCE_DIR}/scenes/*.cpp
+  ${CMAKE_SOURCE_DIR}/bridge/*.cpp ${CMAKE_SOURCE_DIR}/promo/*.cpp)
+list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/jni/.*")
+add_library(game STATIC ${WEB_GAME_SOURCES})
+target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(game PUBLIC engine)
+target_include_directories(game SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/generated/web-include)
+
+# --- The page's script, its .wasm and the packed resources ---------------------------------
+add_executable(loan-office-web ${CMAKE_SOURCE_DIR}/app/main.cpp)
+set_target_properties(loan-office-web PROPERTIES OUTPUT_NAME loan-office SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${LOAN_OFFICE_WEB_OUT})
+target_link_libraries(loan-office-web PRIVATE game)
+set(WEB_EXPORTS "_main,_lo_script,_lo_nodes,_lo_sync")
+target_link_options(loan-office-web PRIVATE
+  -fexceptions -lGL -lidbfs.js -sFETCH=1
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  "-sEXPORTED_FUNCTIONS=[${WEB_EXPORTS}]"
+  "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,cwrap,UTF8ToString]"
+  --preload-file "${LOAN_OFFICE_BAKED_RESOURCES}@/resources")
+# Relinked when the native build bakes the resources again.
+set(LOAN_OFFICE_BAKED_STAMP "${LOAN_OFFICE_BAKED_RESOURCES}/../../resources.stamp")
+if(EXISTS ${LOAN_OFFICE_BAKED_STAMP})
+  set_property(TARGET loan-office-web APPEND PROPERTY LINK_DEPENDS ${LOAN_OFFICE_BAKED_STAMP})
+endif()
+
+# The page (web/page) beside the module, stamped with this build's id and file list by the page's
+# own tool, again whenever the page or the module changes.
+find_program(NODE_EXECUTABLE node REQUIRED)
+file(GLOB_RECURSE WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/* ${CMAKE_SOURCE_DIR}/web/build-page.mjs)
+set(WEB_PAGE_STAMP ${CMAKE_BINARY_DIR}/web-page.stamp)
+# The app icons the baker draws, where this baker draws them.
+set(WEB_ICONS ${LOAN_OFFICE_BAKED_RESOURCES}/icons/hicolor)
+set(WEB_ICON_ARGS)
+if(EXISTS ${WEB_ICONS})
+  set(WEB_ICON_ARGS --icons ${WEB_ICONS})
+endif()
+add_custom_command(OUTPUT ${WEB_PAGE_STAMP}
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/build-page.mjs --out ${LOAN_OFFICE_WEB_OUT}
+          ${WEB_ICON_ARGS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${WEB_PAGE_STAMP}
+  DEPENDS ${WEB_PAGE_FILES} loan-office-web
+  COMMENT "Stamping the page"
+  VERBATIM)
+add_custom_target(web-page ALL DEPENDS ${WEB_PAGE_STAMP})

@@ -1,0 +1,31 @@
+// Property lists read and written by our own small XML code, for builds without an XML library
+// (the browser build): the same values from the same text as Plist's reader over pugixml, and
+// byte for byte the same text written. Elements, attributes (skipped), character data, CDATA,
+// the five named entities and numeric character references; the declaration, comments,
+// processing instructions and the document type are passed over.
+#pragma once
+
+#include "engine/base/Value.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PlistText {
+ public:
+  // Parses property-list XML; nothing and the reason when it is not a well-formed property list
+  // or is nested deeper than Plist::kMaxDepth.
+  static std::optional<Value> parse(std::string_view xml, std::string* error = nullptr);
+  // The XML text of a value, indented by four spaces a level. Null values are empty strings.
+  static std::string serialize(const Value& value);
+
+  // The text of an <integer>: decimal, spaces around it allowed, values past the signed range
+  // (up to 2^64 - 1) keeping their bits. Shared by both readers.
+  static bool parseInteger(const char* text, Value& out, std::string& error);
+  // The text of a <real> as it is written (the shortest form that reads back the same double).
+  static std::string formatReal(double value);
+};
+
+}  // namespace engine

@@ -1,0 +1,517 @@
+// The browser's frames, events, storage and lifecycle.
+#include "engine/platform/WebPlatform.h"
+
+#include "engine/audio/WebAudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/KeyCode.h"
+#include "engine/platform/Director.h"
+#include "engine/platform/NodeTree.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/WebGlRenderer.h"
+#include "engine/scene/Scene.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kFinger = 0;
+constexpr int kMouse = -2;
+constexpr double kFrame = 1.0 / 60;
+constexpr const char* kDataDir = "/data/";
+constexpr const char* kResources = "/resources/";
+
+WebPlatform*& current() {
+  static WebPlatform* p = nullptr;
+  return p;
+}
+
+std::string jsonString(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+// The writable folder in IndexedDB: read before the launch, written after every save. A browser
+// without IndexedDB (some private modes) keeps the folder in memory and the page says so.
+EM_JS(void, lo_storage_mount, (), {
+  FS.mkdirTree('/data');
+  var report = function(kind, text) {
+    if (Module['onStorageProblem']) Module['onStorageProblem'](kind, text);
+    console.log('storage: ' + text);
+  };
+  Module['loStorageProblem'] = report;
+  if (typeof indexedDB === 'undefined') {
+    report('unavailable', 'IndexedDB is not available: progress is kept only while the page is open');
+    Module['_lo_storage_ready'](0);
+    return;
+  }
+  try { FS.mount(IDBFS, {}, '/data'); } catch (e) {
+    report('unavailable', 'cannot mount IndexedDB: ' + e);
+    Module['_lo_storage_ready'](0);
+    return;
+  }
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
+  var busy = false, again = false;
+  Module['loSync'] = function() {
+    if (busy) { again = true; return; }
+    busy = true;
+    FS.syncfs(false, function(err) {
+      busy = false;
+      if (err) {
+        var full = err && (err.name === 'QuotaExceededError' || String(err).indexOf('Quota') >= 0);
+        report(full ? 'full' : 'sync', full ? 'the browser storage is full: progress is not kept'
+                                            : 'cannot write to IndexedDB: ' + err);
+      }
+      if (Module['onDataSynced']) Module['onDataSynced'](!err);
+      if (again) { again = false; Module['loSync'](); }
+      else if (Module['loAfterSync']) { var f = Module['loAfterSync']; Module['loAfterSync'] = null; f(); }
+    });
+  };
+  FS.syncfs(true, function(err) {
+    if (err) report('unavailable', 'cannot read IndexedDB: ' + err);
+    Module['_lo_storage_ready'](err ? 0 : 1);
+  });
+});
+
+EM_JS(void, lo_storage_sync, (), {
+  if (Module['loSync']) Module['loSync']();
+  else if (Module['onDataSynced']) Module['onDataSynced'](false);
+});
+
+EM_JS(void, lo_call_hook, (const char* name, const char* arg), {
+  var f = Module[UTF8ToString(name)];
+  if (typeof f === 'function') arg ? f(UTF8ToString(arg)) : f();
+});
+
+EM_JS(void, lo_end_after_sync, (), {
+  var end = function() { if (Module['onGameEnd']) Module['onGameEnd'](); };
+  if (Module['loSync']) { Module['loAfterSync'] = end; Module['loSync'](); } else end();
+});
+
+// The browser's back button is the back key while the game runs: one page of history of our own,
+// put back each time the button takes it away.
+EM_JS(void, lo_install_back_button, (), {
+  history.pushState({loanOffice: 1}, '');
+  window.addEventListener('popstate', function() {
+    Module['_lo_key_back']();
+    history.pushState({loanOffice: 1}, '');
+  });
+  window.addEventListener('pagehide', function() { Module['_lo_page_leaving'](); });
+});
+
+}  // namespace
+
+// Event trampolines of html5.h, given the platform as user data.
+struct WebEvents {
+  static EM_BOOL touch(int type, const EmscriptenTouchEvent* e, void* user) {
+    auto* p = static_cast<WebPlatform*>(user);
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (!t.isChanged) continue;
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        if (p->touchId_ != -1) continue;  // a further finger: ignored
+        p->touchId_ = static_cast<int>(t.identifier);
+        p->touch(0, static_cast<float>(t.targetX), static_cast<float>(t.targetY));
+      } else if (static_cast<int>(t.identifier) == p->touchId_) {
+        const bool end = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+        p->touch(end ? (type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? 3 : 2) : 1, static_cast<float>(t.targetX),
+                 static_cast<float>(t.targetY));
+        if (end) p->touchId_ = -1;
+      }
+    }
+    return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
+  }
+  static EM_BOOL mouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    auto* p = static_cast<WebPlatform*>(user);
+    const auto x = static_cast<float>(e->targetX), y = static_cast<float>(e->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0 && p->touchId_ == -1) {
+      p->touchId_ = kMouse;
+      p->touch(0, x, y);
+    } else if (p->touchId_ == kMouse) {
+      if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        p->touch(1, x, y);
+      } else if (type == EMSCRIPTEN_EVENT_MOUSEUP || type == EMSCRIPTEN_EVENT_MOUSELEAVE) {
+        p->touch(2, x, y);
+        p->touchId_ = -1;
+      }
+    }
+    return EM_TRUE;
+  }
+  static EM_BOOL key(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    auto* p = static_cast<WebPlatform*>(user);
+    if (std::string(e->key) != "Escape" || p->background_ || !p->launched_) return EM_FALSE;
+    EventDispatcher* events = p->director_->getEventDispatcher();
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) events->dispatchKeyPressed(KeyCode::BACK);
+    else events->dispatchKeyReleased(KeyCode::BACK);
+    return EM_TRUE;
+  }
+  static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    auto* p = static_cast<WebPlatform*>(user);
+    if (e->hidden) p->pageHidden();
+    else p->pageShown();
+    return EM_TRUE;
+  }
+};
+
+WebPlatform::WebPlatform(Application& app, PlatformOptions options, std::optional<InputScript> script)
+    : app_(app), options_(std::move(options)), script_(std::move(script)) {}
+
+WebPlatform* WebPlatform::instance() { return current(); }
+
+void WebPlatform::start(Application& app, PlatformOptions options, std::optional<InputScript> script) {
+  if (current()) {
+    log("web: the platform is already running");
+    return;
+  }
+  auto* p = new WebPlatform(app, std::move(options), std::move(script));  // lives as long as the page
+  current() = p;
+  auto& files = FileUtils::getInstance();
+  files.setSearchPaths({kResources});
+  files.setWritablePath(kDataDir);
+  files.setWriteListener([p](const std::string& path) {
+    if (path.rfind(kDataDir, 0) == 0) p->sync();
+  });
+  lo_storage_mount();
+  emscripten_set_main_loop_arg(&WebPlatform::tick, p, 0, 1);
+}
+
+void WebPlatform::storageReady(bool) { storageChecked_ = true; }
+
+void WebPlatform::sync() { lo_storage_sync(); }
+
+void WebPlatform::tick(void* self) {
+  auto* p = static_cast<WebPlatform*>(self);
+  if (!p->storageChecked_ || p->finished_) return;
+  if (!p->launched_) {
+    p->launch();
+    return;
+  }
+  p->liveFrame();
+}
+
+bool WebPlatform::fitCanvas() {
+  double w = 0, h = 0;
+  emscripten_get_element_css_size(kCanvas, &w, &h);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
+  const int ph = std::max(1, static_cast<int>(std::lround(h * ratio)));
+  cssWidth_ = w > 0 ? w : pw;
+  cssHeight_ = h > 0 ? h : ph;
+  if (pw == canvasWidth_ && ph == canvasHeight_) return false;
+  canvasWidth_ = pw;
+  canvasHeight_ = ph;
+  emscripten_set_canvas_element_size(kCanvas, pw, ph);
+  return true;
+}
+
+void WebPlatform::launch() {
+  launched_ = true;
+  lo_call_hook("beforeLaunch", nullptr);
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_FALSE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_FALSE;
+  attrs.premultipliedAlpha = EM_FALSE;
+  attrs.majorVersion = 1;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context <= 0) {
+    log("web: this browser cannot draw with WebGL");
+    finished_ = true;
+    return;
+  }
+  emscripten_webgl_make_context_current(context);
+  renderer_ = std::make_unique<WebGlRenderer>();
+
+  director_ = Director::getInstance();
+  director_->setPlatform(PlatformKind::WEB, true);
+  director_->createView(app_.identity().title);
+  fitCanvas();
+  // A landscape screen launches on the largest portrait area of the design's shape it holds;
+  // the picture is then letter-boxed in the whole canvas, as a widened desktop window shows it.
+  const float designShape = 640.0f / 1136.0f;
+  const float w = static_cast<float>(canvasWidth_), h = static_cast<float>(canvasHeight_);
+  if (w / h > designShape) director_->setFrameSize(h * designShape, h);
+  else director_->setFrameSize(w, h);
+  director_->setRenderer(renderer_.get());
+  TextureCache::getInstance().setRenderer(renderer_.get());
+  audio_ = std::make_shared<WebAudioEngine>();
+  AudioEngine::setInstance(audio_);
+  clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
+  Clock::setCurrent(clock_);
+  lastReal_ = emscripten_get_now();
+
+  if (!app_.applicationDidFinishLaunching()) {
+    log("web: the application did not launch");
+    finished_ = true;
+    return;
+  }
+  director_->keepVisibleArea(true);
+  director_->setFrameSize(w, h);
+  installEvents();
+  lo_call_hook("onGameStarted", nullptr);
+
+  if (script_) {
+    const std::string result = [&] {
+      const InputScript script = std::move(*script_);
+      script_.reset();
+      scriptRunning_ = true;
+      ScriptRunner runner(*this, script, false);
+      const ScriptRunner::Outcome outcome = runner.run();
+      scriptRunning_ = false;
+      if (outcome == ScriptRunner::Outcome::Failed)
+        return "{\"ok\":false,\"line\":" + std::to_string(runner.failedLine()) + ",\"error\":" + jsonString(runner.failure()) + "}";
+      return std::string(runner.hadWriteError() ? "{\"ok\":false,\"line\":0,\"error\":\"a file could not be written\"}"
+                                                : "{\"ok\":true}");
+    }();
+    lastReal_ = emscripten_get_now();
+    restarted_ = true;
+    lo_call_hook("onScriptEnd", result.c_str());
+  }
+}
+
+void WebPlatform::installEvents() {
+  emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &WebEvents::touch);
+  emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &WebEvents::touch);
+  emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, &WebEvents::touch);
+  emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, &WebEvents::touch);
+  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, &WebEvents::mouse);
+  emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, &WebEvents::mouse);
+  emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, &WebEvents::mouse);
+  emscripten_set_mouseleave_callback(kCanvas, this, EM_TRUE, &WebEvents::mouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebEvents::key);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebEvents::key);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebEvents::visibility);
+  lo_install_back_button();
+}
+
+void WebPlatform::touch(int phase, float cssX, float cssY) {
+  if (background_ || !director_) return;
+  // CSS pixels of the canvas to its drawing-buffer pixels.
+  const float sx = cssWidth_ > 0 ? static_cast<float>(canvasWidth_ / cssWidth_) : 1.0f;
+  const float sy = cssHeight_ > 0 ? static_cast<float>(canvasHeight_ / cssHeight_) : 1.0f;
+  const Vec2 at = director_->convertFramePointToDesign(Vec2(cssX * sx, cssY * sy));
+  EventDispatcher* events = director_->getEventDispatcher();
+  switch (phase) {
+    case 0: events->dispatchTouchBegan(kFinger, at); break;
+    case 1: events->dispatchTouchMoved(kFinger, at); break;
+    case 2: events->dispatchTouchEnded(kFinger, at); break;
+    default: events->dispatchTouchCancelled(kFinger, at); break;
+  }
+}
+
+void WebPlatform::backKey() {
+  if (background_ || !launched_ || !director_) return;
+  EventDispatcher* events = director_->getEventDispatcher();
+  events->dispatchKeyPressed(KeyCode::BACK);
+  events->dispatchKeyReleased(KeyCode::BACK);
+}
+
+void WebPlatform::followRealTime() {
+  const double now = emscripten_get_now();
+  if (clock_) clock_->advance((now - lastReal_) / 1000.0);
+  lastReal_ = now;
+}
+
+void WebPlatform::liveFrame() {
+  if (fitCanvas()) director_->setFrameSize(static_cast<float>(canvasWidth_), static_cast<float>(canvasHeight_));
+  followRealTime();
+  if (director_->isEnding()) {
+    ended();
+    return;
+  }
+  if (background_ || director_->isAnimationStopped()) {
+    restarted_ = true;
+    return;
+  }
+  const double now = lastReal_;
+  const double interval = director_->getAnimationInterval() * 1000.0;
+  if (restarted_) {
+    // A pause is not frame time; the application credits it itself on coming back.
+    lastStep_ = now - interval;
+    restarted_ = false;
+  }
+  // A display faster than the animation interval skips its frames in between.
+  if (now < lastStep_ + interval - 4.0) return;
+  const double dt = (now - lastStep_) / 1000.0;
+  lastStep_ = now;
+  director_->setRenderer(renderer_.get());
+  director_->step(static_cast<float>(dt));
+  lastFrameDrawn_ = true;
+  if (!firstFrame_) {
+    firstFrame_ = true;
+    lo_call_hook("onFirstFrame", nullptr);
+  }
+  if (director_->isEnding()) ended();
+}
+
+void WebPlatform::ended() {
+  if (finished_) return;
+  finished_ = true;
+  emscripten_cancel_main_loop();
+  // The application saved as it ended; the page is told once the copy is in IndexedDB.
+  lo_end_after_sync();
+}
+
+void WebPlatform::pageHidden() {
+  if (!launched_ || finished_ || background_) return;
+  followRealTime();
+  enterBackground();
+  if (audio_) audio_->pause();
+  sync();
+}
+
+void WebPlatform::pageShown() {
+  if (!launched_ || finished_ || !background_) return;
+  followRealTime();
+  if (audio_) audio_->resume();
+  enterForeground();
+}
+
+void WebPlatform::pageLeaving() {
+  if (!launched_ || finished_) return;
+  // Leaving for good: saved as going to the background, unless already there.
+  if (!background_) {
+    followRealTime();
+    app_.applicationDidEnterBackground();
+  }
+  sync();
+}
+
+bool WebPlatform::frame(bool draw) {
+  if (director_->isEnding()) return false;
+  clock_->advance(kFrame);
+  if (!director_->isAnimationStopped()) {
+    director_->setRenderer(draw ? renderer_.get() : nullptr);
+    director_->step(static_cast<float>(kFrame));
+    director_->setRenderer(renderer_.get());
+    lastFrameDrawn_ = draw;
+  }
+  return !director_->isEnding();
+}
+
+void WebPlatform::enterBackground() {
+  if (background_) return;
+  director_->getEventDispatcher()->cancelAllTouches();
+  touchId_ = -1;
+  background_ = true;
+  app_.applicationDidEnterBackground();
+  director_->stopAnimation();
+}
+
+void WebPlatform::enterForeground() {
+  if (!background_) return;
+  background_ = false;
+  app_.applicationWillEnterForeground();
+  director_->startAnimation();
+  restarted_ = true;
+}
+
+void WebPlatform::advanceClock(double seconds) { clock_->advance(seconds); }
+
+bool WebPlatform::writeScreenshot(const std::string& path) {
+  if (!lastFrameDrawn_) {
+    // The last frame was stepped without drawing: draw its scene now, as the director would have.
+    const Vec2 box = director_->getLetterbox();
+    renderer_->setViewport(canvasWidth_, canvasHeight_, director_->getDesignScale(),
+                           director_->getVisibleOrigin() - box * (1 / director_->getDesignScale()));
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    const bool boxed = box.x > 0 || box.y > 0;
+    if (boxed) renderer_->pushClip(director_->getVisibleRect());
+    if (Scene* scene = director_->getRunningScene()) scene->visit(*renderer_, AffineTransform::identity());
+    if (boxed) renderer_->popClip();
+    renderer_->endFrame();
+    lastFrameDrawn_ = true;
+  }
+  Image picture;
+  if (!renderer_->readPixels(picture)) {
+    log("web: cannot read the frame for %s", path.c_str());
+    return false;
+  }
+  const auto png = picture.encodePng();
+  if (!png || !FileUtils::getInstance().writeFileAtomic(path, *png)) {
+    log("web: cannot write screenshot %s", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string WebPlatform::runScript(const std::string& text) {
+  if (!launched_ || scriptRunning_) return "{\"ok\":false,\"line\":0,\"error\":\"the game is not running\"}";
+  InputScript::Error error;
+  auto script = InputScript::parse(text, &error);
+  if (!script)
+    return "{\"ok\":false,\"line\":" + std::to_string(error.line) + ",\"error\":" + jsonString(error.message) + "}";
+  followRealTime();
+  scriptRunning_ = true;
+  ScriptRunner runner(*this, *script, false);
+  const ScriptRunner::Outcome outcome = runner.run();
+  scriptRunning_ = false;
+  lastReal_ = emscripten_get_now();  // the script's own frames stand for the time it took
+  restarted_ = true;
+  if (director_->isEnding()) ended();
+  if (outcome == ScriptRunner::Outcome::Failed)
+    return "{\"ok\":false,\"line\":" + std::to_string(runner.failedLine()) + ",\"error\":" + jsonString(runner.failure()) + "}";
+  if (runner.hadWriteError()) return "{\"ok\":false,\"line\":0,\"error\":\"a file could not be written\"}";
+  return "{\"ok\":true}";
+}
+
+std::string WebPlatform::nodes() const {
+  return director_ ? NodeTree::toJson(director_->getRunningScene()) : std::string("null");
+}
+
+}  // namespace engine
+
+// The page's entry points.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* lo_script(const char* text) {
+  static std::string result;
+  engine::WebPlatform* p = engine::WebPlatform::instance();
+  result = p ? p->runScript(text ? text : "") : "{\"ok\":false,\"line\":0,\"error\":\"the game is not running\"}";
+  return result.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lo_nodes() {
+  static std::string result;
+  engine::WebPlatform* p = engine::WebPlatform::instance();
+  result = p ? p->nodes() : "null";
+  return result.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void lo_sync() {
+  if (engine::WebPlatform* p = engine::WebPlatform::instance()) p->sync();
+}
+
+EMSCRIPTEN_KEEPALIVE void lo_storage_ready(int ok) {
+  if (engine::WebPlatform* p = engine::WebPlatform::instance()) p->storageReady(ok != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void lo_key_back() {
+  if (engine::WebPlatform* p = engine::WebPlatform::instance()) p->backKey();
+}
+
+EMSCRIPTEN_KEEPALIVE void lo_page_leaving() {
+  if (engine::WebPlatform* p = engine::WebPlatform::instance()) p->pageLeaving();
+}
+
+}  // extern "C"
