@@ -4,11 +4,13 @@
 #   make test  - sanitizer build, then every test suite
 #   make economy - release build, then the balance report of the default player in build/economy
 #   make fuzz  - libFuzzer build with clang, then each fuzz target for SECONDS seconds
+#   make web   - the release build's baked resources, then the browser build in build/web
+#   make serve - serves build/web on HOST:PORT (loopback unless HOST=0.0.0.0 is given)
 JOBS ?= $(shell nproc)
 SECONDS ?= 60
 FUZZERS = plist save_load catalogue story texture
 
-.PHONY: play gallery test setup build-release build-test bench economy fuzz clean
+.PHONY: play gallery test setup build-release build-test bench economy fuzz web serve clean
 
 setup:
 	@./scripts/setup
@@ -51,6 +53,21 @@ fuzz:
 	    -artifact_prefix=tests/fuzz/corpus/$$t/crash- build/fuzz/corpus/$$t tests/fuzz/corpus/$$t \
 	    || status=1; \
 	done; exit $${status:-0}
+
+# The browser build: Emscripten from Debian (scripts/setup --web), the resources baked by the
+# native release build, at most $(JOBS) compile jobs. NODE_PATH: Debian's emcc needs its own
+# node modules whatever node is first on PATH.
+WEB_JOBS ?= $(JOBS)
+web: build-release
+	@./scripts/setup --web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DLOAN_OFFICE_BAKED_RESOURCES=$(CURDIR)/build/release/bin/resources
+	NODE_PATH=/usr/share/nodejs cmake --build build/web-cmake -j $(WEB_JOBS)
+
+HOST ?= 127.0.0.1
+PORT ?= 8080
+serve:
+	node web/serve.mjs --dir build/web --host $(HOST) --port $(PORT)
 
 clean:
 	rm -rf build

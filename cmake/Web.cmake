@@ -80,7 +80,7 @@ add_executable(loan-office-web ${CMAKE_SOURCE_DIR}/app/main.cpp)
 set_target_properties(loan-office-web PROPERTIES OUTPUT_NAME loan-office SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${LOAN_OFFICE_WEB_OUT})
 target_link_libraries(loan-office-web PRIVATE game)
-set(WEB_EXPORTS "_main,_lo_script,_lo_nodes,_lo_sync")
+set(WEB_EXPORTS "_main,_lo_script,_lo_nodes,_lo_sync,_lo_frame_stats,_lo_sns_callback")
 target_link_options(loan-office-web PRIVATE
   -fexceptions -lGL -lidbfs.js -sFETCH=1
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1

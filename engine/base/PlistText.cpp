@@ -360,7 +360,7 @@ void writeValue(std::string& out, const Value& v, int depth) {
       out += std::string("<") + name + ">\n";
       if (v.type() == Value::Type::Dictionary) {
         for (const auto& [key, child] : v.dict()) {
-          element(out, depth + 1, "key", key.empty() ? nullptr : &key);
+          element(out, depth + 1, "key", &key);  // an empty key is written <key></key>
           writeValue(out, child, depth + 1);
         }
       } else {

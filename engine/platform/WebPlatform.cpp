@@ -16,8 +16,11 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
@@ -115,6 +118,11 @@ EM_JS(void, lo_install_back_button, (), {
     history.pushState({loanOffice: 1}, '');
   });
   window.addEventListener('pagehide', function() { Module['_lo_page_leaving'](); });
+});
+
+// For the figures: the moment of the first frame in the page's own timeline.
+EM_JS(void, lo_mark_first_frame, (), {
+  if (performance.mark) performance.mark('loan-office-first-frame');
 });
 
 }  // namespace
@@ -355,10 +363,14 @@ void WebPlatform::liveFrame() {
   const double dt = (now - lastStep_) / 1000.0;
   lastStep_ = now;
   director_->setRenderer(renderer_.get());
+  const double before = emscripten_get_now();
   director_->step(static_cast<float>(dt));
+  stepMilliseconds_ += emscripten_get_now() - before;
+  ++liveFrames_;
   lastFrameDrawn_ = true;
   if (!firstFrame_) {
     firstFrame_ = true;
+    lo_mark_first_frame();
     lo_call_hook("onFirstFrame", nullptr);
   }
   if (director_->isEnding()) ended();
@@ -475,6 +487,16 @@ std::string WebPlatform::runScript(const std::string& text) {
   return "{\"ok\":true}";
 }
 
+std::string WebPlatform::frameStats() const {
+  const struct mallinfo m = mallinfo();
+  char text[240];
+  std::snprintf(text, sizeof text,
+                "{\"frames\":%lld,\"stepMs\":%.3f,\"drawCalls\":%d,\"heapBytes\":%zu,\"usedBytes\":%d}",
+                static_cast<long long>(liveFrames_), stepMilliseconds_, renderer_ ? renderer_->drawCallCount() : 0,
+                static_cast<std::size_t>(EM_ASM_INT(return HEAPU8.length;)), m.uordblks);
+  return text;
+}
+
 std::string WebPlatform::nodes() const {
   return director_ ? NodeTree::toJson(director_->getRunningScene()) : std::string("null");
 }
@@ -495,6 +517,13 @@ EMSCRIPTEN_KEEPALIVE const char* lo_nodes() {
   static std::string result;
   engine::WebPlatform* p = engine::WebPlatform::instance();
   result = p ? p->nodes() : "null";
+  return result.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lo_frame_stats() {
+  static std::string result;
+  engine::WebPlatform* p = engine::WebPlatform::instance();
+  result = p ? p->frameStats() : "null";
   return result.c_str();
 }
 

@@ -40,6 +40,9 @@ class WebPlatform : private ScriptRunner::Host {
   std::string runScript(const std::string& text);
   // The running scene's node tree as JSON.
   std::string nodes() const;
+  // For benchmarks: live frames stepped, the milliseconds their steps took in all, the last
+  // frame's draw calls, the module's memory and the part of it in use, as JSON.
+  std::string frameStats() const;
   // Copies the writable folder to IndexedDB (one copy at a time; a request meanwhile runs after).
   void sync();
   void storageReady(bool ok);
@@ -93,6 +96,8 @@ class WebPlatform : private ScriptRunner::Host {
   double lastReal_ = 0;  // milliseconds
   double lastStep_ = 0;  // milliseconds
   bool restarted_ = true;
+  long long liveFrames_ = 0;
+  double stepMilliseconds_ = 0;
   int touchId_ = -1;  // the finger that is the touch, -1 when none; -2 the mouse
 };
 
