@@ -38,6 +38,7 @@ function options(argv) {
   }
   opt.repo = resolve(opt.repo);
   opt.web = resolve(opt.web);
+  if (opt.desktop) opt.desktop = resolve(opt.desktop);
   opt.out = resolve(opt.out || join(tmpdir(), 'loan-office-web-test'));
   opt.chromium = opt.chromium || process.env.LOAN_OFFICE_CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
   return opt;
@@ -59,6 +60,7 @@ const base64 = (path) => readFileSync(path).toString('base64');
 // The last lines the pages logged, shown when a case fails.
 const recent = [];
 function remember(line) {
+  if (process.env.LOAN_OFFICE_WEB_TEST_LOG) console.log(`  | ${line}`);
   recent.push(line);
   if (recent.length > 40) recent.shift();
 }
@@ -91,7 +93,8 @@ async function until(page, what, fn, arg, timeout = LAUNCH_TIMEOUT) {
   try {
     return await page.waitForFunction(fn, { timeout, polling: 200 }, arg);
   } catch (e) {
-    throw new Error(`waiting for ${what}: ${e.message}`);
+    const seen = await page.evaluate(() => JSON.stringify(window.loanOfficePage)).catch(() => '(no page)');
+    throw new Error(`waiting for ${what}: ${e.message}; the page: ${seen}`);
   }
 }
 
@@ -167,6 +170,14 @@ function expectEqual(what, got, want) {
   if (String(got) !== String(want)) throw new Error(`${what}: ${got}, expected ${want}`);
 }
 
+// A game saved in the office, played by script up to the office (on fixed frames, quicker than
+// waiting for the splash and the loading bar in real time).
+const inTheOffice = () => ({
+  args: BASE_ARGS,
+  script: 'wait 9\nexpect GameScene\n',
+  files: { '/data/data.plist': base64(fixture('office-quiet.plist')) },
+});
+
 // --- Cases --------------------------------------------------------------------------------------
 
 const cases = {};
@@ -174,20 +185,13 @@ const cases = {};
 cases.tutorial = async (browser, url, report) => {
   const context = await browser.createBrowserContext();
   try {
-    // Ends in the background, saved, as the desktop's run ends: the money is that of the script's
-    // last frame, not of the live frames after it.
-    const page = await openGame(context, url, { test: { args: BASE_ARGS, script: `${play('tutorial.play')}\nbackground\n` } });
+    // The script ends with the back key twice: the exit window, then the end of the game, saved
+    // as the desktop's run ends, and the page says the progress is kept.
+    const page = await openGame(context, url, { test: { args: BASE_ARGS, script: play('tutorial.play') } });
     await scriptEnd(page);
-    await running(page);
-
-    // A second tab while the game runs: it says so and never loads the game.
-    const second = await openGame(context, url);
-    await phase(second, 'refused');
-    const said = await second.evaluate(() => document.getElementById('panel').innerText);
-    if (!said.includes('已经在另一个标签页')) throw new Error(`the second tab says: ${said}`);
-    if (await second.evaluate(() => typeof window.Module !== 'undefined')) throw new Error('the second tab loaded the game');
-
-    await flush(page);
+    await phase(page, 'ended');
+    const farewell = await page.evaluate(() => document.getElementById('panel').innerText);
+    if (!farewell.includes('进度已保存')) throw new Error(`the page says at the end: ${farewell}`);
     const before = await saved(page);
     expectEqual('tutorial state', before._tutorialState, 15);
     expectEqual('money', before._money, 2103);
@@ -208,6 +212,13 @@ cases.tutorial = async (browser, url, report) => {
     }
     expectEqual('tutorial state after the reload', after._tutorialState, 15);
     expectEqual('money after the reload', after._money, 2103);
+
+    // A second tab while the game runs: it says so and never loads the game.
+    const second = await openGame(context, url);
+    await phase(second, 'refused');
+    const said = await second.evaluate(() => document.getElementById('panel').innerText);
+    if (!said.includes('已经在另一个标签页')) throw new Error(`the second tab says: ${said}`);
+    if (await second.evaluate(() => typeof window.Module !== 'undefined')) throw new Error('the second tab loaded the game');
     await second.close();
 
     // Offline, from the service worker's copy of this build.
@@ -227,7 +238,7 @@ cases['one-game'] = async (browser, url) => {
   const context = await browser.createBrowserContext();
   const noLocks = () => { Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }); };
   try {
-    const first = await openGame(context, url, { test: { args: BASE_ARGS }, before: noLocks });
+    const first = await openGame(context, url, { test: inTheOffice(), before: noLocks });
     await running(first);
     expectEqual('how the first page holds the game', await first.evaluate(() => window.loanOfficePage.lock), 'channel');
     const second = await openGame(context, url, { before: noLocks });
@@ -250,7 +261,7 @@ cases.storage = async (browser, url, report) => {
   for (const row of table) {
     const context = await browser.createBrowserContext();
     try {
-      const page = await openGame(context, url, { test: { args: BASE_ARGS }, before: row.before });
+      const page = await openGame(context, url, { test: inTheOffice(), before: row.before });
       await running(page);
       await commands(page, 'wait 1\nrepeat 5 tap-node **/TapBtn\nbackground\nforeground');
       if (row.kind === 'full') await page.evaluate(() => window.Module.ccall('lo_sync', null, [], []));
@@ -391,7 +402,7 @@ cases.update = async (browser, url, report) => {
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const context = await browser.createBrowserContext();
   try {
-    const page = await openGame(context, `http://127.0.0.1:${server.address().port}/`, { test: { args: BASE_ARGS } });
+    const page = await openGame(context, `http://127.0.0.1:${server.address().port}/`, { test: inTheOffice() });
     const seen = async () => {
       await running(page);
       return page.evaluate(async () => ({
@@ -491,7 +502,7 @@ cases.screens = async (browser, url, report) => {
     const run = spawnSync(opt.desktop, ['--headless', '--now', NOW, '--seed', '1', '--data-dir', '.',
                                         '--play', join(opt.repo, 'tests/play', row.script)],
                           { cwd: folder, env: { ...process.env, TZ: 'UTC' }, encoding: 'utf8', timeout: SCRIPT_TIMEOUT });
-    if (run.status !== 0) throw new Error(`desktop ${row.script}: exit ${run.status}\n${(run.stderr || '').slice(-2000)}`);
+    if (run.status !== 0) throw new Error(`desktop ${row.script}: exit ${run.status} ${run.error || ''}\n${(run.stderr || '').slice(-2000)}`);
 
     // The browser's run of the same script on the same save.
     const context = await browser.createBrowserContext();
