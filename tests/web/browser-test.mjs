@@ -7,8 +7,9 @@
 //   storage   IndexedDB missing, or full: a line on the page, and the game still plays
 //   share     a rewarded share through the share sheet, and through a new tab
 //   update    a new build on the server replaces the kept one at the next visit, never mixed
-//   phone     phone emulation (touch, 390 x 844, pixel ratio 3): real touches converted from design
-//             points, the first finger only, the phone's back button as the game's back key
+//   devices   phone emulation (touch, 390 x 844, pixel ratio 3) and a landscape desktop window
+//             (mouse): real input converted from design points, the first finger only, the
+//             browser's back button as the game's back key
 //   screens   the office, shop and record screens of tests/play/*-screens.play in the browser
 //             against the headless desktop run of the same script, save and seed
 // Pictures and figures go to --out. Usage:
@@ -202,7 +203,8 @@ cases.tutorial = async (browser, url, report) => {
     const loaded = Date.now();
     await page.reload({ waitUntil: 'domcontentloaded' });
     await running(page);
-    report.reloadToOffice = `${Date.now() - loaded} ms`;
+    const times = await page.evaluate(() => [window.loanOfficePage.startedAt, window.loanOfficePage.firstFrameAt]);
+    report.reload = `launch ${times[0]} ms, first frame ${times[1]} ms, office shown ${Date.now() - loaded} ms after the navigation`;
     const after = await saved(page);
     const tree = await nodes(page);
     if (find(tree, (n) => n.tag === 193 && n.visible).length) throw new Error('a tutorial window is open after the reload');
@@ -325,71 +327,87 @@ cases.share = async (browser, url) => {
   }
 };
 
-cases.phone = async (browser, url, report) => {
-  const context = await browser.createBrowserContext();
-  const device = {
-    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36',
-  };
-  try {
-    const page = await openGame(context, url, {
-      test: { args: BASE_ARGS, files: { '/data/data.plist': base64(fixture('office-busy.plist')) } },
-      device,
-    });
-    await running(page);
-    const canvas = await page.evaluate(() => {
-      const c = document.getElementById('canvas');
-      return { width: c.width, height: c.height, css: [c.clientWidth, c.clientHeight], scroll: [scrollX, scrollY] };
-    });
-    expectEqual('drawing buffer', `${canvas.width}x${canvas.height}`, '1170x2532');
-    await commands(page, 'wait 2');  // past the login bonus and cut-ins of the launch
+// A phone in its browser (touch, 390 x 844, pixel ratio 3: the picture fills the screen) and a
+// desktop browser's landscape window (mouse: the picture between bars), played by real input at
+// design points converted to page points.
+cases.devices = async (browser, url, report) => {
+  const table = [
+    {
+      name: 'phone',
+      device: {
+        viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+        userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36',
+      },
+      buffer: '1170x2532',
+      tap: (page, at) => page.touchscreen.tap(at.x, at.y),
+    },
+    {
+      name: 'window',
+      device: { viewport: { width: 1280, height: 720, deviceScaleFactor: 1 } },
+      buffer: '1280x720',
+      tap: (page, at) => page.mouse.click(at.x, at.y),
+    },
+  ];
+  for (const row of table) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await openGame(context, url, {
+        test: { ...inTheOffice(), files: { '/data/data.plist': base64(fixture('office-busy.plist')) } },
+        device: row.device,
+      });
+      await scriptEnd(page);
+      await running(page);
+      const { width, height } = row.device.viewport;
+      const buffer = await page.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`);
+      expectEqual(`${row.name}: drawing buffer`, buffer, row.buffer);
 
-    // Design points to page points under the no-border policy the engine applies.
-    const scale = Math.max(390 / 640, 844 / 1136);
-    const visible = { w: 390 / scale, h: 844 / scale };
-    const origin = { x: (640 - visible.w) / 2, y: (1136 - visible.h) / 2 };
-    const toPage = (x, y) => ({ x: (x - origin.x) * scale, y: (visible.h - (y - origin.y)) * scale });
-    const tapButton = find(await nodes(page), (n) => n.name === 'TapBtn' && n.visible)[0];
-    if (!tapButton) throw new Error('no telephone to tap');
-    const at = toPage(tapButton.box[0] + tapButton.box[2] / 2, tapButton.box[1] + tapButton.box[3] / 2);
+      // The picture is as tall as the page: filling a narrow screen (cut off at the sides), or
+      // between bars in a wide one.
+      const scale = height / 1136;
+      const toPage = (x, y) => ({ x: width / 2 + (x - 320) * scale, y: (1136 - y) * scale });
+      const tapButton = find(await nodes(page), (n) => n.name === 'TapBtn' && n.visible)[0];
+      if (!tapButton) throw new Error(`${row.name}: no telephone to tap`);
+      const at = toPage(tapButton.box[0] + tapButton.box[2] / 2, tapButton.box[1] + tapButton.box[3] / 2);
 
-    const taps = async () => {
-      await commands(page, 'background\nforeground');
-      return Number((await saved(page))._totalTaped);
-    };
-    const start = await taps();
-    for (let i = 0; i < 5; ++i) await page.touchscreen.tap(at.x, at.y);
-    await commands(page, 'wait 0.2');
-    expectEqual('taps counted from five touches', (await taps()) - start, 5);
+      const taps = async () => {
+        await commands(page, 'background\nforeground');
+        return Number((await saved(page))._totalTaped);
+      };
+      const start = await taps();
+      for (let i = 0; i < 5; ++i) await row.tap(page, at);
+      await commands(page, 'wait 0.2');
+      expectEqual(`${row.name}: taps counted from five touches`, (await taps()) - start, 5);
 
-    // Two fingers down together, lifted together: one touch of the telephone.
-    const cdp = await page.createCDPSession();
-    const finger = (id, dx) => ({ x: at.x + dx, y: at.y, id });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(1, 0)] });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(1, 0), finger(2, 6)] });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [finger(1, 0)] });
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await commands(page, 'wait 0.2');
-    const second = await taps();
-    expectEqual('taps counted from a two-finger touch', second - start, 6);
+      if (row.device.viewport.hasTouch) {
+        // Two fingers down together, lifted together: one touch of the telephone.
+        const cdp = await page.createCDPSession();
+        const finger = (id, dx) => ({ x: at.x + dx, y: at.y, id });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(1, 0)] });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger(1, 0), finger(2, 6)] });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [finger(1, 0)] });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await commands(page, 'wait 0.2');
+        expectEqual('taps counted from a two-finger touch', (await taps()) - start, 6);
 
-    // A swipe over the picture neither scrolls nor zooms the page.
-    await page.touchscreen.touchStart(200, 700);
-    await page.touchscreen.touchMove(200, 200);
-    await page.touchscreen.touchEnd();
-    const still = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
-    expectEqual('page scroll and zoom after a swipe', still.join(','), '0,0,1');
+        // A swipe over the picture neither scrolls nor zooms the page.
+        await page.touchscreen.touchStart(200, 700);
+        await page.touchscreen.touchMove(200, 200);
+        await page.touchscreen.touchEnd();
+        const still = await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
+        expectEqual('page scroll and zoom after a swipe', still.join(','), '0,0,1');
+      }
 
-    // The phone's back button: the game's back key (the exit window), and again (closed).
-    await page.goBack({ timeout: 2000 }).catch(() => {});
-    await until(page, 'the exit window', () => JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
-      .includes('"tag":204'), null, 10000);
-    await page.screenshot({ path: join(opt.out, 'phone-exit-window.png') });
-    await commands(page, 'tap-node GameScene/204/**/NoBtn\nexpect-not GameScene/204');
-    await page.screenshot({ path: join(opt.out, 'phone-office.png') });
-    report.canvas = `${canvas.width}x${canvas.height} for ${canvas.css.join('x')} CSS px`;
-  } finally {
-    await context.close();
+      // The browser's back button: the game's back key (the exit window), which closes again.
+      await page.goBack({ timeout: 2000 }).catch(() => {});
+      await until(page, 'the exit window', () => JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
+        .includes('"tag":204'), null, 10000);
+      await page.screenshot({ path: join(opt.out, `${row.name}-exit-window.png`) });
+      await commands(page, 'tap-node GameScene/204/**/NoBtn\nexpect-not GameScene/204');
+      await page.screenshot({ path: join(opt.out, `${row.name}-office.png`) });
+      report[row.name] = `${buffer} drawing buffer for ${width}x${height} page points`;
+    } finally {
+      await context.close();
+    }
   }
 };
 

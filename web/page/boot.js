@@ -42,6 +42,8 @@
     serviceWorker: null,  // 'controlled', 'installed', 'unsupported' or the error
     scriptResult: null,   // the scripted session's result (tests)
     syncs: 0,             // writes of the saved game to IndexedDB
+    startedAt: null,      // milliseconds from the navigation to the launch
+    firstFrameAt: null,   // ... and to the first frame drawn
   };
   window.loanOfficePage = state;
 
@@ -257,8 +259,15 @@
           notice.hidden = true;
         }
       },
-      onGameStarted: function () { state.phase = 'running'; status.hidden = true; },
-      onFirstFrame: function () { status.hidden = true; },
+      onGameStarted: function () {
+        state.phase = 'running';
+        state.startedAt = Math.round(performance.now());
+        status.hidden = true;
+      },
+      onFirstFrame: function () {
+        state.firstFrameAt = Math.round(performance.now());
+        status.hidden = true;
+      },
       onScriptEnd: function (result) {
         state.scriptResult = typeof result === 'string' ? JSON.parse(result) : result;
       },
