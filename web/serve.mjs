@@ -108,11 +108,19 @@ function main(argv) {
     process.exit(1);
   }
   const server = createServer(opt.dir, { log: (line) => process.stdout.write(`${line}\n`) });
+  // A port in use (another server of the game, say) gives way to the next few.
+  let port = Number(opt.port);
   server.on('error', (e) => {
-    console.error(`serve: cannot listen on ${opt.host}:${opt.port}: ${e.message}`);
+    if (e.code === 'EADDRINUSE' && port !== 0 && port < Number(opt.port) + 20) {
+      console.log(`serve: port ${port} is in use, trying ${port + 1}`);
+      server.listen(++port, opt.host);
+      return;
+    }
+    console.error(`serve: cannot listen on ${opt.host}:${port}: ${e.message}`);
     process.exit(1);
   });
-  server.listen(Number(opt.port), opt.host, () => {
+  server.listen(port, opt.host);
+  server.on('listening', () => {
     const { port } = server.address();
     const shown = opt.host === '0.0.0.0' || opt.host === '::' ? null : opt.host;
     console.log(`serving ${resolve(opt.dir)}`);
