@@ -94,7 +94,7 @@ Face* faceFor(Library& lib, const TextStyle& style, int outline) {
   const FT_Fixed scale = face->face->size->metrics.y_scale;
   face->ascent = ceil26(FT_MulFix(face->face->ascender, scale));
   face->descent = ceil26(FT_MulFix(face->face->descender, scale));
-  face->height = face->ascent - face->descent;
+  face->height = ceil26(FT_MulFix(face->face->ascender - face->face->descender, scale));
   face->lineSkip = ceil26(FT_MulFix(face->face->height, scale));
   face->outline = outline;
   if (outline > 0) {
@@ -164,23 +164,29 @@ struct Layout {
   int minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
 
+// The line's box is measured on the glyphs as they are without an outline (a stroked glyph's
+// box less the outline on every side); the picture then has room for the outline right and
+// below, where SDL_ttf puts it.
 Layout layOut(Face& f, std::string_view text) {
   Layout out;
   out.maxY = f.height;
   FT_Pos x = 0;
+  const int ow = f.outline;
   for (std::size_t i = 0; i < text.size();) {
     const char32_t c = nextChar(text, i);
     const Glyph& g = glyphFor(f, FT_Get_Char_Index(f.face, c));
-    const int px = floor26(x) + g.left;
-    const int py = f.ascent - g.top;
+    const int px = floor26(x) + g.left + ow;
+    const int py = f.ascent - g.top + ow;
     out.glyphs.push_back(Placed{&g, px, py});
     x += g.advance;
     out.minX = std::min(out.minX, px);
-    out.maxX = std::max(out.maxX, px + g.width);
+    out.maxX = std::max(out.maxX, px + g.width - 2 * ow);
     out.minY = std::min(out.minY, py);
-    out.maxY = std::max(out.maxY, py + g.rows);
+    out.maxY = std::max(out.maxY, py + g.rows - 2 * ow);
   }
   out.maxX = std::max(out.maxX, floor26(x));
+  out.maxX += 2 * ow;
+  out.maxY += 2 * ow;
   return out;
 }
 
@@ -220,8 +226,10 @@ Image drawLine(Face& f, std::string_view text, Color4B color) {
   return out;
 }
 
-// Several lines (broken by the wrap width, or at "\n"), each aligned in a picture `width` wide
-// (the widest line's width for a single line), a line skip apart.
+// Several lines (broken by the wrap width, or at "\n" when `width` is 0), each aligned in a
+// picture `width` wide (the widest line's width for a single line or no width), a line skip
+// apart. Centred lines broken at a width give an odd spare point to the left margin; lines broken
+// only at "\n" to the right, as SDL_ttf centres each.
 Image drawLines(Face& f, std::string_view text, const std::vector<LineBreaker::Line>& lines, Color4B color,
                 TextAlign align, int width) {
   std::vector<Image> pictures;
@@ -239,7 +247,7 @@ Image drawLines(Face& f, std::string_view text, const std::vector<LineBreaker::L
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const Image& line = pictures[i];
     int x = 0;
-    if (align == TextAlign::Center) x = (w - line.width + 1) / 2;
+    if (align == TextAlign::Center) x = (w - line.width + (width > 0 ? 1 : 0)) / 2;
     if (align == TextAlign::Right) x = w - line.width;
     out.drawOver(line, x, f.lineSkip * static_cast<int>(i));
   }
@@ -266,7 +274,7 @@ Image FreeTypeText::render(const std::string& utf8, const TextStyle& style) {
   const int ow = style.outlineWidth;
   Face* outlined = faceFor(lib, style, ow);
   if (!outlined) return fillLayer;
-  Image outlineLayer = drawLines(*outlined, utf8, lines, style.outlineColor, style.align, wrap + 2 * ow);
+  Image outlineLayer = drawLines(*outlined, utf8, lines, style.outlineColor, style.align, wrap > 0 ? wrap + 2 * ow : 0);
   if (outlineLayer.empty()) return fillLayer;
   Image out(std::max(outlineLayer.width, fillLayer.width + 2 * ow), std::max(outlineLayer.height, fillLayer.height + 2 * ow));
   out.drawOver(outlineLayer, 0, 0);
