@@ -14,7 +14,7 @@
 //             against the headless desktop run of the same script, save and seed
 // Pictures and figures go to --out. Usage:
 //   node tests/web/browser-test.mjs --web build/web --desktop build/test/bin/loan-office \
-//     --repo . --out build/test/web-test [--only tutorial,phone] [--chromium /usr/bin/chromium]
+//     --repo . --out build/test/web-test [--only tutorial,devices] [--chromium /usr/bin/chromium]
 import { spawnSync } from 'node:child_process';
 import { appendFileSync, copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -145,16 +145,6 @@ async function commands(page, text) {
   if (!result.ok) throw new Error(`"${text.split('\n')[result.line - 1] || text}" failed: ${result.error}`);
 }
 
-// Writes /data to IndexedDB now and waits until the browser has it.
-async function flush(page) {
-  const ok = await page.evaluate(() => new Promise((done) => {
-    const before = window.Module.onDataSynced;
-    window.Module.onDataSynced = (good) => { window.Module.onDataSynced = before; if (before) before(good); done(good); };
-    window.Module.ccall('lo_sync', null, [], []);
-  }));
-  if (!ok) throw new Error('the save did not reach IndexedDB');
-}
-
 // The saved game's values (the property list's plain entries).
 async function saved(page) {
   return plistValues(await page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/data/data.plist'))));
@@ -165,7 +155,6 @@ function find(tree, test, found = []) {
   for (const c of tree.children || []) find(c, test, found);
   return found;
 }
-const byPath = (tree, tag) => (tree.children || []).find((c) => c.tag === tag || c.name === tag || c.class === tag);
 
 function expectEqual(what, got, want) {
   if (String(got) !== String(want)) throw new Error(`${what}: ${got}, expected ${want}`);
