@@ -84,7 +84,7 @@ set(WEB_EXPORTS "_main,_lo_script,_lo_nodes,_lo_sync,_lo_frame_stats,_lo_sns_cal
 target_link_options(loan-office-web PRIVATE
   -fexceptions -lGL -lidbfs.js -sFETCH=1
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=[${WEB_EXPORTS}]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,cwrap,UTF8ToString]"
