@@ -2,7 +2,8 @@
 // loopback server:
 //   tutorial  a new game played through the whole tutorial by the scripted session of
 //             tests/play/tutorial.play inside the page; a second tab opened meanwhile refuses to
-//             start; a reload finds the finished tutorial and its money; offline, it still opens
+//             start; a reload finds the finished tutorial and its money; the page is installable
+//             and, offline, still opens
 //   one-game  the second-tab rule without Web Locks (the broadcast-channel fallback)
 //   storage   IndexedDB missing, or full: a line on the page, and the game still plays
 //   share     a rewarded share through the share sheet, and through a new tab
@@ -214,6 +215,19 @@ cases.tutorial = async (browser, url, report) => {
 
     // Offline, from the service worker's copy of this build.
     await offlineReady(page);
+
+    // Installable: the browser finds nothing missing (but the icons, in a build whose baker
+    // drew none; build-page warns of that). Each case's fresh profile is a private one, which a
+    // browser never installs from: that answer is the test's, not the page's.
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    const iconless = JSON.parse(readFileSync(join(opt.web, 'manifest.webmanifest'), 'utf8')).icons.length === 0;
+    const missing = installabilityErrors.map((e) => e.errorId)
+      .filter((id) => id !== 'in-incognito' && !(iconless && /icon/.test(id)));
+    if (missing.length) throw new Error(`not installable: ${missing.join(', ')}`);
+    report.install = iconless ? 'installable but for the icons (none baked)' : 'installable';
+    await cdp.detach();
+
     await page.setOfflineMode(true);
     await page.reload({ waitUntil: 'domcontentloaded' });
     await running(page);
