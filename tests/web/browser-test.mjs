@@ -549,7 +549,7 @@ cases.screens = async (browser, url, report) => {
         worst.off = Math.max(worst.off, d.off);
         // The same screen: a wrong picture (another screen, a missing window, garbage) is far
         // above this; font rasterising and filtering differences are far below.
-        if (d.off > 0.10) throw new Error(`${shot}: ${report[stem]} (see ${opt.out})`);
+        if (d.off > 0.10) throw new Error(`${shot}: ${report[stem]} (see ${opt.out}; is build/web older than the desktop build? \`make web\`)`);
       }
     } finally {
       await context.close();
