@@ -1,0 +1,114 @@
+// The web build's two tools, without a browser: the static server (what it serves, with which
+// type, never a file outside its folder; gzip and revalidation) and the page's build step (the
+// build id follows every file, the service worker keeps every file, a missing module stops it).
+//   node --test tests/web/tools-test.mjs
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { appendFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { request } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { gunzipSync } from 'node:zlib';
+import { createServer } from '../../web/serve.mjs';
+
+const repo = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+
+function get(port, path, headers = {}) {
+  return new Promise((done, fail) => {
+    const req = request({ host: '127.0.0.1', port, path, headers }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => done({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    });
+    req.on('error', fail);
+    req.end();
+  });
+}
+
+test('the server answers inside its folder only, with the right types', async () => {
+  const top = mkdtempSync(join(tmpdir(), 'lo-serve-'));
+  const root = join(top, 'web');
+  mkdirSync(join(root, 'icons'), { recursive: true });
+  writeFileSync(join(root, 'index.html'), '<!doctype html>');
+  writeFileSync(join(root, 'loan-office.wasm'), Buffer.alloc(4000, 7));
+  writeFileSync(join(root, 'loan-office.data'), Buffer.alloc(10, 1));
+  writeFileSync(join(root, 'manifest.webmanifest'), '{}');
+  writeFileSync(join(root, 'icons', 'icon-192.png'), Buffer.alloc(2000, 3));
+  writeFileSync(join(top, 'secret.txt'), 'not for the network');
+  const server = createServer(root);
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const { port } = server.address();
+  try {
+    const cases = [
+      ['/', 200, 'text/html; charset=utf-8'],
+      ['/index.html?v=1', 200, 'text/html; charset=utf-8'],
+      ['/loan-office.wasm?v=abc', 200, 'application/wasm'],
+      ['/loan-office.data', 200, 'application/octet-stream'],
+      ['/manifest.webmanifest', 200, 'application/manifest+json; charset=utf-8'],
+      ['/icons/icon-192.png', 200, 'image/png'],
+      ['/icons', 404],
+      ['/missing.js', 404],
+      ['/../secret.txt', 404],
+      ['/%2e%2e/secret.txt', 404],
+      ['/icons/..%2f..%2fsecret.txt', 404],
+      ['/%00index.html', 404],
+      ['/%E0%A4%A', 404],
+    ];
+    for (const [path, status, type] of cases) {
+      const res = await get(port, path);
+      assert.equal(res.status, status, path);
+      if (type) assert.equal(res.headers['content-type'], type, path);
+      if (status === 200) assert.equal(res.headers['cache-control'], 'no-cache', path);
+      if (status !== 200) assert.ok(!res.body.includes('not for the network'), path);
+    }
+
+    // Compressed for a browser that takes it, the same bytes once inflated; pictures as they are.
+    const wasm = await get(port, '/loan-office.wasm', { 'accept-encoding': 'gzip, br' });
+    assert.equal(wasm.headers['content-encoding'], 'gzip');
+    assert.deepEqual(gunzipSync(wasm.body), readFileSync(join(root, 'loan-office.wasm')));
+    const png = await get(port, '/icons/icon-192.png', { 'accept-encoding': 'gzip' });
+    assert.equal(png.headers['content-encoding'], undefined);
+
+    // Unchanged since the browser's copy: 304; changed: the new bytes.
+    const first = await get(port, '/index.html');
+    const again = await get(port, '/index.html', { 'if-modified-since': first.headers['last-modified'] });
+    assert.equal(again.status, 304);
+    appendFileSync(join(root, 'index.html'), '<p>');
+    const later = new Date(Date.parse(first.headers['last-modified']) + 5000);
+    utimesSync(join(root, 'index.html'), later, later);  // a second later at least: HTTP dates have no finer grain
+    const changed = await get(port, '/index.html', { 'if-modified-since': first.headers['last-modified'] });
+    assert.equal(changed.status, 200);
+    assert.equal(changed.body.toString(), '<!doctype html><p>');
+  } finally {
+    server.close();
+    rmSync(top, { recursive: true, force: true });
+  }
+});
+
+test('the page build stamps one id over every file and keeps every file offline', () => {
+  const out = mkdtempSync(join(tmpdir(), 'lo-page-'));
+  const stamp = () => spawnSync(process.execPath, [join(repo, 'web/build-page.mjs'), '--out', out], { encoding: 'utf8' });
+  try {
+    assert.notEqual(stamp().status, 0, 'no module yet');
+    for (const f of ['loan-office.js', 'loan-office.wasm', 'loan-office.data']) writeFileSync(join(out, f), f);
+    const first = stamp();
+    assert.equal(first.status, 0, first.stderr);
+    const id = /build (\w+)/.exec(first.stdout)[1];
+    const sw = readFileSync(join(out, 'sw.js'), 'utf8');
+    assert.ok(sw.includes(`var BUILD = '${id}'`));
+    assert.ok(readFileSync(join(out, 'boot.js'), 'utf8').includes(`var BUILD = '${id}'`));
+    const kept = JSON.parse(/var FILES = (\[.*\]);/.exec(sw)[1]);
+    for (const f of ['./', 'index.html', 'boot.js', 'sw.js', 'manifest.webmanifest',
+                     `loan-office.js?v=${id}`, `loan-office.wasm?v=${id}`, `loan-office.data?v=${id}`]) {
+      assert.ok(kept.includes(f), f);
+    }
+
+    assert.equal(/build (\w+)/.exec(stamp().stdout)[1], id, 'the same files, the same id');
+    appendFileSync(join(out, 'loan-office.data'), 'x');
+    assert.notEqual(/build (\w+)/.exec(stamp().stdout)[1], id, 'a changed resource, another id');
+  } finally {
+    rmSync(out, { recursive: true, force: true });
+  }
+});
