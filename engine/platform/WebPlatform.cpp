@@ -112,10 +112,10 @@ EM_JS(void, lo_end_after_sync, (), {
 // The browser's back button is the back key while the game runs: one page of history of our own,
 // put back each time the button takes it away.
 EM_JS(void, lo_install_back_button, (), {
-  history.pushState({loanOffice: 1}, '');
+  history.pushState({loanOffice: 1}, "");
   window.addEventListener('popstate', function() {
     Module['_lo_key_back']();
-    history.pushState({loanOffice: 1}, '');
+    history.pushState({loanOffice: 1}, "");
   });
   window.addEventListener('pagehide', function() { Module['_lo_page_leaving'](); });
 });

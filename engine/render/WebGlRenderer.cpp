@@ -14,7 +14,7 @@ namespace engine {
 // What textures share with the renderer that made them, so that they free their GL objects only
 // while it (and its context) lives.
 struct WebGlShared {
-  bool alive = true;
+  WebGlRenderer* renderer = nullptr;  // null once the renderer is gone
 };
 
 namespace {
@@ -90,12 +90,15 @@ WebGlTexture::WebGlTexture(std::shared_ptr<WebGlShared> shared, unsigned texture
     : shared_(std::move(shared)), texture_(texture), framebuffer_(framebuffer), width_(w), height_(h) {}
 
 WebGlTexture::~WebGlTexture() {
-  if (!shared_->alive) return;
+  if (!shared_->renderer) return;
+  // Triangles gathered with this texture are drawn before it goes.
+  shared_->renderer->textureGoing(texture_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   glDeleteTextures(1, &texture_);
 }
 
 WebGlRenderer::WebGlRenderer() : shared_(std::make_shared<WebGlShared>()) {
+  shared_->renderer = this;
   program_ = glCreateProgram();
   const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
   const unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
@@ -145,7 +148,7 @@ WebGlRenderer::WebGlRenderer() : shared_(std::make_shared<WebGlShared>()) {
 }
 
 WebGlRenderer::~WebGlRenderer() {
-  shared_->alive = false;
+  shared_->renderer = nullptr;
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &buffer_);
   glDeleteBuffers(1, &indexBuffer_);
@@ -300,6 +303,13 @@ void WebGlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices
     }
   }
   for (int i = 0; i < usable; ++i) indices_.push_back(static_cast<unsigned short>(base + static_cast<std::size_t>(indices[i])));
+}
+
+void WebGlRenderer::textureGoing(unsigned texture) {
+  if (texture == batchTexture_) {
+    flush();
+    batchTexture_ = 0;
+  }
 }
 
 void WebGlRenderer::flush() {

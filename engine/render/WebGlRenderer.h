@@ -63,6 +63,10 @@ class WebGlRenderer : public Renderer {
   int drawCallCount() const override { return drawCalls_; }
 
  private:
+  friend class WebGlTexture;
+  // A texture is about to be deleted: what was gathered with it is drawn first.
+  void textureGoing(unsigned texture);
+
   struct ClipRect {
     int x, y, w, h;  // output pixels, origin top-left
   };
