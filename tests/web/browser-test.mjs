@@ -4,6 +4,7 @@
 //             tests/play/tutorial.play inside the page; a second tab opened meanwhile refuses to
 //             start; a reload finds the finished tutorial and its money; the page is installable
 //             and, offline, still opens
+//   lifecycle the page hidden and shown: saved to IndexedDB, the time away credited
 //   one-game  the second-tab rule without Web Locks (the broadcast-channel fallback)
 //   storage   IndexedDB missing, or full: a line on the page, and the game still plays
 //   share     a rewarded share through the share sheet, and through a new tab
@@ -234,6 +235,38 @@ cases.tutorial = async (browser, url, report) => {
     expectEqual('money offline', (await saved(page))._money, 2103);
     await page.setOfflineMode(false);
     await page.screenshot({ path: join(opt.out, 'tutorial-reloaded.png') });
+  } finally {
+    await context.close();
+  }
+};
+
+// Another tab in front hides the page: the game goes to the background and its save reaches
+// IndexedDB; back in front, ten minutes later on the game's clock, it credits the time away.
+cases.lifecycle = async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, url, {
+      test: { ...inTheOffice(), files: { '/data/data.plist': base64(fixture('office-busy.plist')) } },
+    });
+    await scriptEnd(page);
+    await running(page);
+    const syncs = await page.evaluate(() => window.loanOfficePage.syncs);
+    const money = Number((await saved(page))._money);
+    const other = await context.newPage();
+    await other.bringToFront();
+    await until(page, 'a save in IndexedDB after the page was hidden',
+                (n) => document.visibilityState === 'hidden' && window.loanOfficePage.syncs > n, syncs, 10000);
+    await commands(page, 'clock +600');
+    const credited = new Promise((done) => {
+      page.on('console', (m) => { const c = /sleep add money = ([\d.]+)/.exec(m.text()); if (c) done(Number(c[1])); });
+    });
+    await page.bringToFront();
+    const added = await Promise.race([credited, new Promise((done) => setTimeout(() => done(null), 10000))]);
+    if (!(added > 0)) throw new Error(`nothing credited for ten minutes away (${added})`);
+    await commands(page, 'background\nforeground');
+    const after = Number((await saved(page))._money);
+    if (!(after >= money + Math.floor(added))) throw new Error(`money ${money} -> ${after}, ${added} credited`);
+    await other.close();
   } finally {
     await context.close();
   }
