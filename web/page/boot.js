@@ -291,8 +291,7 @@
 
   holdTheGame().then(function (mayRun) {
     if (!mayRun) { refuse(); return; }
-    var offline = test && test.noServiceWorker ? Promise.resolve(true) : offlineCopy();
-    return offline.then(function (goOn) {
+    return offlineCopy().then(function (goOn) {
       if (!goOn) return;
       return checkStorage().then(startModule);
     });
