@@ -8,6 +8,7 @@
 //   one-game  the second-tab rule without Web Locks (the broadcast-channel fallback)
 //   storage   IndexedDB missing, or full: a line on the page, and the game still plays
 //   share     a rewarded share through the share sheet, and through a new tab
+//   share-tab a real click on a share button opens the service's page in a new tab
 //   update    a new build on the server replaces the kept one at the next visit, never mixed
 //   devices   phone emulation (touch, 390 x 844, pixel ratio 3) and a landscape desktop window
 //             (mouse): real input converted from design points, the first finger only, the
@@ -363,6 +364,30 @@ cases.share = async (browser, url) => {
   }
 };
 
+// The record screen's Twitter button clicked by a real mouse: the browser (no share sheet on this
+// desktop) lets the click open the share address in a new tab, no pop-up blocker in the way.
+cases['share-tab'] = async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, url, {
+      test: {
+        args: BASE_ARGS,
+        script: 'wait 8.5\ntap-node GameScene/178/180/RecordBtn\nwait 1\nexpect RecordScene\n',
+        files: { '/data/data.plist': base64(fixture('record-visit.plist')) },
+      },
+    });
+    await scriptEnd(page);
+    const button = find(await nodes(page), (n) => n.name === 'TwitterBtn' && n.visible)[0];
+    if (!button) throw new Error('no Twitter button on the record screen');
+    const opened = new Promise((done) => context.once('targetcreated', (t) => done(t.url())));
+    await page.mouse.click(button.box[0] + button.box[2] / 2, 1136 - (button.box[1] + button.box[3] / 2));
+    const address = await Promise.race([opened, new Promise((done) => setTimeout(() => done('no tab'), 10000))]);
+    if (!address.startsWith('https://twitter.com/intent/tweet?text=')) throw new Error(`the click opened ${address}`);
+  } finally {
+    await context.close();
+  }
+};
+
 // A phone in its browser (touch, 390 x 844, pixel ratio 3: the picture fills the screen) and a
 // desktop browser's landscape window (mouse: the picture between bars), played by real input at
 // design points converted to page points.
@@ -615,6 +640,8 @@ async function main() {
       '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
       '--disable-quic', '--disable-features=Translate,MediaRouter',
+      // No name resolves: the share tabs and anything else outside the loopback server stay off the network.
+      '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
       ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
     ],
   });
