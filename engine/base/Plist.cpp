@@ -72,30 +72,7 @@ bool parseNode(const pugi::xml_node& node, Value& out, std::string& error, int d
     out = Value(std::move(arr));
     return true;
   }
-  if (name == "string" || name == "date" || name == "data") {
-    out = Value(std::string(node.text().get()));
-    return true;
-  }
-  if (name == "integer") return PlistText::parseInteger(node.text().get(), out, error);
-  if (name == "real") {
-    const char* text = node.text().get();
-    char* end = nullptr;
-    const double d = std::strtod(text, &end);
-    if (end == text) {
-      error = std::string("bad real \"") + text + "\"";
-      return false;
-    }
-    out = Value(d);
-    return true;
-  }
-  if (name == "true") {
-    out = Value(true);
-    return true;
-  }
-  if (name == "false") {
-    out = Value(false);
-    return true;
-  }
+  if (PlistText::isLeaf(name)) return PlistText::parseLeaf(name, node.text().get(), out, error);
   error = "unknown element <" + std::string(name) + ">";
   return false;
 }

@@ -286,26 +286,7 @@ bool buildValue(const XmlNode& node, Value& out, std::string& error, int depth) 
     out = Value(std::move(arr));
     return true;
   }
-  if (name == "string" || name == "date" || name == "data") {
-    out = Value(node.firstText());
-    return true;
-  }
-  if (name == "integer") return PlistText::parseInteger(node.firstText().c_str(), out, error);
-  if (name == "real") {
-    const char* text = node.firstText().c_str();
-    char* end = nullptr;
-    const double d = std::strtod(text, &end);
-    if (end == text) {
-      error = std::string("bad real \"") + text + "\"";
-      return false;
-    }
-    out = Value(d);
-    return true;
-  }
-  if (name == "true" || name == "false") {
-    out = Value(name == "true");
-    return true;
-  }
+  if (PlistText::isLeaf(name)) return PlistText::parseLeaf(name, node.firstText().c_str(), out, error);
   error = "unknown element <" + name + ">";
   return false;
 }
@@ -392,7 +373,30 @@ void writeValue(std::string& out, const Value& v, int depth) {
 
 }  // namespace
 
-bool PlistText::parseInteger(const char* text, Value& out, std::string& error) {
+bool PlistText::isLeaf(std::string_view name) {
+  return name == "string" || name == "date" || name == "data" || name == "integer" || name == "real" ||
+         name == "true" || name == "false";
+}
+
+bool PlistText::parseLeaf(std::string_view name, const char* text, Value& out, std::string& error) {
+  if (name == "true" || name == "false") {
+    out = Value(name == "true");
+    return true;
+  }
+  if (name == "real") {
+    char* end = nullptr;
+    const double d = std::strtod(text, &end);
+    if (end == text) {
+      error = std::string("bad real \"") + text + "\"";
+      return false;
+    }
+    out = Value(d);
+    return true;
+  }
+  if (name != "integer") {
+    out = Value(std::string(text));
+    return true;
+  }
   errno = 0;
   char* end = nullptr;
   const long long v = std::strtoll(text, &end, 10);

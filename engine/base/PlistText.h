@@ -21,9 +21,13 @@ class PlistText {
   // The XML text of a value, indented by four spaces a level. Null values are empty strings.
   static std::string serialize(const Value& value);
 
-  // The text of an <integer>: decimal, spaces around it allowed, values past the signed range
-  // (up to 2^64 - 1) keeping their bits. Shared by both readers.
-  static bool parseInteger(const char* text, Value& out, std::string& error);
+  // Whether an element holds one value as its text: string, date, data, integer, real, true,
+  // false.
+  static bool isLeaf(std::string_view name);
+  // Such an element's value from its text (an integer is decimal with spaces around it allowed,
+  // values past the signed range up to 2^64 - 1 keeping their bits); false and the reason for a
+  // bad integer or real. Shared by both readers.
+  static bool parseLeaf(std::string_view name, const char* text, Value& out, std::string& error);
   // The text of a <real> as it is written (the shortest form that reads back the same double).
   static std::string formatReal(double value);
 };
