@@ -8,6 +8,7 @@
 //   one-game  the second-tab rule without Web Locks (the broadcast-channel fallback)
 //   storage   IndexedDB missing, or full: a line on the page, and the game still plays
 //   share     a rewarded share through the share sheet, and through a new tab
+//   music     sound only after a first touch: the music waits for it
 //   share-tab a real click on a share button opens the service's page in a new tab
 //   update    a new build on the server replaces the kept one at the next visit, never mixed
 //   devices   phone emulation (touch, 390 x 844, pixel ratio 3) and a landscape desktop window
@@ -383,6 +384,32 @@ cases['share-tab'] = async (browser, url) => {
     await page.mouse.click(button.box[0] + button.box[2] / 2, 1136 - (button.box[1] + button.box[3] / 2));
     const address = await Promise.race([opened, new Promise((done) => setTimeout(() => done('no tab'), 10000))]);
     if (!address.startsWith('https://twitter.com/intent/tweet?text=')) throw new Error(`the click opened ${address}`);
+  } finally {
+    await context.close();
+  }
+};
+
+// A browser that allows no sound before a first touch (the sound context starts suspended):
+// the music waits, and the first click starts it.
+cases.music = async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  const suspended = () => {
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        this.suspend();
+      }
+    };
+  };
+  try {
+    const page = await openGame(context, url, { test: inTheOffice(), before: suspended });
+    await scriptEnd(page);
+    const before = await page.evaluate(() => ({ state: window.Module.loAudio.ctx.state, music: !!window.Module.loAudio.music }));
+    expectEqual('sound before any touch', `${before.state} ${before.music}`, 'suspended false');
+    await page.mouse.click(320, 40);  // the header: a touch that does nothing else
+    await until(page, 'the music after the first click',
+                () => window.Module.loAudio.ctx.state === 'running' && !!window.Module.loAudio.music, null, 10000);
   } finally {
     await context.close();
   }
