@@ -109,6 +109,13 @@ EM_JS(void, lo_end_after_sync, (), {
   if (Module['loSync']) { Module['loAfterSync'] = end; Module['loSync'](); } else end();
 });
 
+// A drawing context the browser took away (a phone short of graphics memory) comes back empty:
+// the page starts again from the save made when it went, once that save is in IndexedDB.
+EM_JS(void, lo_reload_after_sync, (), {
+  var again = function() { location.reload(); };
+  if (Module['loSync']) { Module['loAfterSync'] = again; Module['loSync'](); } else again();
+});
+
 // The browser's back button is the back key while the game runs: one page of history of our own,
 // put back each time the button takes it away.
 EM_JS(void, lo_install_back_button, (), {
@@ -169,6 +176,14 @@ struct WebEvents {
     EventDispatcher* events = p->director_->getEventDispatcher();
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) events->dispatchKeyPressed(KeyCode::BACK);
     else events->dispatchKeyReleased(KeyCode::BACK);
+    return EM_TRUE;
+  }
+  static EM_BOOL contextLost(int, const void*, void* user) {
+    static_cast<WebPlatform*>(user)->drawingLost();
+    return EM_TRUE;
+  }
+  static EM_BOOL contextRestored(int, const void*, void*) {
+    lo_reload_after_sync();
     return EM_TRUE;
   }
   static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
@@ -309,6 +324,8 @@ void WebPlatform::installEvents() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebEvents::key);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebEvents::key);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebEvents::visibility);
+  emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, &WebEvents::contextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, &WebEvents::contextRestored);
   lo_install_back_button();
 }
 
@@ -397,6 +414,14 @@ void WebPlatform::pageShown() {
   followRealTime();
   if (audio_) audio_->resume();
   enterForeground();
+}
+
+void WebPlatform::drawingLost() {
+  if (!launched_ || finished_) return;
+  log("web: the browser took the drawing context away; the game is saved and starts again when it returns");
+  pageLeaving();
+  finished_ = true;
+  emscripten_cancel_main_loop();
 }
 
 void WebPlatform::pageLeaving() {

@@ -63,6 +63,8 @@ class WebPlatform : private ScriptRunner::Host {
   void touch(int phase, float cssX, float cssY);
   void pageHidden();
   void pageShown();
+  // The WebGL context is lost: save, stop the frames; the page reloads when it is restored.
+  void drawingLost();
   void ended();
 
   // ScriptRunner::Host
