@@ -98,13 +98,73 @@ std::string lowerExtension(const std::string& path) {
   return ext;
 }
 
+std::uint32_t bigEndian(std::string_view b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+std::optional<Image::DeclaredSize> pngSize(std::string_view b) {
+  // Signature, then the first chunk, which must be IHDR: length 13, type, width, height.
+  if (b.size() < 24 || bigEndian(b, 8, 4) != 13 || b.substr(12, 4) != "IHDR") return std::nullopt;
+  return Image::DeclaredSize{bigEndian(b, 16, 4), bigEndian(b, 20, 4)};
+}
+
+std::optional<Image::DeclaredSize> jpegSize(std::string_view b) {
+  std::size_t at = 2;  // past the start-of-image marker
+  while (at + 4 <= b.size()) {
+    if (static_cast<unsigned char>(b[at]) != 0xFF) return std::nullopt;
+    const unsigned char marker = static_cast<unsigned char>(b[at + 1]);
+    if (marker == 0xFF) {  // fill byte before a marker
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a segment
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // image data before any frame
+    const std::uint32_t length = bigEndian(b, at + 2, 2);
+    if (length < 2) return std::nullopt;
+    // Start of frame, any kind but the define-table markers C4, C8 and CC: precision, height, width.
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || at + 9 > b.size()) return std::nullopt;
+      return Image::DeclaredSize{bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2)};
+    }
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
+std::optional<Image::DeclaredSize> Image::declaredSize(std::string_view bytes) {
+  if (looksLikePng(bytes)) return pngSize(bytes);
+  if (looksLikeJpeg(bytes)) return jpegSize(bytes);
+  return std::nullopt;
+}
+
+bool Image::declaresAtMost(std::string_view bytes, std::uint32_t maxSide, std::string* error) {
+  const auto size = declaredSize(bytes);
+  if (!size) {
+    setError(error, "picture header cut short or damaged");
+    return false;
+  }
+  if (size->width == 0 || size->height == 0 || size->width > maxSide || size->height > maxSide) {
+    setError(error, "picture declares " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+                        " pixels, more than " + std::to_string(maxSide) + " a side");
+    return false;
+  }
+  return true;
+}
+
+std::optional<Image> Image::decode(std::string_view bytes, std::string* error, std::uint32_t maxSide) {
   if (!looksLikePng(bytes) && !looksLikeJpeg(bytes)) {
     setError(error, "not a PNG or JPEG picture");
     return std::nullopt;
   }
+  if (!declaresAtMost(bytes, maxSide, error)) return std::nullopt;
   initImageLibrary();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) {

@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <zlib.h>
+#include "tests/support/Deflate.h"
 #include "tests/support/LoopbackServer.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -22,28 +21,6 @@ namespace {
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
-// `inflated` zero bytes, gzip-compressed (about a thousandth of the size).
-std::string gzipOfZeros(std::size_t inflated) {
-  z_stream z{};
-  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
-  const std::string zeros(kMiB, '\0');
-  std::string out;
-  std::vector<unsigned char> buffer(64 * 1024);
-  for (std::size_t done = 0; done < inflated; done += zeros.size()) {
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-    z.avail_in = static_cast<uInt>(std::min(zeros.size(), inflated - done));
-    const int flush = done + zeros.size() >= inflated ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      z.next_out = buffer.data();
-      z.avail_out = static_cast<uInt>(buffer.size());
-      deflate(&z, flush);
-      out.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
-    } while (z.avail_out == 0);
-  }
-  deflateEnd(&z);
-  return out;
-}
-
 class HttpLimitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -52,7 +29,7 @@ class HttpLimitsTest : public ::testing::Test {
       res.set_content(plain_, "application/octet-stream");
     });
     server_.Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
-      static const std::string bomb = gzipOfZeros(64 * kMiB);
+      static const std::string bomb = test_support::deflateRepeated(std::string(kMiB, '\0'), 64, true);
       res.set_header("Content-Encoding", "gzip");
       res.set_content(bomb, "application/json");
     });
