@@ -320,7 +320,7 @@ void KestoAdManager::cacheImage(const std::string& url, const std::string& path)
     std::string error;
     const auto image = engine::Image::decode(response.body, &error, kMaxPictureSide);
     if (!image) {
-      engine::log("cross-promotion picture is not an image (%s): %s", error.c_str(), url.c_str());
+      engine::log("cross-promotion picture refused (%s): %s", error.c_str(), url.c_str());
       return;
     }
     if (!image->save(path)) engine::log("cross-promotion picture could not be stored: %s", url.c_str());
