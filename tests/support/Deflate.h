@@ -1,5 +1,5 @@
 // Compressed test data made without holding it inflated: `times` copies of `piece`, deflated
-// as one stream (zlib wrapping, or gzip with `gzip`).
+// as one stream (zlib wrapping, or gzip with `gzip`), at zlib's fastest level unless told.
 #pragma once
 
 #include <zlib.h>
@@ -10,9 +10,10 @@
 
 namespace test_support {
 
-inline std::string deflateRepeated(const std::string& piece, std::size_t times, bool gzip = false) {
+inline std::string deflateRepeated(const std::string& piece, std::size_t times, bool gzip = false,
+                                   int level = Z_BEST_SPEED) {
   z_stream z{};
-  deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, gzip ? 15 + 16 : 15, 9, Z_DEFAULT_STRATEGY);
+  deflateInit2(&z, level, Z_DEFLATED, gzip ? 15 + 16 : 15, 9, Z_DEFAULT_STRATEGY);
   std::vector<unsigned char> buffer(256 * 1024);
   std::string out;
   for (std::size_t i = 0; i < times; ++i) {

@@ -46,8 +46,10 @@ inline Image solidPicture(int w, int h, std::uint8_t r, std::uint8_t g, std::uin
 
 // A valid PNG of w x h transparent pixels, made without holding them: all zeros compress about a
 // thousand to one, so a picture of 4000 x 4000 (64 MB decoded) is some 60 KB of file. With
-// `rowsStored` below h the pixel data ends early: the header still declares w x h.
-inline std::string blankPng(std::uint32_t w, std::uint32_t h, std::uint32_t rowsStored = UINT32_MAX) {
+// `rowsStored` below h the pixel data ends early: the header still declares w x h. `level` is
+// zlib's (the best packs 20,000 x 20,000 into 1.5 MB, slowly).
+inline std::string blankPng(std::uint32_t w, std::uint32_t h, std::uint32_t rowsStored = UINT32_MAX,
+                            int level = Z_BEST_SPEED) {
   const auto chunk = [](std::string& out, const char* type, const std::string& data) {
     const auto put32 = [&out](std::uint32_t v) {
       for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
@@ -63,7 +65,7 @@ inline std::string blankPng(std::uint32_t w, std::uint32_t h, std::uint32_t rows
   header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
   // Each row: filter byte 0, then 4 * w zero bytes.
   const std::string row(1 + 4 * static_cast<std::size_t>(w), '\0');
-  const std::string compressed = test_support::deflateRepeated(row, std::min(h, rowsStored));
+  const std::string compressed = test_support::deflateRepeated(row, std::min(h, rowsStored), false, level);
   std::string png("\x89PNG\r\n\x1a\n", 8);
   chunk(png, "IHDR", header);
   chunk(png, "IDAT", compressed);
