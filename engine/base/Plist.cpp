@@ -108,8 +108,8 @@ bool parseNode(const pugi::xml_node& node, Value& out, std::string& error, int d
   }
   if (name == "date" || name == "data") {
     // Our files never hold them, and reading them as text would hand back something else.
-    error = "<" + std::string(name) + "> values are not read";
-    log("property list: refused a <%s> value", node.name());
+    error = std::string("refused a <") + node.name() + "> value";
+    log("property list: %s", error.c_str());
     return false;
   }
   std::string content;
