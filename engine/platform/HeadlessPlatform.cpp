@@ -58,7 +58,7 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 int HeadlessPlatform::run() {
   renderer_ = SdlRenderer::createOffscreen(kWidth, kHeight);
   if (!renderer_) {
-    log("headless: cannot create the offscreen renderer");
+    logError("headless: cannot create the offscreen renderer");
     return 1;
   }
   director_ = Director::getInstance();
@@ -77,7 +77,7 @@ int HeadlessPlatform::run() {
   if (options_.seconds) frameLimit_ = framesFor(*options_.seconds);
 
   if (!app_.applicationDidFinishLaunching()) {
-    log("headless: the application did not launch");
+    logError("headless: the application did not launch");
     finish(false);
     return 1;
   }
@@ -142,7 +142,7 @@ bool HeadlessPlatform::startAudio() {
   if (!options_.soundLog.empty()) {
     soundLog_.reset(std::fopen(options_.soundLog.c_str(), "w"));
     if (!soundLog_) {
-      log("headless: cannot write the sound log %s", options_.soundLog.c_str());
+      logError("headless: cannot write the sound log %s", options_.soundLog.c_str());
       return false;
     }
   }
@@ -170,7 +170,7 @@ HeadlessPlatform::Outcome HeadlessPlatform::runCommand(std::size_t index) {
 }
 
 HeadlessPlatform::Outcome HeadlessPlatform::fail(const InputScript::Command& c, const std::string& why) {
-  log("script line %d: %s", c.line, why.c_str());
+  logError("script line %d: %s", c.line, why.c_str());
   exitCode_ = 1;
   return Outcome::Failed;
 }
@@ -247,7 +247,7 @@ HeadlessPlatform::Outcome HeadlessPlatform::runOnce(const InputScript::Command& 
       return Outcome::Continue;
     case Kind::Nodes:
       if (!FileUtils::getInstance().writeFileAtomic(c.text, NodeTree::toJson(scene))) {
-        log("script line %d: cannot write the node tree to %s", c.line, c.text.c_str());
+        logError("script line %d: cannot write the node tree to %s", c.line, c.text.c_str());
         exitCode_ = 1;
       }
       return Outcome::Continue;
@@ -282,12 +282,12 @@ bool HeadlessPlatform::writeScreenshot(const std::string& path) {
   }
   Image picture;
   if (!renderer_->readPixels(picture)) {
-    log("headless: cannot read the frame for %s", path.c_str());
+    logError("headless: cannot read the frame for %s", path.c_str());
     return false;
   }
   const auto png = picture.encodePng();
   if (!png || !FileUtils::getInstance().writeFileAtomic(path, *png)) {
-    log("headless: cannot write screenshot %s", path.c_str());
+    logError("headless: cannot write screenshot %s", path.c_str());
     return false;
   }
   return true;
