@@ -91,6 +91,7 @@ void Log::setStderrEnabled(bool enabled) { setStderr(enabled ? Stderr::Everythin
 bool Log::openFile(const std::string& path, int keepSessions) {
   namespace fs = std::filesystem;
   std::error_code ec;
+  if (fs::is_directory(path, ec)) return false;
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
   // The oldest goes, each older session moves one place down, the last one becomes path.1.
   const auto numbered = [&](int n) { return n == 0 ? path : path + "." + std::to_string(n); };
