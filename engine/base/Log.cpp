@@ -19,7 +19,13 @@ struct LogState {
   Log::Stderr toStderr = Log::Stderr::Everything;
   std::FILE* file = nullptr;
   long fileBytes = 0;
+  // The lines before the first log file opened (where the folders were decided, say), which go
+  // into it first; a process that never opens one keeps only the first few.
+  std::vector<std::string> early;
+  bool fileOpened = false;
 };
+
+constexpr std::size_t kEarlyLines = 200;
 
 LogState& state() {
   static LogState* s = new LogState;  // never destroyed: logging may happen during exit
@@ -34,6 +40,7 @@ void emit(const std::string& line, bool error) {
     std::lock_guard<std::mutex> lock(s.mutex);
     toStderr = s.toStderr == Log::Stderr::Everything || (error && s.toStderr == Log::Stderr::Errors);
     for (auto& entry : s.sinks) sinks.push_back(entry.second);
+    if (!s.fileOpened && s.early.size() < kEarlyLines) s.early.push_back(line);
     if (s.file && s.fileBytes < Log::kMaxFileBytes) {
       s.fileBytes += static_cast<long>(line.size()) + 1;
       std::fprintf(s.file, "%s\n", line.c_str());
@@ -107,6 +114,16 @@ bool Log::openFile(const std::string& path, int keepSessions) {
   if (s.file) std::fclose(s.file);
   s.file = file;
   s.fileBytes = 0;
+  if (!s.fileOpened) {
+    for (const auto& line : s.early) {
+      s.fileBytes += static_cast<long>(line.size()) + 1;
+      std::fprintf(file, "%s\n", line.c_str());
+    }
+    std::fflush(file);
+    s.early.clear();
+    s.early.shrink_to_fit();
+    s.fileOpened = true;
+  }
   return true;
 }
 

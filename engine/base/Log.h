@@ -33,7 +33,7 @@ class Log {
 
   // Appends every later line to `path`, a new file each session: the files of earlier sessions
   // are kept beside it as path.1, path.2, ... up to `keepSessions` files in all, the oldest
-  // dropped. A session's file stops growing at kMaxFileBytes, with a line saying so. False (and
+  // dropped. The first file a process opens starts with the lines written before it. A session's file stops growing at kMaxFileBytes, with a line saying so. False (and
   // nothing changed) when the file cannot be opened.
   static bool openFile(const std::string& path, int keepSessions);
   static void closeFile();
