@@ -17,6 +17,11 @@ namespace {
 // SDL's drivers that show nothing anywhere.
 bool isWindowless(const std::string& driver) { return driver == "dummy" || driver == "offscreen"; }
 
+// F11 and Alt+Enter, the keys that switch full screen.
+bool isFullscreenKey(const SDL_Keysym& key) {
+  return key.sym == SDLK_F11 || ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0);
+}
+
 KeyCode keyCodeOf(SDL_Keycode sym) {
   switch (sym) {
     case SDLK_ESCAPE:
@@ -211,15 +216,11 @@ std::vector<DesktopWindow::Event> DesktopWindow::poll(int timeoutMs) {
         break;
       }
       case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
-                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0))) {
-          setFullscreen(!isFullscreen());
+      case SDL_KEYUP:
+        if (isFullscreenKey(e.key.keysym)) {
+          if (e.type == SDL_KEYDOWN && !e.key.repeat) setFullscreen(!isFullscreen());
           break;
         }
-        [[fallthrough]];
-      case SDL_KEYUP:
-        if ((e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0) || e.key.keysym.sym == SDLK_F11)
-          break;
         if (const KeyCode key = keyCodeOf(e.key.keysym.sym); key != KeyCode::NONE && !e.key.repeat)
           out.push_back({e.type == SDL_KEYDOWN ? K::KeyPressed : K::KeyReleased, {}, key});
         break;
