@@ -41,7 +41,8 @@ std::int64_t framesOf(const InputScript::Command& c) {
     case Kind::Tap:
     case Kind::TapNode: return 2;
     case Kind::Drag: return 2 + std::max<std::int64_t>(1, framesFor(c.seconds));
-    case Kind::KeyBack: return 1;
+    case Kind::KeyBack:
+    case Kind::Wheel: return 1;
     default: return 0;
   }
 }
@@ -179,7 +180,8 @@ HeadlessPlatform::Outcome HeadlessPlatform::runOnce(const InputScript::Command& 
   EventDispatcher* events = director_->getEventDispatcher();
   // In the background a phone delivers no touches or keys: the frames pass, the input is lost.
   const bool deliver = !background_;
-  if (!deliver && (c.kind == Kind::Tap || c.kind == Kind::TapNode || c.kind == Kind::Drag || c.kind == Kind::KeyBack))
+  if (!deliver && (c.kind == Kind::Tap || c.kind == Kind::TapNode || c.kind == Kind::Drag || c.kind == Kind::KeyBack ||
+                   c.kind == Kind::Wheel))
     log("script line %d: not delivered, the application is in the background", c.line);
   auto touch = [&](void (EventDispatcher::*phase)(int, const Vec2&), Vec2 p) {
     if (deliver) (events->*phase)(kFinger, p);
@@ -232,6 +234,9 @@ HeadlessPlatform::Outcome HeadlessPlatform::runOnce(const InputScript::Command& 
         events->dispatchKeyPressed(KeyCode::BACK);
         events->dispatchKeyReleased(KeyCode::BACK);
       }
+      return next(frame(picture));
+    case Kind::Wheel:
+      if (deliver) events->dispatchScroll(c.from, static_cast<float>(c.notches));
       return next(frame(picture));
     case Kind::Background:
       enterBackground();
