@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine {
 
@@ -44,6 +45,12 @@ int DesktopPlatform::run() {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
   const AppIdentity identity = app_.identity();
+  // The window's class is the application's folder name whatever the executable is called, so
+  // that a desktop entry's StartupWMClass finds it; the sound server shows the title.
+  const std::string windowClass = FileUtils::getInstance().folderName();
+  ::setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
   if (!window_.open(title, identity.windowAspect > 0 ? identity.windowAspect : 9.0 / 16.0)) return 1;
   showIcon(identity.iconFile);
 
