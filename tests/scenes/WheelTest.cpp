@@ -1,11 +1,12 @@
 // The mouse wheel on the game's three pages: it scrolls the debtor list of the office, the shop
-// and the records, and none of them while a window is over it.
+// and the records, and none of them while a window or a story is over it.
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/record/RecordScene.h"
+#include "scenes/record/ScenarioLayer.h"
 #include "scenes/shop/ShopScene.h"
 #include "tests/support/ScreenTest.h"
 
@@ -57,6 +58,18 @@ TEST_F(WheelTest, TheWheelScrollsEachPageButNotUnderAWindow) {
     turn(page, -1);
     EXPECT_FLOAT_EQ(page->getInnerContainerPosition().y, top) << c.page << ": under a window";
   }
+}
+
+TEST_F(WheelTest, AStoryKeepsTheWheelFromTheRecordsUnderIt) {
+  loadSave("office-busy.plist");
+  run(RecordScene::createScene());
+  engine::ScrollView* page = findPage(screenLayer());
+  ASSERT_NE(page, nullptr);
+  const float top = page->getInnerContainerPosition().y;
+  ASSERT_NE(ScenarioLayer::play(screenLayer(), 0, false), nullptr);
+  step(1.0);
+  turn(page, -1);
+  EXPECT_FLOAT_EQ(page->getInnerContainerPosition().y, top);
 }
 
 }  // namespace
