@@ -138,6 +138,11 @@ KestoAdManager::KestoAdManager()
 KestoAdManager::~KestoAdManager() = default;
 
 void KestoAdManager::requestInfo() {
+  // A build without a catalogue address asks nobody (the default build: no placeholder server).
+  if (infoUrl_.empty()) {
+    engine::log("catalogue: no address set in this build; not asked");
+    return;
+  }
   std::weak_ptr<KestoAdManager*> alive = self_;
   engine::HttpClient::getInstance().get(infoUrl_, requestHeaders(), limits(kMaxCatalogueBytes),
                                         [alive](const engine::HttpResponse& response) {

@@ -49,7 +49,8 @@ class KestoAdManager {
   void setInfoUrl(std::string url) { infoUrl_ = std::move(url); }
   const std::string& getInfoUrl() const { return infoUrl_; }
 
-  // Starts the catalogue request; the answer is taken in on the main thread.
+  // Starts the catalogue request; the answer is taken in on the main thread. Without an address
+  // nothing is asked, and the log says so.
   void requestInfo();
 
   // Shuffle the list and answer whether its first entry's pictures are all cached.

@@ -41,7 +41,8 @@ std::int64_t framesOf(const InputScript::Command& c) {
     case Kind::Tap:
     case Kind::TapNode: return 2;
     case Kind::Drag: return 2 + std::max<std::int64_t>(1, framesFor(c.seconds));
-    case Kind::KeyBack: return 1;
+    case Kind::KeyBack:
+    case Kind::Wheel: return 1;
     default: return 0;
   }
 }
@@ -58,7 +59,7 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 int HeadlessPlatform::run() {
   renderer_ = SdlRenderer::createOffscreen(kWidth, kHeight);
   if (!renderer_) {
-    log("headless: cannot create the offscreen renderer");
+    logError("headless: cannot create the offscreen renderer");
     return 1;
   }
   director_ = Director::getInstance();
@@ -77,7 +78,7 @@ int HeadlessPlatform::run() {
   if (options_.seconds) frameLimit_ = framesFor(*options_.seconds);
 
   if (!app_.applicationDidFinishLaunching()) {
-    log("headless: the application did not launch");
+    logError("headless: the application did not launch");
     finish(false);
     return 1;
   }
@@ -142,7 +143,7 @@ bool HeadlessPlatform::startAudio() {
   if (!options_.soundLog.empty()) {
     soundLog_.reset(std::fopen(options_.soundLog.c_str(), "w"));
     if (!soundLog_) {
-      log("headless: cannot write the sound log %s", options_.soundLog.c_str());
+      logError("headless: cannot write the sound log %s", options_.soundLog.c_str());
       return false;
     }
   }
@@ -170,7 +171,7 @@ HeadlessPlatform::Outcome HeadlessPlatform::runCommand(std::size_t index) {
 }
 
 HeadlessPlatform::Outcome HeadlessPlatform::fail(const InputScript::Command& c, const std::string& why) {
-  log("script line %d: %s", c.line, why.c_str());
+  logError("script line %d: %s", c.line, why.c_str());
   exitCode_ = 1;
   return Outcome::Failed;
 }
@@ -179,7 +180,8 @@ HeadlessPlatform::Outcome HeadlessPlatform::runOnce(const InputScript::Command& 
   EventDispatcher* events = director_->getEventDispatcher();
   // In the background a phone delivers no touches or keys: the frames pass, the input is lost.
   const bool deliver = !background_;
-  if (!deliver && (c.kind == Kind::Tap || c.kind == Kind::TapNode || c.kind == Kind::Drag || c.kind == Kind::KeyBack))
+  if (!deliver && (c.kind == Kind::Tap || c.kind == Kind::TapNode || c.kind == Kind::Drag || c.kind == Kind::KeyBack ||
+                   c.kind == Kind::Wheel))
     log("script line %d: not delivered, the application is in the background", c.line);
   auto touch = [&](void (EventDispatcher::*phase)(int, const Vec2&), Vec2 p) {
     if (deliver) (events->*phase)(kFinger, p);
@@ -233,6 +235,9 @@ HeadlessPlatform::Outcome HeadlessPlatform::runOnce(const InputScript::Command& 
         events->dispatchKeyReleased(KeyCode::BACK);
       }
       return next(frame(picture));
+    case Kind::Wheel:
+      if (deliver) events->dispatchScroll(c.from, static_cast<float>(c.notches));
+      return next(frame(picture));
     case Kind::Background:
       enterBackground();
       return Outcome::Continue;
@@ -247,7 +252,7 @@ HeadlessPlatform::Outcome HeadlessPlatform::runOnce(const InputScript::Command& 
       return Outcome::Continue;
     case Kind::Nodes:
       if (!FileUtils::getInstance().writeFileAtomic(c.text, NodeTree::toJson(scene))) {
-        log("script line %d: cannot write the node tree to %s", c.line, c.text.c_str());
+        logError("script line %d: cannot write the node tree to %s", c.line, c.text.c_str());
         exitCode_ = 1;
       }
       return Outcome::Continue;
@@ -282,12 +287,12 @@ bool HeadlessPlatform::writeScreenshot(const std::string& path) {
   }
   Image picture;
   if (!renderer_->readPixels(picture)) {
-    log("headless: cannot read the frame for %s", path.c_str());
+    logError("headless: cannot read the frame for %s", path.c_str());
     return false;
   }
   const auto png = picture.encodePng();
   if (!png || !FileUtils::getInstance().writeFileAtomic(path, *png)) {
-    log("headless: cannot write screenshot %s", path.c_str());
+    logError("headless: cannot write screenshot %s", path.c_str());
     return false;
   }
   return true;

@@ -100,7 +100,8 @@ int saveLoad(const std::uint8_t* data, std::size_t size) {
     return f;
   }();
   auto& files = engine::FileUtils::getInstance();
-  const std::string previous = files.getWritablePath();
+  // Put back afterwards as it was: a default folder stays a default one, never created.
+  const std::string previous = files.isWritablePathSet() ? files.getWritablePath() : std::string();
   files.setWritablePath(folder.string() + "/");
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
