@@ -27,8 +27,11 @@
 
 namespace {
 
-// Current time as the game holds it: whole seconds since the epoch in a signed 32-bit int.
-int nowTime() { return static_cast<int>(engine::Clock::current().now()); }
+// Current time as the game holds it: whole seconds since the epoch, in 64 bits, held within
+// 2^62 of the epoch (the range a saved moment may take) so that sums and differences of moments
+// always fit.
+constexpr std::int64_t MOMENT_LIMIT = std::int64_t{1} << 62;
+std::int64_t nowTime() { return std::clamp(engine::Clock::current().now(), -MOMENT_LIMIT, MOMENT_LIMIT); }
 
 // Holds a 64-bit count inside the range of an int, for the fields and log lines that are ints.
 int clampToInt(std::int64_t v) {
@@ -121,8 +124,10 @@ template <typename Self>
 struct DataManager::SavedField {
   using Int = std::conditional_t<std::is_const_v<Self>, const int, int>;
   using Amount = std::conditional_t<std::is_const_v<Self>, const std::uint64_t, std::uint64_t>;
+  using Time = std::conditional_t<std::is_const_v<Self>, const std::int64_t, std::int64_t>;
   const SaveKey* key;
   Int* number;    // an integer entry, or
+  Time* time;     // a 64-bit integer entry (a moment), or
   Amount* text;   // a 64-bit value held as "%lld" text
 };
 
@@ -138,7 +143,9 @@ const std::vector<DataManager::SaveKey>& DataManager::saveKeys() {
       k->push_back({std::move(name), Kind::Integer, min, max});
     };
     auto flag = [&integer](std::string name) { integer(std::move(name), 0, 1); };
-    auto moment = [&integer](std::string name) { integer(std::move(name), INT_LO, INT_HI); };  // any int second
+    // Any second within 2^62 of the epoch: far beyond any clock, and the schedules' sums of a
+    // few hours on top of it still fit in 64 bits.
+    auto moment = [&integer](std::string name) { integer(std::move(name), -MOMENT_LIMIT, MOMENT_LIMIT); };
     auto date = [&integer](std::string name) { integer(std::move(name), 0, INT_HI); };          // yyyymmdd, 0 none
     auto count = [&integer](std::string name) { integer(std::move(name), 0, INT_HI); };
     auto stock = [&integer](std::string name) { integer(std::move(name), 0, 9); };
@@ -188,8 +195,9 @@ std::vector<DataManager::SavedField<Self>> DataManager::savedFields(Self& self) 
   std::vector<SavedField<Self>> f;
   f.reserve(keys.size());
   std::size_t n = 0;
-  auto number = [&](auto& field) { f.push_back({&keys[n++], &field, nullptr}); };
-  auto text = [&](auto& field) { f.push_back({&keys[n++], nullptr, &field}); };
+  auto number = [&](auto& field) { f.push_back({&keys[n++], &field, nullptr, nullptr}); };
+  auto time = [&](auto& field) { f.push_back({&keys[n++], nullptr, &field, nullptr}); };
+  auto text = [&](auto& field) { f.push_back({&keys[n++], nullptr, nullptr, &field}); };
   text(self.money);
   number(self.tapLv);
   text(self.totalTaped);
@@ -198,10 +206,13 @@ std::vector<DataManager::SavedField<Self>> DataManager::savedFields(Self& self) 
     number(self.areaNum[i]);
     number(self.areaLv[i]);
   }
-  for (auto* field : {&self.endTime, &self.lastLoginBonusTime, &self.feverItem, &self.miniFeverItem,
-                      &self.defenceItem, &self.miniDefenceItem, &self.feverTime, &self.miniFeverTime,
-                      &self.impedimentTime, &self.impedimentState, &self.defenceState, &self.miniDefenceState,
-                      &self.tutorialState, &self.reviewVersion, &self.adVisible, &self.title})
+  time(self.endTime);
+  for (auto* field : {&self.lastLoginBonusTime, &self.feverItem, &self.miniFeverItem, &self.defenceItem,
+                      &self.miniDefenceItem, &self.feverTime, &self.miniFeverTime})
+    number(*field);
+  time(self.impedimentTime);
+  for (auto* field : {&self.impedimentState, &self.defenceState, &self.miniDefenceState, &self.tutorialState,
+                      &self.reviewVersion, &self.adVisible, &self.title})
     number(*field);
   text(self.totalMoney);
   text(self.maxMoney);
@@ -211,7 +222,7 @@ std::vector<DataManager::SavedField<Self>> DataManager::savedFields(Self& self) 
   for (auto& a : self.achivement) number(a);
   for (auto& d : self.openDate) number(d);
   number(self.reviewFlg);
-  number(self.snsItemTime);
+  time(self.snsItemTime);
   number(self.opFlg);
   return f;
 }
@@ -269,8 +280,10 @@ struct DataManager::SaveContents {
   enum class Status { Missing, Unusable, Usable };
   Status status = Status::Missing;
   std::string problem;
-  // The field index and the value of every key the file holds (ints as their 64-bit pattern).
+  // The field index and the value of every key the file holds in range (ints as their 64-bit
+  // pattern), and the field index of every key it holds out of range, with the reason.
   std::vector<std::pair<std::size_t, std::uint64_t>> values;
+  std::vector<std::pair<std::size_t, std::string>> badKeys;
 };
 
 DataManager::SaveContents DataManager::readSave(const std::string& path) {
@@ -323,12 +336,13 @@ DataManager::SaveContents DataManager::readSave(const std::string& path) {
         continue;
       }
     }
-    out.problem = key.name + ": " + why;
-    out.values.clear();
-    return out;
+    out.badKeys.emplace_back(i, key.name + ": " + why);
   }
   if (out.values.empty()) {
-    out.problem = "it holds none of the game's keys";
+    // Nothing of the game can be taken from it: it is as good as damaged as a whole.
+    out.problem = out.badKeys.empty() ? "it holds none of the game's keys" : out.badKeys.front().second;
+    for (std::size_t k = 1; k < out.badKeys.size(); ++k) out.problem += "; " + out.badKeys[k].second;
+    out.badKeys.clear();
     return out;
   }
   out.status = SaveContents::Status::Usable;
@@ -341,8 +355,24 @@ void DataManager::apply(const SaveContents& contents) {
     const auto& f = fields[index];
     if (f.text) {
       *f.text = value;
+    } else if (f.time) {
+      *f.time = static_cast<std::int64_t>(value);
     } else {
       *f.number = static_cast<int>(static_cast<std::int64_t>(value));
+    }
+  }
+  // A key holding what the game cannot hold takes the value of a new game.
+  const DataManager fresh;
+  const auto defaults = savedFields(fresh);
+  for (const auto& [index, why] : contents.badKeys) {
+    const auto& f = fields[index];
+    const auto& d = defaults[index];
+    if (f.text) {
+      *f.text = *d.text;
+    } else if (f.time) {
+      *f.time = *d.time;
+    } else {
+      *f.number = *d.number;
     }
   }
 }
@@ -400,6 +430,8 @@ engine::Value::Dictionary DataManager::getSaveDictionary() const {
       char buf[32];
       std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(*f.text));
       dict.emplace(f.key->name, engine::Value(buf));
+    } else if (f.time) {
+      dict.emplace(f.key->name, engine::Value(static_cast<long long>(*f.time)));
     } else {
       dict.emplace(f.key->name, engine::Value(*f.number));
     }
@@ -410,7 +442,7 @@ engine::Value::Dictionary DataManager::getSaveDictionary() const {
 void DataManager::save() {
   engine::log("save");
   engine::Value::Dictionary dict = getSaveDictionary();
-  dict["_endTime"] = engine::Value(nowTime());
+  dict["_endTime"] = engine::Value(static_cast<long long>(nowTime()));
 
   auto& files = engine::FileUtils::getInstance();
   const std::string path = files.fullPathForFilename(getSavePath());
@@ -433,9 +465,17 @@ void DataManager::load() {
   removeStaleTemporaries(path, backup);
 
   using Status = SaveContents::Status;
+  // Loads what `contents` holds; each key out of range takes its new-game value and the file is
+  // kept aside, so what the player had there can still be looked at.
+  auto applyFile = [this](const SaveContents& contents, const std::string& file) {
+    apply(contents);
+    for (const auto& bad : contents.badKeys)
+      engine::log("load: %s: %s; it takes its new-game value", file.c_str(), bad.second.c_str());
+    if (!contents.badKeys.empty()) keepAside(file);
+  };
   const SaveContents main = readSave(path);
   if (main.status == Status::Usable) {
-    apply(main);
+    applyFile(main, path);
     return;
   }
   const SaveContents copy = readSave(backup);
@@ -444,7 +484,7 @@ void DataManager::load() {
   if (copy.status == Status::Usable) {
     engine::log("load: %s %s; loading the backup copy %s", path.c_str(), what.c_str(), backup.c_str());
     if (main.status == Status::Unusable) keepAside(path);
-    apply(copy);
+    applyFile(copy, backup);
     return;
   }
   const std::string copyWhat = copy.status == Status::Missing ? "it is missing" : copy.problem;
@@ -474,7 +514,7 @@ unsigned long long DataManager::stoull(const std::string& text, std::size_t* ind
 
 void DataManager::setLastLoginBonusTime() { lastLoginBonusTime = LoginBonus::today(); }
 
-void DataManager::setImpedimentTime() { impedimentTime = clampToInt(std::int64_t{impedimentTime} + 14400); }
+void DataManager::setImpedimentTime() { impedimentTime += 14400; }
 
 void DataManager::initImpedimentTime() { impedimentTime = nowTime(); }
 
@@ -714,13 +754,13 @@ void DataManager::addImpedimentTotalMoney(Money x) {
 }
 
 void DataManager::addSleepMoney() {
-  const int now = nowTime();
+  const std::int64_t now = nowTime();
   if (endTime == 0) return;
   if (now < endTime) {
     engine::log("不当");
     return;
   }
-  const std::int64_t away = std::int64_t{now} - endTime;
+  const std::int64_t away = now - endTime;
   engine::log("addTime: %lld", static_cast<long long>(away));
 
   const double base = getBasePointSecond();
@@ -757,7 +797,7 @@ void DataManager::addSleepMoney() {
       const std::int64_t newest = impedimentTime + arrivals * 14400;
       const bool newestLeft = now >= newest + 7200;
       std::int64_t thefts = newestLeft ? arrivals : arrivals - 1;
-      impedimentTime = static_cast<int>(newest);
+      impedimentTime = newest;
       impedimentState = newestLeft ? 0 : 1;
       // An armed guard takes the next theft on itself: those few thefts go one at a time.
       const Money loss = toMoney(getBasePointSecond() * 7200.0);
@@ -777,7 +817,7 @@ void DataManager::addSleepMoney() {
         }
       }
     }
-    engine::log("打扰的最后出现时间: %d", impedimentTime);
+    engine::log("打扰的最后出现时间: %lld", static_cast<long long>(impedimentTime));
   }
 
   addCurrentMoney(toMoney(total));

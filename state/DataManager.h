@@ -67,11 +67,12 @@ class DataManager {
   // Writes every saved field to "data.plist" in the writable folder (and the same text to the
   // backup copy "data.plist.bak").
   void save();
-  // Reads "data.plist" into the fields it holds, but only when the file is wholly usable: a
-  // dictionary holding some of the game's keys, every one of them with a value the game can hold.
-  // Otherwise the backup copy is read the same way; when neither can be used the state stays as
-  // it is (a new game at launch). A damaged file is moved aside, never deleted, and temporary
-  // files that interrupted saves left behind are removed.
+  // Reads "data.plist" into the fields it holds when it is a dictionary holding at least one of
+  // the game's keys with a value the game can hold; a key whose value the game cannot hold takes
+  // its new-game value, with a log line. Otherwise the backup copy is read the same way; when
+  // neither has a usable key the state stays as it is (a new game at launch). A damaged file, or
+  // one with a key out of range, is moved aside, never deleted, and temporary files that
+  // interrupted saves left behind are removed.
   void load();
   // Every saved key with the value of its field ("_endTime" too is the field here, where save()
   // writes the time of the save).
@@ -90,10 +91,10 @@ class DataManager {
   void addTapLv() { if (tapLv <= 4) ++tapLv; }
   std::uint64_t getTotalTaped() const { return totalTaped; }
   void addTotalTaped() { ++totalTaped; }
-  int getEndTime() const { return endTime; }
+  std::int64_t getEndTime() const { return endTime; }
   int getLastLoginBonusTime() const { return lastLoginBonusTime; }
   void setLastLoginBonusTime();
-  int getImpedimentTime() const { return impedimentTime; }
+  std::int64_t getImpedimentTime() const { return impedimentTime; }
   void setImpedimentTime();
   void initImpedimentTime();
   int getImpedimentState() const { return impedimentState; }
@@ -156,11 +157,11 @@ class DataManager {
   void addAreaLv(int i, int n) { if (isArea(i) && areaLv[i] <= 1110) areaLv[i] += n; }
   bool isMaxMoneyFlg() const { return maxMoneyFlg; }
   void setMaxMoneyFlg() { maxMoneyFlg = true; }
-  int getAdMobTime() const { return adMobTime; }
+  std::int64_t getAdMobTime() const { return adMobTime; }
   void setAdMobTime();
   bool isOp() const { return opFlg <= 0; }
   void setOpFlg() { opFlg = 1; }
-  int getSnsItemTime() const { return snsItemTime; }
+  std::int64_t getSnsItemTime() const { return snsItemTime; }
   void setSnsItemTime();
 
   // ---- Money ----
@@ -277,10 +278,10 @@ class DataManager {
   Money money = 0;
   int tapLv = 1;
   std::uint64_t totalTaped = 0;
-  int endTime = 0;
+  std::int64_t endTime = 0;
   int lastLoginBonusTime = 0;
-  int impedimentTime = 0;
-  int snsItemTime = 0;
+  std::int64_t impedimentTime = 0;
+  std::int64_t snsItemTime = 0;
   int impedimentState = 0;
   int feverItem = 0;
   int miniFeverItem = 0;
@@ -311,6 +312,6 @@ class DataManager {
   int areaNum[10] = {};
   int areaLv[10] = {};
   bool maxMoneyFlg = false;
-  int adMobTime = 0;
+  std::int64_t adMobTime = 0;
   int opFlg = 0;
 };

@@ -28,7 +28,7 @@ void GameScene::showMobChara() {
       engine::log("打扰出现时间更新");
       dataManager->setImpedimentTime();
     }
-    engine::log("打扰出现时间确认: %d", dataManager->getImpedimentTime());
+    engine::log("打扰出现时间确认: %lld", static_cast<long long>(dataManager->getImpedimentTime()));
   }
 
   const int interval = static_cast<int>(dataManager->getImpedimentTime() + 14400LL - now);
