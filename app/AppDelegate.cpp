@@ -6,6 +6,7 @@
 #include "bridge/NativeLauncher.h"
 #include "config/BuildSettings.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureContainer.h"
@@ -78,6 +79,14 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
   engine::Director::getInstance()->startAnimation();
   DataManager* data = DataManager::getInstance();
+  if (data->isLastSaveFailed()) {
+    // The file holds an older game than memory does: the play since then would be lost by
+    // reading it. The absence is credited from the failed save, and the save tried again.
+    engine::log("the last save failed: the game goes on from the state in memory");
+    data->addSleepMoney();
+    data->save();
+    return;
+  }
   data->load();
   data->addSleepMoney();
 }

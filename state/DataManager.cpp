@@ -442,13 +442,16 @@ engine::Value::Dictionary DataManager::getSaveDictionary() const {
 void DataManager::save() {
   engine::log("save");
   engine::Value::Dictionary dict = getSaveDictionary();
-  dict["_endTime"] = engine::Value(static_cast<long long>(nowTime()));
+  const std::int64_t now = nowTime();
+  dict["_endTime"] = engine::Value(static_cast<long long>(now));
 
   auto& files = engine::FileUtils::getInstance();
   const std::string path = files.fullPathForFilename(getSavePath());
   const std::string xml = engine::Plist::serialize(engine::Value(std::move(dict)));
-  if (!files.writeFileAtomic(path, xml)) {
+  lastSaveFailed = !files.writeFileAtomic(path, xml);
+  if (lastSaveFailed) {
     engine::log("save failed...");
+    endTime = now;
     return;
   }
   engine::log("data file path: %s", path.c_str());

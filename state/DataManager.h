@@ -65,8 +65,12 @@ class DataManager {
 
   // ---- Save file ----
   // Writes every saved field to "data.plist" in the writable folder (and the same text to the
-  // backup copy "data.plist.bak").
+  // backup copy "data.plist.bak"). When the file cannot be written (a full disk, a read-only
+  // folder) the state in memory is the only true one: isLastSaveFailed() says so until a save
+  // succeeds, and the end time becomes the time of the failed save, so that the absence that
+  // follows is credited from it.
   void save();
+  bool isLastSaveFailed() const { return lastSaveFailed; }
   // Reads "data.plist" into the fields it holds when it is a dictionary holding at least one of
   // the game's keys with a value the game can hold; a key whose value the game cannot hold takes
   // its new-game value, with a log line. Otherwise the backup copy is read the same way; when
@@ -314,4 +318,5 @@ class DataManager {
   bool maxMoneyFlg = false;
   std::int64_t adMobTime = 0;
   int opFlg = 0;
+  bool lastSaveFailed = false;  // not saved
 };
