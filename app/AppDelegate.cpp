@@ -6,6 +6,8 @@
 #include "bridge/NativeLauncher.h"
 #include "config/BuildSettings.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/FolderLock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -18,6 +20,9 @@
 const char* const AppDelegate::ATLASES[20] = {"parts0", "parts1", "parts2", "parts3", "parts4", "chara0", "chara1",
                                               "chara2", "chara3", "chara4", "chara5", "area0",  "area1",  "area2",
                                               "area3",  "area4",  "area5",  "area6",  "area7",  "area8"};
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
 
 engine::AppIdentity AppDelegate::identity() const { return LOAN_OFFICE_IDENTITY; }
 
@@ -37,6 +42,15 @@ void AppDelegate::loadAtlases() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+  // One game at a time on a data folder: a second copy ends before it reads or writes anything.
+  std::string lockError;
+  folderLock = engine::FolderLock::acquire(engine::FileUtils::getInstance().getWritablePath(), LOCK_FILE, &lockError);
+  if (!folderLock) {
+    engine::log("another copy of the game is running on this data folder: %s; this copy ends and leaves it alone",
+                lockError.c_str());
+    return false;
+  }
+
   auto* director = engine::Director::getInstance();
   if (!director->hasView()) director->createView("My Game");
   director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NO_BORDER);
