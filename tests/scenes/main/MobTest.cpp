@@ -109,6 +109,34 @@ TEST_F(MobTest, DueLongAgoHeComesAndLeavesWithHisTheftAtTheSameCheck) {
   EXPECT_EQ(dm().getImpedimentState(), 0);
 }
 
+// The game left while he is there and back more than two hours later: the credit for the
+// absence has taken his theft and cleared his state, so he leaves without paying a reward to a
+// tap, without a second theft, and the normal music comes back.
+TEST_F(MobTest, AnIntruderTheAbsenceHasChargedLeavesWithoutRewardOrTheft) {
+  for (const bool tapped : {true, false}) {
+    SCOPED_TRACE(tapped ? "tapped at once" : "left alone");
+    enterWithIntruderDue(14400, [](DataManager& data) { data.setAreaUnlock(1); });
+    step(1.0);
+    ASSERT_NE(mob(), nullptr);
+    dm().save();
+    clock().advance(7300);
+    dm().load();
+    dm().addSleepMoney();
+    ASSERT_EQ(dm().getImpedimentState(), 0);
+    const Money after = dm().getCurrentMoney();
+    const Money stolen = dm().getImpedimentTotalMoney();
+    audio().clear();
+    if (tapped) tap(mob());
+    step(2.2);
+    EXPECT_EQ(mob(), nullptr);
+    EXPECT_EQ(dm().getImpedimentCrushNum(), 0);
+    EXPECT_EQ(dm().getImpedimentTotalMoney(), stolen);
+    EXPECT_LE(dm().getCurrentMoney() - after, 2u);  // the income of those seconds only
+    EXPECT_EQ(effectCount("se/cutin_failed.wav") + effectCount("se/cutin_success.mp3"), 0);
+    EXPECT_EQ(AudioManager::getInstance()->getCurrentBgm(), "bgm/main.mp3");
+  }
+}
+
 TEST_F(MobTest, TheMusicOfABoostAnIntruderAndNormalPlayWithTheMusicOff) {
   AudioManager* music = AudioManager::getInstance();
   music->playBgm("bgm/main.mp3");
