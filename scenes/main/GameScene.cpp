@@ -103,6 +103,13 @@ void GameScene::update(float dt) {
   mobCheckTimer -= std::floor(mobCheckTimer);
 }
 
+void GameScene::onExit() {
+  // An intruder on his way out (driven off, or gone with his theft) brings the normal music back
+  // when he is done, but he goes with the office: the music comes back now, not never.
+  if (auto* mob = dynamic_cast<MobCharacter*>(getChildByTag(MOB_TAG)); mob && mob->getTouchCount() > 0)
+    audioManager->playBgm("bgm/main.mp3");
+  engine::Layer::onExit();
+}
 
 void GameScene::showFooterBtn() { footerLayer = ScreenFrame::addFooter(this, &UILayer::showGameBtn); }
 

@@ -76,6 +76,7 @@ class GameScene : public engine::Layer {
   static GameScene* create();
   bool init() override;
   void update(float dt) override;
+  void onExit() override;
 
   // Fixed pieces and the footer.
   void showMain();

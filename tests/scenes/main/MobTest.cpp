@@ -3,6 +3,7 @@
 // notification and his arrow during the tutorial.
 #include "app/AudioManager.h"
 #include "scenes/main/MobCharacter.h"
+#include "scenes/shop/ShopScene.h"
 #include "tests/scenes/main/OfficeTestSupport.h"
 
 namespace {
@@ -134,6 +135,30 @@ TEST_F(MobTest, AnIntruderTheAbsenceHasChargedLeavesWithoutRewardOrTheft) {
     EXPECT_LE(dm().getCurrentMoney() - after, 2u);  // the income of those seconds only
     EXPECT_EQ(effectCount("se/cutin_failed.wav") + effectCount("se/cutin_success.mp3"), 0);
     EXPECT_EQ(AudioManager::getInstance()->getCurrentBgm(), "bgm/main.mp3");
+  }
+}
+
+// The player goes to the shop right after driving him off, or while he leaves with his theft:
+// his music does not follow the player there for good.
+TEST_F(MobTest, LeavingTheOfficeWhileHeGoesBringsTheNormalMusicBack) {
+  for (const bool drivenOff : {true, false}) {
+    SCOPED_TRACE(drivenOff ? "driven off" : "gone with his theft");
+    enterWithIntruderDue(14400, [](DataManager& data) { data.setAreaUnlock(1); });
+    step(1.0);
+    ASSERT_NE(mob(), nullptr);
+    if (drivenOff) {
+      tap(mob());
+    } else {
+      clock().advance(7200);
+      step(1.0);
+      ASSERT_EQ(caption(), "3600円被夺走了");
+    }
+    step(0.5);
+    ASSERT_EQ(AudioManager::getInstance()->getCurrentBgm(), "bgm/impediment.mp3");
+    run(ShopScene::createScene());
+    step(4.0);
+    EXPECT_EQ(AudioManager::getInstance()->getCurrentBgm(), "bgm/main.mp3");
+    EXPECT_EQ(audio().currentMusic(), "bgm/main.mp3");
   }
 }
 
