@@ -23,6 +23,12 @@ class MobTest : public OfficeTest {
     });
   }
   MobCharacter* mob() const { return dynamic_cast<MobCharacter*>(child(GameScene::MOB_TAG)); }
+  // The office with an intruder come a second ago, debtor 1 earning half a yen a second.
+  MobCharacter* enterWithIntruderPresent() {
+    enterWithIntruderDue(14400, [](DataManager& data) { data.setAreaUnlock(1); });
+    step(1.0);
+    return mob();
+  }
   std::string caption() const {
     auto* label = dynamic_cast<engine::Label*>(child(192));
     return label ? label->getString() : "";
@@ -116,9 +122,7 @@ TEST_F(MobTest, DueLongAgoHeComesAndLeavesWithHisTheftAtTheSameCheck) {
 TEST_F(MobTest, AnIntruderTheAbsenceHasChargedLeavesWithoutRewardOrTheft) {
   for (const bool tapped : {true, false}) {
     SCOPED_TRACE(tapped ? "tapped at once" : "left alone");
-    enterWithIntruderDue(14400, [](DataManager& data) { data.setAreaUnlock(1); });
-    step(1.0);
-    ASSERT_NE(mob(), nullptr);
+    ASSERT_NE(enterWithIntruderPresent(), nullptr);
     dm().save();
     clock().advance(7300);
     dm().load();
@@ -143,9 +147,7 @@ TEST_F(MobTest, AnIntruderTheAbsenceHasChargedLeavesWithoutRewardOrTheft) {
 TEST_F(MobTest, LeavingTheOfficeWhileHeGoesBringsTheNormalMusicBack) {
   for (const bool drivenOff : {true, false}) {
     SCOPED_TRACE(drivenOff ? "driven off" : "gone with his theft");
-    enterWithIntruderDue(14400, [](DataManager& data) { data.setAreaUnlock(1); });
-    step(1.0);
-    ASSERT_NE(mob(), nullptr);
+    ASSERT_NE(enterWithIntruderPresent(), nullptr);
     if (drivenOff) {
       tap(mob());
     } else {
