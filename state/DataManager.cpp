@@ -758,6 +758,9 @@ void DataManager::addImpedimentTotalMoney(Money x) {
 
 void DataManager::addSleepMoney() {
   const std::int64_t now = nowTime();
+  // A finished tutorial always leaves the intruder schedule set; a save without one would have
+  // every intruder since 1970 due at once.
+  if (tutorialState > 14 && impedimentTime == 0) startImpedimentSchedule();
   if (endTime == 0) return;
   if (now < endTime) {
     engine::log("不当");
@@ -811,8 +814,7 @@ void DataManager::addSleepMoney() {
       }
       if (thefts > 0) {
         total = subtractLosses(total, static_cast<double>(loss), thefts);
-        const bool fits = loss == 0 || static_cast<Money>(thefts) <= (MONEY_MAX - impedimentTotalMoney) / loss;
-        addImpedimentTotalMoney(fits ? loss * static_cast<Money>(thefts) : MONEY_MAX);
+        addImpedimentTotalMoney(timesHeld(loss, thefts));
         if (thefts == 1) {
           engine::log("sleep impediment money = %s", fixed6(total).text);
         } else {
@@ -826,6 +828,46 @@ void DataManager::addSleepMoney() {
   addCurrentMoney(toMoney(total));
   if (feverTime > 0) setFeverTimeFlg(true);
   if (miniFeverTime > 0) setMiniFeverTimeFlg(true);
+}
+
+std::int64_t DataManager::settleImpediments(bool presentShown, Money& taken) {
+  taken = 0;
+  const std::int64_t now = nowTime();
+  if (impedimentTime == 0) {
+    // Never set, though the tutorial is over: the schedule starts now, as the tutorial's own
+    // intruder would have started it.
+    startImpedimentSchedule();
+    return 0;
+  }
+  // The present intruder came at T, or, when the check that marked him has not moved the
+  // schedule to him yet, at T + 14400 (as bringing him in does).
+  std::int64_t base = impedimentTime;
+  if (impedimentState == 1 && !presentShown && base + 14400 <= now) base += 14400;
+  const bool presentOver = impedimentState == 1 && now >= base + 7200;
+  // The later arrivals, every 14400 s after him (or after the last one), whose two hours are over.
+  const std::int64_t later = now - base - 7200 >= 14400 ? (now - base - 7200) / 14400 : 0;
+  const std::int64_t visits = (presentOver ? 1 : 0) + later;
+  if (visits < 2) return 0;  // one visit at most: the check brings him in and lets him go as usual
+  const std::int64_t arrivals = (now - base) / 14400;
+  impedimentTime = base + arrivals * 14400;
+  impedimentState = now < impedimentTime + 7200 ? 1 : 0;
+  taken = timesHeld(toMoney(getBasePointSecond() * 7200.0), visits);
+  addImpedimentTotalMoney(taken);
+  impedimentPenalty(taken);
+  engine::log("打扰结算: %lld 次, %llu円; 打扰的最后出现时间: %lld", static_cast<long long>(visits),
+              static_cast<unsigned long long>(taken), static_cast<long long>(impedimentTime));
+  return visits;
+}
+
+void DataManager::startImpedimentSchedule() {
+  initImpedimentTime();
+  impedimentState = 0;  // nobody can be present on a schedule that never ran
+  engine::log("打扰出现时间开始: %lld", static_cast<long long>(impedimentTime));
+}
+
+Money DataManager::timesHeld(Money loss, std::int64_t count) {
+  if (loss == 0 || count <= 0) return 0;
+  return static_cast<Money>(count) <= MONEY_MAX / loss ? loss * static_cast<Money>(count) : MONEY_MAX;
 }
 
 double DataManager::subtractLosses(double total, double loss, std::int64_t count) {

@@ -227,6 +227,19 @@ class DataManager {
   void addImpedimentTotalMoney(Money x);
   // Credits the income earned since the last save, net of what intruders took meanwhile.
   void addSleepMoney();
+  // While playing after the tutorial: intruder visits that are wholly over by now, when there
+  // are two or more of them (a schedule left far behind, a clock that jumped ahead), are settled
+  // at once as the credit for an absence does: the schedule moves to the newest arrival (present
+  // when his two hours are not over) and the sum of their thefts, at the rate of a theft while
+  // playing, is taken from the balance and returned in `taken`. Returns the number of visits
+  // settled, 0 when the once-a-second check is to handle the schedule as usual. A schedule never
+  // set starts now. `presentShown`: a present intruder is on screen, so the schedule is at his
+  // arrival already.
+  std::int64_t settleImpediments(bool presentShown, Money& taken);
+  // loss × count, held at 2^64 - 1.
+  static Money timesHeld(Money loss, std::int64_t count);
+  // The intruder schedule from now, nobody present.
+  void startImpedimentSchedule();
   // `total` after `count` subtractions of `loss`, each rounded as one double subtraction is, as
   // if done one by one; it takes a few steps per power of two the total passes through.
   static double subtractLosses(double total, double loss, std::int64_t count);

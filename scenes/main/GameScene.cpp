@@ -97,6 +97,7 @@ void GameScene::update(float dt) {
   }
   mobCheckTimer += dt;
   if (mobCheckTimer < 1) return;
+  settleImpediments();
   if (dataManager->isImpediment() || dataManager->getImpedimentState() == 1) showMobChara();
   const std::int64_t now = engine::Clock::current().now();
   if (dataManager->getImpedimentTime() + 7199LL < now && dataManager->getImpedimentState() == 1) exitMobChara();

@@ -164,6 +164,36 @@ TEST_F(MobTest, LeavingTheOfficeWhileHeGoesBringsTheNormalMusicBack) {
   }
 }
 
+// A schedule far behind the clock does not take a theft at every check: a save without one
+// starts it now, and the visits already over are settled at once under one banner.
+TEST_F(MobTest, AScheduleFarBehindTakesOneTheftForAllVisitsOver) {
+  const struct {
+    const char* name;
+    std::int64_t ago;  // the schedule's time before now; the epoch itself when never set
+    Money stolen;
+    bool present;  // the newest visit is under way
+  } cases[] = {
+      {"a save without a schedule", screen_test::kStart, 0, false},
+      {"ten visits behind, the tenth under way", 10 * 14400 + 100, 9 * 3600, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    enterWithIntruderDue(c.ago, [](DataManager& data) {
+      data.setAreaUnlock(1);  // half a yen a second: a theft is 3600 yen
+      data.addCurrentMoney(100000);
+    });
+    audio().clear();
+    const Money before = dm().getCurrentMoney();
+    step(20.0);
+    EXPECT_EQ(dm().getImpedimentTotalMoney(), c.stolen);
+    EXPECT_EQ(effectCount("se/cutin_failed.wav"), c.stolen ? 1 : 0);
+    EXPECT_EQ(dm().getCurrentMoney() + c.stolen - before, 10u);  // twenty seconds of income
+    EXPECT_EQ(mob() != nullptr, c.present);
+    // His arrival, or the first check, where the schedule started.
+    EXPECT_EQ(dm().getImpedimentTime(), c.present ? screen_test::kStart - 100 : screen_test::kStart + 1);
+  }
+}
+
 TEST_F(MobTest, TheMusicOfABoostAnIntruderAndNormalPlayWithTheMusicOff) {
   AudioManager* music = AudioManager::getInstance();
   music->playBgm("bgm/main.mp3");
