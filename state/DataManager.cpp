@@ -5,6 +5,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/base/Plist.h"
 #include "engine/base/Random.h"
 #include "engine/base/Value.h"
@@ -15,13 +16,17 @@
 #include <cerrno>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -439,29 +444,157 @@ engine::Value::Dictionary DataManager::getSaveDictionary() const {
   return dict;
 }
 
-void DataManager::save() {
-  engine::log("save");
-  engine::Value::Dictionary dict = getSaveDictionary();
-  const std::int64_t now = nowTime();
-  dict["_endTime"] = engine::Value(static_cast<long long>(now));
+namespace {
 
+// What one save writes, made on the main thread: the text of the file, where it goes, when it
+// was made, and its number (saves are numbered in the order they are made).
+struct SaveJob {
+  std::uint64_t number = 0;
+  std::string path;
+  std::string backup;
+  std::string xml;
+  std::int64_t time = 0;
+};
+
+enum class SaveResult { Written, Failed, Superseded };
+
+// Writes the saves one at a time and never an older one over a newer one. save() writes on the
+// calling thread; the autosave's saves are written by a thread of its own, so the frame that
+// asks for one does not wait for the disk (each file is flushed to it before it replaces the
+// old one). Never destroyed: its thread may still run while the process ends, which a save
+// survives anyway (the old file stays until the new one is wholly on the disk).
+class SaveWriter {
+ public:
+  static SaveWriter& instance() {
+    static SaveWriter* writer = new SaveWriter;
+    return *writer;
+  }
+
+  // Held while the save files are written or read.
+  std::unique_lock<std::mutex> lockFiles() { return std::unique_lock<std::mutex>(files_); }
+
+  // Writes the file and its copy unless a newer save was written already. Under lockFiles().
+  SaveResult write(const SaveJob& job) {
+    if (job.number <= written_) return SaveResult::Superseded;
+    written_ = job.number;
+    auto& files = engine::FileUtils::getInstance();
+    if (!files.writeFileAtomic(job.path, job.xml)) return SaveResult::Failed;
+    // The same text beside it, so a save file damaged later on still has a good copy to fall back to.
+    if (!files.writeFileAtomic(job.backup, job.xml))
+      engine::log("save: the backup copy %s could not be written", job.backup.c_str());
+    return SaveResult::Written;
+  }
+
+  // Hands `job` to the writing thread; a save still waiting there is replaced by it. `done`
+  // runs on the main thread once the job is written (or has failed).
+  void post(SaveJob job, std::function<void(const SaveJob&, SaveResult)> done) {
+    std::lock_guard<std::mutex> lock(queue_);
+    if (!started_) {
+      std::thread([this] { run(); }).detach();
+      started_ = true;
+    }
+    pending_ = Pending{std::move(job), std::move(done)};
+    wake_.notify_one();
+  }
+
+  // Blocks until the writing thread has nothing left to write.
+  void wait() {
+    std::unique_lock<std::mutex> lock(queue_);
+    idle_.wait(lock, [this] { return !pending_ && !busy_; });
+  }
+
+ private:
+  struct Pending {
+    SaveJob job;
+    std::function<void(const SaveJob&, SaveResult)> done;
+  };
+
+  void run() {
+    for (;;) {
+      std::unique_lock<std::mutex> lock(queue_);
+      wake_.wait(lock, [this] { return pending_.has_value(); });
+      Pending next = std::move(*pending_);
+      pending_.reset();
+      busy_ = true;
+      lock.unlock();
+      SaveResult result;
+      {
+        auto files = lockFiles();
+        result = write(next.job);
+      }
+      if (result != SaveResult::Superseded) {
+        engine::MainThread::post([next = std::move(next), result] { next.done(next.job, result); });
+      }
+      lock.lock();
+      busy_ = false;
+      idle_.notify_all();
+    }
+  }
+
+  std::mutex files_;
+  std::uint64_t written_ = 0;  // under files_
+  std::mutex queue_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::optional<Pending> pending_;
+  bool busy_ = false;
+  bool started_ = false;
+};
+
+// Saves are numbered on the main thread, in the order they are made.
+std::uint64_t lastSaveNumber = 0;
+
+// The save of `state` as it stands now, made on the main thread.
+SaveJob makeSave(const DataManager& state) {
+  engine::log("save");
+  engine::Value::Dictionary dict = state.getSaveDictionary();
+  SaveJob job;
+  job.time = nowTime();
+  dict["_endTime"] = engine::Value(static_cast<long long>(job.time));
   auto& files = engine::FileUtils::getInstance();
-  const std::string path = files.fullPathForFilename(getSavePath());
-  const std::string xml = engine::Plist::serialize(engine::Value(std::move(dict)));
-  lastSaveFailed = !files.writeFileAtomic(path, xml);
-  if (lastSaveFailed) {
+  job.path = files.fullPathForFilename(DataManager::getSavePath());
+  job.backup = files.fullPathForFilename(DataManager::getBackupPath());
+  job.xml = engine::Plist::serialize(engine::Value(std::move(dict)));
+  job.number = ++lastSaveNumber;
+  return job;
+}
+
+}  // namespace
+
+void DataManager::finishSave(std::uint64_t number, std::int64_t time, const std::string& path, bool written) {
+  if (number <= finishedSave) return;  // a newer save has told already
+  finishedSave = number;
+  lastSaveFailed = !written;
+  if (!written) {
     engine::log("save failed...");
-    endTime = now;
+    endTime = time;
     return;
   }
   engine::log("data file path: %s", path.c_str());
-  // The same text beside it, so a save file damaged later on still has a good copy to fall back to.
-  const std::string backup = files.fullPathForFilename(getBackupPath());
-  if (!files.writeFileAtomic(backup, xml)) engine::log("save: the backup copy %s could not be written", backup.c_str());
 }
+
+void DataManager::save() {
+  const SaveJob job = makeSave(*this);
+  SaveResult result;
+  {
+    auto files = SaveWriter::instance().lockFiles();
+    result = SaveWriter::instance().write(job);
+  }
+  finishSave(job.number, job.time, job.path, result == SaveResult::Written);
+}
+
+void DataManager::saveInBackground() {
+  SaveWriter::instance().post(makeSave(*this), [](const SaveJob& job, SaveResult result) {
+    DataManager::getInstance()->finishSave(job.number, job.time, job.path, result == SaveResult::Written);
+  });
+}
+
+void DataManager::waitForSaves() { SaveWriter::instance().wait(); }
 
 void DataManager::load() {
   engine::log("load");
+  // Not while a save is being written: its temporary file is not one to remove.
+  auto writing = SaveWriter::instance().lockFiles();
   auto& files = engine::FileUtils::getInstance();
   const std::string path = files.fullPathForFilename(getSavePath());
   const std::string backup = files.fullPathForFilename(getBackupPath());

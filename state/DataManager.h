@@ -70,6 +70,12 @@ class DataManager {
   // succeeds, and the end time becomes the time of the failed save, so that the absence that
   // follows is credited from it.
   void save();
+  // The same save, its files written by a thread of their own so that the frame does not wait
+  // for the disk; what save() logs and records after the write comes on a later frame. Saves are
+  // written in the order they were made, whichever way. On the game's state object only.
+  void saveInBackground();
+  // Blocks until every save handed to the background has been written. For tests.
+  static void waitForSaves();
   bool isLastSaveFailed() const { return lastSaveFailed; }
   // Reads "data.plist" into the fields it holds when it is a dictionary holding at least one of
   // the game's keys with a value the game can hold; a key whose value the game cannot hold takes
@@ -291,6 +297,8 @@ class DataManager {
   struct SaveContents;
   static SaveContents readSave(const std::string& path);
   void apply(const SaveContents& contents);
+  // What the save numbered `number`, made at `time`, came to: logged, and the failure recorded.
+  void finishSave(std::uint64_t number, std::int64_t time, const std::string& path, bool written);
 
   Money money = 0;
   int tapLv = 1;
@@ -331,5 +339,6 @@ class DataManager {
   bool maxMoneyFlg = false;
   std::int64_t adMobTime = 0;
   int opFlg = 0;
-  bool lastSaveFailed = false;  // not saved
+  bool lastSaveFailed = false;     // not saved
+  std::uint64_t finishedSave = 0;  // the newest save whose outcome is recorded
 };

@@ -5,6 +5,7 @@
 #include "tests/state/StateTestSupport.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/MainThread.h"
 #include "engine/base/Plist.h"
 
 #include <gtest/gtest.h>
@@ -536,6 +537,37 @@ TEST_F(SaveFileTest, AFailedSaveIsLoggedAndLeavesTheBackupAlone) {
   EXPECT_FALSE(log.hasContaining("data file path"));
   EXPECT_EQ(readDict(DataManager::getBackupPath())["_money"], Value("10"));
   EXPECT_EQ(dm.getCurrentMoney(), 15u);
+}
+
+// The autosave's files are written beside the frames; a save made after it is never overwritten
+// by it, whichever finishes first, and a failure is recorded once it has been told.
+TEST_F(SaveFileTest, ABackgroundSaveNeverWritesOverANewerOne) {
+  DataManager::resetForTests();
+  DataManager& dm = *DataManager::getInstance();
+  for (int round = 0; round < 20; ++round) {
+    dm.addCurrentMoney(1);
+    dm.saveInBackground();
+    dm.addCurrentMoney(1);
+    if (round % 2) dm.save();  // newer than the one in the background
+    DataManager::waitForSaves();
+    engine::MainThread::drain();
+    DataManager back;
+    back.load();
+    EXPECT_EQ(back.getCurrentMoney(), dm.getCurrentMoney() - (round % 2 ? 0 : 1)) << round;
+  }
+  EXPECT_FALSE(dm.isLastSaveFailed());
+
+  fs::remove(DataManager::getSavePath());
+  fs::create_directory(DataManager::getSavePath());  // the file cannot be written
+  LogCapture log;
+  dm.saveInBackground();
+  DataManager::waitForSaves();
+  EXPECT_FALSE(dm.isLastSaveFailed());  // not told yet
+  engine::MainThread::drain();
+  EXPECT_TRUE(dm.isLastSaveFailed());
+  EXPECT_TRUE(log.has("save failed..."));
+  fs::remove(DataManager::getSavePath());
+  DataManager::resetForTests();
 }
 
 TEST(StoullTest, ConvertsLikeTheCLibrary) {
