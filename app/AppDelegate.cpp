@@ -44,12 +44,17 @@ void AppDelegate::loadAtlases() {
 bool AppDelegate::applicationDidFinishLaunching() {
   // One game at a time on a data folder: a second copy ends before it reads or writes anything.
   std::string lockError;
-  folderLock = engine::FolderLock::acquire(engine::FileUtils::getInstance().getWritablePath(), LOCK_FILE, &lockError);
-  if (!folderLock) {
+  bool inUse = false;
+  folderLock =
+      engine::FolderLock::acquire(engine::FileUtils::getInstance().getWritablePath(), LOCK_FILE, &lockError, &inUse);
+  if (inUse) {
     engine::log("another copy of the game is running on this data folder: %s; this copy ends and leaves it alone",
                 lockError.c_str());
     return false;
   }
+  // A folder that cannot be locked at all (read-only, no locks on its file system) still plays;
+  // what cannot be saved there is the save's to report.
+  if (!folderLock) engine::log("the data folder is not guarded against a second copy of the game: %s", lockError.c_str());
 
   auto* director = engine::Director::getInstance();
   if (!director->hasView()) director->createView("My Game");

@@ -13,8 +13,9 @@
 namespace engine {
 
 std::unique_ptr<FolderLock> FolderLock::acquire(const std::string& folder, const std::string& name,
-                                                std::string* error) {
+                                                std::string* error, bool* inUse) {
   namespace fs = std::filesystem;
+  if (inUse) *inUse = false;
   auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
     return nullptr;
@@ -30,6 +31,7 @@ std::unique_ptr<FolderLock> FolderLock::acquire(const std::string& folder, const
     const ssize_t n = ::pread(fd, holder, sizeof holder - 1, 0);
     ::close(fd);
     if (why != EWOULDBLOCK) return fail("the lock file " + path + " cannot be locked (" + std::strerror(why) + ")");
+    if (inUse) *inUse = true;
     std::string who = "another process";
     if (n > 0) {
       std::string pid(holder, static_cast<std::size_t>(n));

@@ -3,8 +3,9 @@
 // the process ends, however it ends, so a crash never leaves a folder locked.
 //
 //   std::string error;
-//   auto lock = engine::FolderLock::acquire(folder, "app.lock", &error);
-//   if (!lock) { log("%s", error.c_str()); return false; }   // another process has the folder
+//   bool inUse = false;
+//   auto lock = engine::FolderLock::acquire(folder, "app.lock", &error, &inUse);
+//   if (inUse) { log("%s", error.c_str()); return false; }   // another process has the folder
 #pragma once
 
 #include <memory>
@@ -15,8 +16,10 @@ namespace engine {
 class FolderLock {
  public:
   // Locks `folder` (made when missing) through the file `name` in it. Null, with the reason in
-  // `error`, when another process holds the lock or the lock file cannot be opened.
-  static std::unique_ptr<FolderLock> acquire(const std::string& folder, const std::string& name, std::string* error);
+  // `error`, when another process holds the lock (`inUse` then true) or when the lock cannot be
+  // taken at all (a read-only folder, a file system without locks: `inUse` false).
+  static std::unique_ptr<FolderLock> acquire(const std::string& folder, const std::string& name, std::string* error,
+                                             bool* inUse = nullptr);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;

@@ -22,7 +22,9 @@ TEST(FolderLockTest, OneHolderAtATime) {
   EXPECT_TRUE(fs::exists(folder + "/app.lock"));
 
   // Another open of the same file, here or in another process, is refused and told who holds it.
-  EXPECT_EQ(FolderLock::acquire(folder, "app.lock", &error), nullptr);
+  bool inUse = false;
+  EXPECT_EQ(FolderLock::acquire(folder, "app.lock", &error, &inUse), nullptr);
+  EXPECT_TRUE(inUse);
   EXPECT_EQ(error, folder + " is in use by another process (" + std::to_string(::getpid()) + ")");
   const pid_t child = ::fork();
   if (child == 0) _exit(FolderLock::acquire(folder, "app.lock", nullptr) ? 0 : 7);
@@ -45,6 +47,11 @@ TEST(FolderLockTest, OneHolderAtATime) {
   ASSERT_EQ(::waitpid(holder, &status, 0), holder);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(FolderLock::acquire(folder, "app.lock", &error), nullptr) << error;
+
+  // A lock that cannot be taken at all is not a folder in use.
+  EXPECT_EQ(FolderLock::acquire(folder + "/app.lock", "x.lock", &error, &inUse), nullptr);
+  EXPECT_FALSE(inUse);
+  EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
 
   fs::remove_all(fs::path(folder).parent_path());
 }
