@@ -242,10 +242,6 @@ class DataManager {
   // set starts now. `presentShown`: a present intruder is on screen, so the schedule is at his
   // arrival already.
   std::int64_t settleImpediments(bool presentShown, Money& taken);
-  // loss × count, held at 2^64 - 1.
-  static Money timesHeld(Money loss, std::int64_t count);
-  // The intruder schedule from now, nobody present.
-  void startImpedimentSchedule();
   // `total` after `count` subtractions of `loss`, each rounded as one double subtraction is, as
   // if done one by one; it takes a few steps per power of two the total passes through.
   static double subtractLosses(double total, double loss, std::int64_t count);
@@ -285,6 +281,10 @@ class DataManager {
   static int decItem(int n) { return n - 1 > 0 ? n - 1 : 0; }
   // Income per second of every unlocked debtor without the boosts.
   double getBasePointSecond() const;
+  // loss × count, held at 2^64 - 1.
+  static Money timesHeld(Money loss, std::int64_t count);
+  // The intruder schedule from now, nobody present.
+  void startImpedimentSchedule();
   std::string getCharaText(int area, const char* key, int k) const;
   // Every saved field with its key and the values it may hold, in the order the file is read.
   struct SaveKey;
