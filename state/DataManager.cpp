@@ -485,14 +485,26 @@ class SaveWriter {
     return SaveResult::Written;
   }
 
-  // Hands `job` to the writing thread; a save still waiting there is replaced by it. `done`
-  // runs on the main thread once the job is written (or has failed).
+  // Whether the writing thread runs, started on the first call; false where no thread can be
+  // started (a platform without threads, or none left), and the saves are written in place.
+  bool hasThread() {
+    std::lock_guard<std::mutex> lock(queue_);
+    if (!started_ && !failed_) {
+      try {
+        std::thread([this] { run(); }).detach();
+        started_ = true;
+      } catch (const std::system_error& e) {
+        failed_ = true;
+        engine::log("save: no thread for the autosave (%s); it is written on the frame", e.what());
+      }
+    }
+    return started_;
+  }
+
+  // Hands `job` to the writing thread (hasThread() first); a save still waiting there is
+  // replaced by it. `done` runs on the main thread once the job is written (or has failed).
   void post(SaveJob job, std::function<void(const SaveJob&, SaveResult)> done) {
     std::lock_guard<std::mutex> lock(queue_);
-    if (!started_) {
-      std::thread([this] { run(); }).detach();
-      started_ = true;
-    }
     pending_ = Pending{std::move(job), std::move(done)};
     wake_.notify_one();
   }
@@ -539,6 +551,7 @@ class SaveWriter {
   std::optional<Pending> pending_;
   bool busy_ = false;
   bool started_ = false;
+  bool failed_ = false;
 };
 
 // Saves are numbered on the main thread, in the order they are made.
@@ -584,6 +597,10 @@ void DataManager::save() {
 }
 
 void DataManager::saveInBackground() {
+  if (!SaveWriter::instance().hasThread()) {
+    save();
+    return;
+  }
   SaveWriter::instance().post(makeSave(*this), [](const SaveJob& job, SaveResult result) {
     DataManager::getInstance()->finishSave(job.number, job.time, job.path, result == SaveResult::Written);
   });
