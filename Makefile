@@ -6,17 +6,28 @@
 #   make fuzz  - libFuzzer build with clang, then each fuzz target for SECONDS seconds
 #   make web   - the release build's baked resources, then the browser build in build/web
 #   make serve - serves build/web on HOST:PORT (loopback unless HOST=0.0.0.0 is given)
+#   make package - release build, then its Debian package in build/release, unpacked and checked
+# make play installs only what building and playing need; the test group comes with make test.
 JOBS ?= $(shell nproc)
 SECONDS ?= 60
 FUZZERS = plist save_load catalogue story texture
 
-.PHONY: play gallery test setup build-release build-test bench economy fuzz web serve clean
+.PHONY: play gallery test setup setup-package setup-test build-release build-test bench economy fuzz package web serve clean
 
 setup:
 	@./scripts/setup
 
+setup-package:
+	@./scripts/setup --package
+
+setup-test:
+	@./scripts/setup --test
+
+# The benchmarks need the test group's Google Benchmark: only `make bench` builds them.
+RELEASE_CONFIGURE = cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOAN_OFFICE_TESTS=OFF
+
 build-release: setup
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOAN_OFFICE_TESTS=OFF
+	$(RELEASE_CONFIGURE) -DLOAN_OFFICE_BENCH=OFF
 	cmake --build build/release -j $(JOBS)
 
 play: build-release
@@ -25,14 +36,16 @@ play: build-release
 gallery: build-release
 	./build/release/bin/engine-gallery $(ARGS)
 
-build-test: setup
+build-test: setup-test
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOAN_OFFICE_SANITIZE=ON -DLOAN_OFFICE_BENCH=OFF
 	cmake --build build/test -j $(JOBS)
 
 test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
-bench: build-release
+bench: setup-test
+	$(RELEASE_CONFIGURE) -DLOAN_OFFICE_BENCH=ON
+	cmake --build build/release -j $(JOBS)
 	@for b in build/release/bin/bench_*; do echo "== $$b"; $$b; done
 
 economy: build-release
@@ -53,6 +66,12 @@ fuzz:
 	    -artifact_prefix=tests/fuzz/corpus/$$t/crash- build/fuzz/corpus/$$t tests/fuzz/corpus/$$t \
 	    || status=1; \
 	done; exit $${status:-0}
+
+# The package of the release build, then the same check the test suite makes: unpacked into a
+# temporary root, its desktop files validated, the installed game run headless to its office.
+package: build-release setup-package
+	cd build/release && cpack -G DEB
+	./tests/package/check-package "$$(ls -t build/release/loan-office_*.deb | head -n 1)"
 
 # The browser build: Emscripten from Debian (scripts/setup --web), the resources baked by the
 # native release build, at most $(JOBS) compile jobs. NODE_PATH: Debian's emcc needs its own

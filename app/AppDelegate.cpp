@@ -6,6 +6,9 @@
 #include "bridge/NativeLauncher.h"
 #include "config/BuildSettings.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/FolderLock.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureContainer.h"
@@ -17,6 +20,9 @@
 const char* const AppDelegate::ATLASES[20] = {"parts0", "parts1", "parts2", "parts3", "parts4", "chara0", "chara1",
                                               "chara2", "chara3", "chara4", "chara5", "area0",  "area1",  "area2",
                                               "area3",  "area4",  "area5",  "area6",  "area7",  "area8"};
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
 
 engine::AppIdentity AppDelegate::identity() const { return LOAN_OFFICE_IDENTITY; }
 
@@ -36,6 +42,20 @@ void AppDelegate::loadAtlases() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+  // One game at a time on a data folder: a second copy ends before it reads or writes anything.
+  std::string lockError;
+  bool inUse = false;
+  folderLock =
+      engine::FolderLock::acquire(engine::FileUtils::getInstance().getWritablePath(), LOCK_FILE, &lockError, &inUse);
+  if (inUse) {
+    engine::log("another copy of the game is running on this data folder: %s; this copy ends and leaves it alone",
+                lockError.c_str());
+    return false;
+  }
+  // A folder that cannot be locked at all (read-only, no locks on its file system) still plays;
+  // what cannot be saved there is the save's to report.
+  if (!folderLock) engine::log("the data folder is not guarded against a second copy of the game: %s", lockError.c_str());
+
   auto* director = engine::Director::getInstance();
   if (!director->hasView()) director->createView("My Game");
   director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NO_BORDER);
@@ -78,6 +98,14 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
   engine::Director::getInstance()->startAnimation();
   DataManager* data = DataManager::getInstance();
+  if (data->isLastSaveFailed()) {
+    // The file holds an older game than memory does: the play since then would be lost by
+    // reading it. The absence is credited from the failed save, and the save tried again.
+    engine::log("the last save failed: the game goes on from the state in memory");
+    data->addSleepMoney();
+    data->save();
+    return;
+  }
   data->load();
   data->addSleepMoney();
 }

@@ -2,7 +2,8 @@
 // so 500 figures walking to the desk, a combo running with a tap every sixth frame, the header
 // crediting income every frame), stepped by the director with the null renderer so that the
 // whole frame but the pixels is measured. Beside it the cold start of `loan-office --headless`
-// to its first frame, as a child process, with the child's peak resident memory.
+// to its first frame, as a child process, with the child's peak resident memory, and the frame
+// that also holds the autosave.
 #include "app/AppDelegate.h"
 #include "bridge/NativeLauncher.h"
 #include "bridge/RecordingAdNetwork.h"
@@ -21,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -89,6 +92,13 @@ struct BusyOffice {
     director->runWithScene(scene);
     for (int k = 0; k < 120; ++k) frame(k);  // every figure is out
   }
+  // A fresh office every 3000 frames, outside the timing.
+  void renewNowAndThen(benchmark::State& state, long k) {
+    if (k % 3000 != 0) return;
+    state.PauseTiming();
+    enter();
+    state.ResumeTiming();
+  }
   void frame(long k) {
     if (k % 6 == 0) office->tapTelephone();
     clock->advance(kDt);
@@ -100,11 +110,7 @@ void BM_MainSceneFrame(benchmark::State& state) {
   BusyOffice busy;
   long k = 0;
   for (auto _ : state) {
-    if (++k % 3000 == 0) {
-      state.PauseTiming();
-      busy.enter();
-      state.ResumeTiming();
-    }
+    busy.renewNowAndThen(state, ++k);
     busy.frame(k);
   }
   int walking = 0;
@@ -113,6 +119,34 @@ void BM_MainSceneFrame(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(busy.office->getChildrenCount());
 }
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// The frame in which the autosave of every 30 seconds of play falls: the same busiest office
+// frame plus the autosave, which makes the file's text and hands it to the writing thread (the
+// file and its copy are each written to a temporary file, flushed to the disk and renamed
+// there, in the benchmark's folder under the temporary directory). The slowest such frame is
+// reported beside the mean, against the 16,667 us of a frame at 60 per second; the same frame
+// with the save written on the frame's own thread, as every other save is, beside it.
+void BM_MainSceneFrameWithSave(benchmark::State& state, bool background) {
+  BusyOffice busy;
+  long k = 0;
+  double slowest = 0;
+  for (auto _ : state) {
+    busy.renewNowAndThen(state, ++k);
+    const auto start = std::chrono::steady_clock::now();
+    busy.frame(k);
+    if (background) {
+      DataManager::getInstance()->saveInBackground();
+    } else {
+      DataManager::getInstance()->save();
+    }
+    slowest = std::max(slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  DataManager::waitForSaves();
+  state.counters["slowest_us"] = slowest;
+  state.counters["frame_budget_us"] = 1e6 / 60;
+}
+BENCHMARK_CAPTURE(BM_MainSceneFrameWithSave, autosave, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MainSceneFrameWithSave, save_on_the_frame, false)->Unit(benchmark::kMicrosecond);
 
 // `loan-office --headless` from exec to the end of its first frame (it ends after one frame),
 // with the peak resident memory of that child.

@@ -12,7 +12,13 @@ set(IMOBILE_PUBLISHER_ID "00000" CACHE STRING "i-mobile publisher id")
 set(IMOBILE_MEDIA_ID "000000" CACHE STRING "i-mobile media id")
 set(IMOBILE_ICON_SPOT_ID "000000" CACHE STRING "i-mobile icon spot id")
 set(IMOBILE_BANNER_SPOT_ID "000000" CACHE STRING "i-mobile banner spot id")
-set(KESTO_INFO_URL "http://127.0.0.1:8080/loanoffice/info.php" CACHE STRING "cross-promotion catalogue endpoint")
+# No catalogue address by default: a build asks no server until one is given
+# (-DKESTO_INFO_URL=https://example.com/loanoffice/info.php).
+set(KESTO_INFO_URL "" CACHE STRING "cross-promotion catalogue endpoint; empty: none asked")
+# Build trees configured before kept the old placeholder server in their cache.
+if(KESTO_INFO_URL STREQUAL "http://127.0.0.1:8080/loanoffice/info.php")
+  set(KESTO_INFO_URL "" CACHE STRING "cross-promotion catalogue endpoint; empty: none asked" FORCE)
+endif()
 set(GAME_PAGE_URL "https://example.com/loanoffice/" CACHE STRING "game page address appended to share messages")
 set(STORE_PAGE_URL "https://play.google.com/store/apps/details?id=com.example.loanoffice" CACHE STRING "store page of the app")
 set(APP_PACKAGE_ID "com.example.loanoffice" CACHE STRING "the app's own package id")

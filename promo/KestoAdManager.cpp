@@ -25,6 +25,41 @@ const std::vector<std::string>& requestHeaders() {
   return headers;
 }
 
+engine::HttpRequestOptions limits(std::size_t maxBodyBytes) {
+  engine::HttpRequestOptions options;
+  options.maxBodyBytes = maxBodyBytes;
+  options.timeoutSeconds = KestoAdManager::kRequestTimeoutSeconds;
+  return options;
+}
+
+// Whether no array or object in the JSON text opens deeper than `limit` levels, brackets inside
+// strings not counted. Malformed text may pass: the parser refuses it.
+bool nestsAtMost(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
+template <typename T>
+void keepFirst(std::vector<T>& list, const char* what) {
+  if (list.size() <= KestoAdManager::kMaxEntries) return;
+  engine::log("catalogue lists %zu %s; the first %zu are kept", list.size(), what, KestoAdManager::kMaxEntries);
+  list.resize(KestoAdManager::kMaxEntries);
+}
+
 // A member of the given type, or null when it is absent or of another type.
 template <typename T>
 const T* member(const picojson::object& object, const char* key) {
@@ -103,8 +138,14 @@ KestoAdManager::KestoAdManager()
 KestoAdManager::~KestoAdManager() = default;
 
 void KestoAdManager::requestInfo() {
+  // A build without a catalogue address asks nobody (the default build: no placeholder server).
+  if (infoUrl_.empty()) {
+    engine::log("catalogue: no address set in this build; not asked");
+    return;
+  }
   std::weak_ptr<KestoAdManager*> alive = self_;
-  engine::HttpClient::getInstance().get(infoUrl_, requestHeaders(), [alive](const engine::HttpResponse& response) {
+  engine::HttpClient::getInstance().get(infoUrl_, requestHeaders(), limits(kMaxCatalogueBytes),
+                                        [alive](const engine::HttpResponse& response) {
     const auto self = alive.lock();
     if (!self) return;
     if (!response.succeeded) {
@@ -118,13 +159,21 @@ void KestoAdManager::requestInfo() {
 void KestoAdManager::parseInfo(const std::string& body) {
   if (!readInfo(body)) return;
   removeInstalledIcon();
+  keepFirst(ads, "ads");
+  keepFirst(banners, "banners");
+  keepFirst(icons, "icons");
   cachingKestoAdImg();
   cachingKestoAdBannerImg();
   cachingKestoAdIcon();
 }
 
 bool KestoAdManager::readInfo(const std::string& body) {
-  // The parser refuses nesting deeper than 100 levels, far more than the catalogue's three.
+  // The parser bounds the nesting of arrays but not of objects, on a recursion a deep enough
+  // text drives off the stack: the text is measured first.
+  if (!nestsAtMost(body, kMaxJsonDepth)) {
+    engine::log("catalogue refused: nested deeper than %d levels", kMaxJsonDepth);
+    return false;
+  }
   picojson::value root;
   std::string error;
   try {
@@ -252,22 +301,31 @@ void KestoAdManager::cacheImage(const std::string& url, const std::string& path)
   if (path.empty()) return;
   auto& files = engine::FileUtils::getInstance();
   if (files.isFileExist(path)) {
-    engine::log("fileあり");
-    return;
+    const auto cached = files.getContents(path);
+    std::string error;
+    if (cached && engine::Image::declaresAtMost(*cached, kMaxPictureSide, &error)) {
+      engine::log("fileあり");
+      return;
+    }
+    // Kept by an older version, or damaged: never shown, so fetched again.
+    engine::log("cached cross-promotion picture removed (%s): %s", error.c_str(), path.c_str());
+    files.removeFile(path);
   }
   if (!downloading_.insert(path).second) return;  // the same file is already on its way
   files.createDirectories(getCacheDirectory());
   std::weak_ptr<KestoAdManager*> alive = self_;
-  engine::HttpClient::getInstance().get(url, requestHeaders(), [alive, url, path](const engine::HttpResponse& response) {
+  engine::HttpClient::getInstance().get(url, requestHeaders(), limits(kMaxPictureBytes),
+                                        [alive, url, path](const engine::HttpResponse& response) {
     if (const auto self = alive.lock()) (*self)->downloading_.erase(path);
     if (!response.succeeded) {
-      engine::log("cross-promotion picture download failed (status %ld): %s", response.status, url.c_str());
+      engine::log("cross-promotion picture download failed (status %ld %s): %s", response.status,
+                  response.error.c_str(), url.c_str());
       return;
     }
     std::string error;
-    const auto image = engine::Image::decode(response.body, &error);
+    const auto image = engine::Image::decode(response.body, &error, kMaxPictureSide);
     if (!image) {
-      engine::log("cross-promotion picture is not an image (%s): %s", error.c_str(), url.c_str());
+      engine::log("cross-promotion picture refused (%s): %s", error.c_str(), url.c_str());
       return;
     }
     if (!image->save(path)) engine::log("cross-promotion picture could not be stored: %s", url.c_str());

@@ -5,6 +5,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/base/Plist.h"
 #include "engine/base/Random.h"
 #include "engine/base/Value.h"
@@ -15,20 +16,27 @@
 #include <cerrno>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
 namespace {
 
-// Current time as the game holds it: whole seconds since the epoch in a signed 32-bit int.
-int nowTime() { return static_cast<int>(engine::Clock::current().now()); }
+// Current time as the game holds it: whole seconds since the epoch, in 64 bits, held within
+// 2^62 of the epoch (the range a saved moment may take) so that sums and differences of moments
+// always fit.
+constexpr std::int64_t MOMENT_LIMIT = std::int64_t{1} << 62;
+std::int64_t nowTime() { return std::clamp(engine::Clock::current().now(), -MOMENT_LIMIT, MOMENT_LIMIT); }
 
 // Holds a 64-bit count inside the range of an int, for the fields and log lines that are ints.
 int clampToInt(std::int64_t v) {
@@ -126,8 +134,10 @@ template <typename Self>
 struct DataManager::SavedField {
   using Int = std::conditional_t<std::is_const_v<Self>, const int, int>;
   using Amount = std::conditional_t<std::is_const_v<Self>, const std::uint64_t, std::uint64_t>;
+  using Time = std::conditional_t<std::is_const_v<Self>, const std::int64_t, std::int64_t>;
   const SaveKey* key;
   Int* number;    // an integer entry, or
+  Time* time;     // a 64-bit integer entry (a moment), or
   Amount* text;   // a 64-bit value held as "%lld" text
 };
 
@@ -143,7 +153,9 @@ const std::vector<DataManager::SaveKey>& DataManager::saveKeys() {
       k->push_back({std::move(name), Kind::Integer, min, max});
     };
     auto flag = [&integer](std::string name) { integer(std::move(name), 0, 1); };
-    auto moment = [&integer](std::string name) { integer(std::move(name), INT_LO, INT_HI); };  // any int second
+    // Any second within 2^62 of the epoch: far beyond any clock, and the schedules' sums of a
+    // few hours on top of it still fit in 64 bits.
+    auto moment = [&integer](std::string name) { integer(std::move(name), -MOMENT_LIMIT, MOMENT_LIMIT); };
     auto date = [&integer](std::string name) { integer(std::move(name), 0, INT_HI); };          // yyyymmdd, 0 none
     auto count = [&integer](std::string name) { integer(std::move(name), 0, INT_HI); };
     auto stock = [&integer](std::string name) { integer(std::move(name), 0, 9); };
@@ -193,8 +205,9 @@ std::vector<DataManager::SavedField<Self>> DataManager::savedFields(Self& self) 
   std::vector<SavedField<Self>> f;
   f.reserve(keys.size());
   std::size_t n = 0;
-  auto number = [&](auto& field) { f.push_back({&keys[n++], &field, nullptr}); };
-  auto text = [&](auto& field) { f.push_back({&keys[n++], nullptr, &field}); };
+  auto number = [&](auto& field) { f.push_back({&keys[n++], &field, nullptr, nullptr}); };
+  auto time = [&](auto& field) { f.push_back({&keys[n++], nullptr, &field, nullptr}); };
+  auto text = [&](auto& field) { f.push_back({&keys[n++], nullptr, nullptr, &field}); };
   text(self.money);
   number(self.tapLv);
   text(self.totalTaped);
@@ -203,10 +216,13 @@ std::vector<DataManager::SavedField<Self>> DataManager::savedFields(Self& self) 
     number(self.areaNum[i]);
     number(self.areaLv[i]);
   }
-  for (auto* field : {&self.endTime, &self.lastLoginBonusTime, &self.feverItem, &self.miniFeverItem,
-                      &self.defenceItem, &self.miniDefenceItem, &self.feverTime, &self.miniFeverTime,
-                      &self.impedimentTime, &self.impedimentState, &self.defenceState, &self.miniDefenceState,
-                      &self.tutorialState, &self.reviewVersion, &self.adVisible, &self.title})
+  time(self.endTime);
+  for (auto* field : {&self.lastLoginBonusTime, &self.feverItem, &self.miniFeverItem, &self.defenceItem,
+                      &self.miniDefenceItem, &self.feverTime, &self.miniFeverTime})
+    number(*field);
+  time(self.impedimentTime);
+  for (auto* field : {&self.impedimentState, &self.defenceState, &self.miniDefenceState, &self.tutorialState,
+                      &self.reviewVersion, &self.adVisible, &self.title})
     number(*field);
   text(self.totalMoney);
   text(self.maxMoney);
@@ -216,7 +232,7 @@ std::vector<DataManager::SavedField<Self>> DataManager::savedFields(Self& self) 
   for (auto& a : self.achivement) number(a);
   for (auto& d : self.openDate) number(d);
   number(self.reviewFlg);
-  number(self.snsItemTime);
+  time(self.snsItemTime);
   number(self.opFlg);
   return f;
 }
@@ -274,8 +290,10 @@ struct DataManager::SaveContents {
   enum class Status { Missing, Unusable, Usable };
   Status status = Status::Missing;
   std::string problem;
-  // The field index and the value of every key the file holds (ints as their 64-bit pattern).
+  // The field index and the value of every key the file holds in range (ints as their 64-bit
+  // pattern), and the field index of every key it holds out of range, with the reason.
   std::vector<std::pair<std::size_t, std::uint64_t>> values;
+  std::vector<std::pair<std::size_t, std::string>> badKeys;
 };
 
 DataManager::SaveContents DataManager::readSave(const std::string& path) {
@@ -328,12 +346,13 @@ DataManager::SaveContents DataManager::readSave(const std::string& path) {
         continue;
       }
     }
-    out.problem = key.name + ": " + why;
-    out.values.clear();
-    return out;
+    out.badKeys.emplace_back(i, key.name + ": " + why);
   }
   if (out.values.empty()) {
-    out.problem = "it holds none of the game's keys";
+    // Nothing of the game can be taken from it: it is as good as damaged as a whole.
+    out.problem = out.badKeys.empty() ? "it holds none of the game's keys" : out.badKeys.front().second;
+    for (std::size_t k = 1; k < out.badKeys.size(); ++k) out.problem += "; " + out.badKeys[k].second;
+    out.badKeys.clear();
     return out;
   }
   out.status = SaveContents::Status::Usable;
@@ -346,8 +365,24 @@ void DataManager::apply(const SaveContents& contents) {
     const auto& f = fields[index];
     if (f.text) {
       *f.text = value;
+    } else if (f.time) {
+      *f.time = static_cast<std::int64_t>(value);
     } else {
       *f.number = static_cast<int>(static_cast<std::int64_t>(value));
+    }
+  }
+  // A key holding what the game cannot hold takes the value of a new game.
+  const DataManager fresh;
+  const auto defaults = savedFields(fresh);
+  for (const auto& [index, why] : contents.badKeys) {
+    const auto& f = fields[index];
+    const auto& d = defaults[index];
+    if (f.text) {
+      *f.text = *d.text;
+    } else if (f.time) {
+      *f.time = *d.time;
+    } else {
+      *f.number = *d.number;
     }
   }
 }
@@ -405,6 +440,8 @@ engine::Value::Dictionary DataManager::getSaveDictionary() const {
       char buf[32];
       std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(*f.text));
       dict.emplace(f.key->name, engine::Value(buf));
+    } else if (f.time) {
+      dict.emplace(f.key->name, engine::Value(static_cast<long long>(*f.time)));
     } else {
       dict.emplace(f.key->name, engine::Value(*f.number));
     }
@@ -412,35 +449,191 @@ engine::Value::Dictionary DataManager::getSaveDictionary() const {
   return dict;
 }
 
-void DataManager::save() {
-  engine::log("save");
-  engine::Value::Dictionary dict = getSaveDictionary();
-  dict["_endTime"] = engine::Value(nowTime());
+namespace {
 
+// What one save writes, made on the main thread: the text of the file, where it goes, when it
+// was made, and its number (saves are numbered in the order they are made).
+struct SaveJob {
+  std::uint64_t number = 0;
+  std::string path;
+  std::string backup;
+  std::string xml;
+  std::int64_t time = 0;
+};
+
+enum class SaveResult { Written, Failed, Superseded };
+
+// Writes the saves one at a time and never an older one over a newer one. save() writes on the
+// calling thread; the autosave's saves are written by a thread of its own, so the frame that
+// asks for one does not wait for the disk (each file is flushed to it before it replaces the
+// old one). Never destroyed: its thread may still run while the process ends, which a save
+// survives anyway (the old file stays until the new one is wholly on the disk).
+class SaveWriter {
+ public:
+  static SaveWriter& instance() {
+    static SaveWriter* writer = new SaveWriter;
+    return *writer;
+  }
+
+  // Held while the save files are written or read.
+  std::unique_lock<std::mutex> lockFiles() { return std::unique_lock<std::mutex>(files_); }
+
+  // Writes the file and its copy unless a newer save was written already. Under lockFiles().
+  SaveResult write(const SaveJob& job) {
+    if (job.number <= written_) return SaveResult::Superseded;
+    written_ = job.number;
+    auto& files = engine::FileUtils::getInstance();
+    if (!files.writeFileAtomic(job.path, job.xml)) return SaveResult::Failed;
+    // The same text beside it, so a save file damaged later on still has a good copy to fall back to.
+    if (!files.writeFileAtomic(job.backup, job.xml))
+      engine::log("save: the backup copy %s could not be written", job.backup.c_str());
+    return SaveResult::Written;
+  }
+
+  // Whether the writing thread runs, started on the first call; false where no thread can be
+  // started (a platform without threads, or none left), and the saves are written in place.
+  bool hasThread() {
+    std::lock_guard<std::mutex> lock(queue_);
+    if (!started_ && !failed_) {
+      try {
+        std::thread([this] { run(); }).detach();
+        started_ = true;
+      } catch (const std::system_error& e) {
+        failed_ = true;
+        engine::log("save: no thread for the autosave (%s); it is written on the frame", e.what());
+      }
+    }
+    return started_;
+  }
+
+  // Hands `job` to the writing thread (hasThread() first); a save still waiting there is
+  // replaced by it. `done` runs on the main thread once the job is written (or has failed).
+  void post(SaveJob job, std::function<void(const SaveJob&, SaveResult)> done) {
+    std::lock_guard<std::mutex> lock(queue_);
+    pending_ = Pending{std::move(job), std::move(done)};
+    wake_.notify_one();
+  }
+
+  // Blocks until the writing thread has nothing left to write.
+  void wait() {
+    std::unique_lock<std::mutex> lock(queue_);
+    idle_.wait(lock, [this] { return !pending_ && !busy_; });
+  }
+
+ private:
+  struct Pending {
+    SaveJob job;
+    std::function<void(const SaveJob&, SaveResult)> done;
+  };
+
+  void run() {
+    for (;;) {
+      std::unique_lock<std::mutex> lock(queue_);
+      wake_.wait(lock, [this] { return pending_.has_value(); });
+      Pending next = std::move(*pending_);
+      pending_.reset();
+      busy_ = true;
+      lock.unlock();
+      SaveResult result;
+      {
+        auto files = lockFiles();
+        result = write(next.job);
+      }
+      if (result != SaveResult::Superseded) {
+        engine::MainThread::post([next = std::move(next), result] { next.done(next.job, result); });
+      }
+      lock.lock();
+      busy_ = false;
+      idle_.notify_all();
+    }
+  }
+
+  std::mutex files_;
+  std::uint64_t written_ = 0;  // under files_
+  std::mutex queue_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::optional<Pending> pending_;
+  bool busy_ = false;
+  bool started_ = false;
+  bool failed_ = false;
+};
+
+// Saves are numbered on the main thread, in the order they are made.
+std::uint64_t lastSaveNumber = 0;
+
+// The save of `state` as it stands now, made on the main thread.
+SaveJob makeSave(const DataManager& state) {
+  engine::log("save");
+  engine::Value::Dictionary dict = state.getSaveDictionary();
+  SaveJob job;
+  job.time = nowTime();
+  dict["_endTime"] = engine::Value(static_cast<long long>(job.time));
   auto& files = engine::FileUtils::getInstance();
-  const std::string path = files.fullPathForFilename(getSavePath());
-  const std::string xml = engine::Plist::serialize(engine::Value(std::move(dict)));
-  if (!files.writeFileAtomic(path, xml)) {
+  job.path = files.fullPathForFilename(DataManager::getSavePath());
+  job.backup = files.fullPathForFilename(DataManager::getBackupPath());
+  job.xml = engine::Plist::serialize(engine::Value(std::move(dict)));
+  job.number = ++lastSaveNumber;
+  return job;
+}
+
+}  // namespace
+
+void DataManager::finishSave(std::uint64_t number, std::int64_t time, const std::string& path, bool written) {
+  if (number <= finishedSave) return;  // a newer save has told already
+  finishedSave = number;
+  lastSaveFailed = !written;
+  if (!written) {
     engine::log("save failed...");
+    endTime = time;
     return;
   }
   engine::log("data file path: %s", path.c_str());
-  // The same text beside it, so a save file damaged later on still has a good copy to fall back to.
-  const std::string backup = files.fullPathForFilename(getBackupPath());
-  if (!files.writeFileAtomic(backup, xml)) engine::log("save: the backup copy %s could not be written", backup.c_str());
 }
+
+void DataManager::save() {
+  const SaveJob job = makeSave(*this);
+  SaveResult result;
+  {
+    auto files = SaveWriter::instance().lockFiles();
+    result = SaveWriter::instance().write(job);
+  }
+  finishSave(job.number, job.time, job.path, result == SaveResult::Written);
+}
+
+void DataManager::saveInBackground() {
+  if (!SaveWriter::instance().hasThread()) {
+    save();
+    return;
+  }
+  SaveWriter::instance().post(makeSave(*this), [](const SaveJob& job, SaveResult result) {
+    DataManager::getInstance()->finishSave(job.number, job.time, job.path, result == SaveResult::Written);
+  });
+}
+
+void DataManager::waitForSaves() { SaveWriter::instance().wait(); }
 
 void DataManager::load() {
   engine::log("load");
+  // Not while a save is being written: its temporary file is not one to remove.
+  auto writing = SaveWriter::instance().lockFiles();
   auto& files = engine::FileUtils::getInstance();
   const std::string path = files.fullPathForFilename(getSavePath());
   const std::string backup = files.fullPathForFilename(getBackupPath());
   removeStaleTemporaries(path, backup);
 
   using Status = SaveContents::Status;
+  // Loads what `contents` holds; each key out of range takes its new-game value and the file is
+  // kept aside, so what the player had there can still be looked at.
+  auto applyFile = [this](const SaveContents& contents, const std::string& file) {
+    apply(contents);
+    for (const auto& bad : contents.badKeys)
+      engine::log("load: %s: %s; it takes its new-game value", file.c_str(), bad.second.c_str());
+    if (!contents.badKeys.empty()) keepAside(file);
+  };
   const SaveContents main = readSave(path);
   if (main.status == Status::Usable) {
-    apply(main);
+    applyFile(main, path);
     return;
   }
   const SaveContents copy = readSave(backup);
@@ -449,7 +642,7 @@ void DataManager::load() {
   if (copy.status == Status::Usable) {
     engine::log("load: %s %s; loading the backup copy %s", path.c_str(), what.c_str(), backup.c_str());
     if (main.status == Status::Unusable) keepAside(path);
-    apply(copy);
+    applyFile(copy, backup);
     return;
   }
   const std::string copyWhat = copy.status == Status::Missing ? "it is missing" : copy.problem;
@@ -479,7 +672,7 @@ unsigned long long DataManager::stoull(const std::string& text, std::size_t* ind
 
 void DataManager::setLastLoginBonusTime() { lastLoginBonusTime = LoginBonus::today(); }
 
-void DataManager::setImpedimentTime() { impedimentTime = clampToInt(std::int64_t{impedimentTime} + 14400); }
+void DataManager::setImpedimentTime() { impedimentTime += 14400; }
 
 void DataManager::initImpedimentTime() { impedimentTime = nowTime(); }
 
@@ -719,13 +912,16 @@ void DataManager::addImpedimentTotalMoney(Money x) {
 }
 
 void DataManager::addSleepMoney() {
-  const int now = nowTime();
+  const std::int64_t now = nowTime();
+  // A finished tutorial always leaves the intruder schedule set; a save without one would have
+  // every intruder since 1970 due at once.
+  if (tutorialState > 14 && impedimentTime == 0) startImpedimentSchedule();
   if (endTime == 0) return;
   if (now < endTime) {
     engine::log("不当");
     return;
   }
-  const std::int64_t away = std::int64_t{now} - endTime;
+  const std::int64_t away = now - endTime;
   engine::log("addTime: %lld", static_cast<long long>(away));
 
   const double base = getBasePointSecond();
@@ -762,7 +958,7 @@ void DataManager::addSleepMoney() {
       const std::int64_t newest = impedimentTime + arrivals * 14400;
       const bool newestLeft = now >= newest + 7200;
       std::int64_t thefts = newestLeft ? arrivals : arrivals - 1;
-      impedimentTime = static_cast<int>(newest);
+      impedimentTime = newest;
       impedimentState = newestLeft ? 0 : 1;
       // An armed guard takes the next theft on itself: those few thefts go one at a time.
       const Money loss = toMoney(getBasePointSecond() * 7200.0);
@@ -773,8 +969,7 @@ void DataManager::addSleepMoney() {
       }
       if (thefts > 0) {
         total = subtractLosses(total, static_cast<double>(loss), thefts);
-        const bool fits = loss == 0 || static_cast<Money>(thefts) <= (MONEY_MAX - impedimentTotalMoney) / loss;
-        addImpedimentTotalMoney(fits ? loss * static_cast<Money>(thefts) : MONEY_MAX);
+        addImpedimentTotalMoney(timesHeld(loss, thefts));
         if (thefts == 1) {
           engine::log("sleep impediment money = %s", fixed6(total).text);
         } else {
@@ -782,12 +977,52 @@ void DataManager::addSleepMoney() {
         }
       }
     }
-    engine::log("打扰的最后出现时间: %d", impedimentTime);
+    engine::log("打扰的最后出现时间: %lld", static_cast<long long>(impedimentTime));
   }
 
   addCurrentMoney(toMoney(total));
   if (feverTime > 0) setFeverTimeFlg(true);
   if (miniFeverTime > 0) setMiniFeverTimeFlg(true);
+}
+
+std::int64_t DataManager::settleImpediments(bool presentShown, Money& taken) {
+  taken = 0;
+  const std::int64_t now = nowTime();
+  if (impedimentTime == 0) {
+    // Never set, though the tutorial is over: the schedule starts now, as the tutorial's own
+    // intruder would have started it.
+    startImpedimentSchedule();
+    return 0;
+  }
+  // The present intruder came at T, or, when the check that marked him has not moved the
+  // schedule to him yet, at T + 14400 (as bringing him in does).
+  std::int64_t base = impedimentTime;
+  if (impedimentState == 1 && !presentShown && base + 14400 <= now) base += 14400;
+  const bool presentOver = impedimentState == 1 && now >= base + 7200;
+  // The later arrivals, every 14400 s after him (or after the last one), whose two hours are over.
+  const std::int64_t later = now - base - 7200 >= 14400 ? (now - base - 7200) / 14400 : 0;
+  const std::int64_t visits = (presentOver ? 1 : 0) + later;
+  if (visits < 2) return 0;  // one visit at most: the check brings him in and lets him go as usual
+  const std::int64_t arrivals = (now - base) / 14400;
+  impedimentTime = base + arrivals * 14400;
+  impedimentState = now < impedimentTime + 7200 ? 1 : 0;
+  taken = timesHeld(toMoney(getBasePointSecond() * 7200.0), visits);
+  addImpedimentTotalMoney(taken);
+  impedimentPenalty(taken);
+  engine::log("打扰结算: %lld 次, %llu円; 打扰的最后出现时间: %lld", static_cast<long long>(visits),
+              static_cast<unsigned long long>(taken), static_cast<long long>(impedimentTime));
+  return visits;
+}
+
+void DataManager::startImpedimentSchedule() {
+  initImpedimentTime();
+  impedimentState = 0;  // nobody can be present on a schedule that never ran
+  engine::log("打扰出现时间开始: %lld", static_cast<long long>(impedimentTime));
+}
+
+Money DataManager::timesHeld(Money loss, std::int64_t count) {
+  if (loss == 0 || count <= 0) return 0;
+  return static_cast<Money>(count) <= MONEY_MAX / loss ? loss * static_cast<Money>(count) : MONEY_MAX;
 }
 
 double DataManager::subtractLosses(double total, double loss, std::int64_t count) {

@@ -65,13 +65,24 @@ class DataManager {
 
   // ---- Save file ----
   // Writes every saved field to "data.plist" in the writable folder (and the same text to the
-  // backup copy "data.plist.bak").
+  // backup copy "data.plist.bak"). When the file cannot be written (a full disk, a read-only
+  // folder) the state in memory is the only true one: isLastSaveFailed() says so until a save
+  // succeeds, and the end time becomes the time of the failed save, so that the absence that
+  // follows is credited from it.
   void save();
-  // Reads "data.plist" into the fields it holds, but only when the file is wholly usable: a
-  // dictionary holding some of the game's keys, every one of them with a value the game can hold.
-  // Otherwise the backup copy is read the same way; when neither can be used the state stays as
-  // it is (a new game at launch). A damaged file is moved aside, never deleted, and temporary
-  // files that interrupted saves left behind are removed.
+  // The same save, its files written by a thread of their own so that the frame does not wait
+  // for the disk; what save() logs and records after the write comes on a later frame. Saves are
+  // written in the order they were made, whichever way. On the game's state object only.
+  void saveInBackground();
+  // Blocks until every save handed to the background has been written. For tests.
+  static void waitForSaves();
+  bool isLastSaveFailed() const { return lastSaveFailed; }
+  // Reads "data.plist" into the fields it holds when it is a dictionary holding at least one of
+  // the game's keys with a value the game can hold; a key whose value the game cannot hold takes
+  // its new-game value, with a log line. Otherwise the backup copy is read the same way; when
+  // neither has a usable key the state stays as it is (a new game at launch). A damaged file, or
+  // one with a key out of range, is moved aside, never deleted, and temporary files that
+  // interrupted saves left behind are removed.
   void load();
   // Every saved key with the value of its field ("_endTime" too is the field here, where save()
   // writes the time of the save).
@@ -90,10 +101,10 @@ class DataManager {
   void addTapLv() { if (tapLv <= 4) ++tapLv; }
   std::uint64_t getTotalTaped() const { return totalTaped; }
   void addTotalTaped() { ++totalTaped; }
-  int getEndTime() const { return endTime; }
+  std::int64_t getEndTime() const { return endTime; }
   int getLastLoginBonusTime() const { return lastLoginBonusTime; }
   void setLastLoginBonusTime();
-  int getImpedimentTime() const { return impedimentTime; }
+  std::int64_t getImpedimentTime() const { return impedimentTime; }
   void setImpedimentTime();
   void initImpedimentTime();
   int getImpedimentState() const { return impedimentState; }
@@ -156,11 +167,11 @@ class DataManager {
   void addAreaLv(int i, int n) { if (isArea(i) && areaLv[i] <= 1110) areaLv[i] += n; }
   bool isMaxMoneyFlg() const { return maxMoneyFlg; }
   void setMaxMoneyFlg() { maxMoneyFlg = true; }
-  int getAdMobTime() const { return adMobTime; }
+  std::int64_t getAdMobTime() const { return adMobTime; }
   void setAdMobTime();
   bool isOp() const { return opFlg <= 0; }
   void setOpFlg() { opFlg = 1; }
-  int getSnsItemTime() const { return snsItemTime; }
+  std::int64_t getSnsItemTime() const { return snsItemTime; }
   void setSnsItemTime();
 
   // ---- Money ----
@@ -222,6 +233,15 @@ class DataManager {
   void addImpedimentTotalMoney(Money x);
   // Credits the income earned since the last save, net of what intruders took meanwhile.
   void addSleepMoney();
+  // While playing after the tutorial: intruder visits that are wholly over by now, when there
+  // are two or more of them (a schedule left far behind, a clock that jumped ahead), are settled
+  // at once as the credit for an absence does: the schedule moves to the newest arrival (present
+  // when his two hours are not over) and the sum of their thefts, at the rate of a theft while
+  // playing, is taken from the balance and returned in `taken`. Returns the number of visits
+  // settled, 0 when the once-a-second check is to handle the schedule as usual. A schedule never
+  // set starts now. `presentShown`: a present intruder is on screen, so the schedule is at his
+  // arrival already.
+  std::int64_t settleImpediments(bool presentShown, Money& taken);
   // `total` after `count` subtractions of `loss`, each rounded as one double subtraction is, as
   // if done one by one; it takes a few steps per power of two the total passes through.
   static double subtractLosses(double total, double loss, std::int64_t count);
@@ -261,6 +281,10 @@ class DataManager {
   static int decItem(int n) { return n - 1 > 0 ? n - 1 : 0; }
   // Income per second of every unlocked debtor without the boosts.
   double getBasePointSecond() const;
+  // loss × count, held at 2^64 - 1.
+  static Money timesHeld(Money loss, std::int64_t count);
+  // The intruder schedule from now, nobody present.
+  void startImpedimentSchedule();
   std::string getCharaText(int area, const char* key, int k) const;
   // Every saved field with its key and the values it may hold, in the order the file is read.
   struct SaveKey;
@@ -273,14 +297,16 @@ class DataManager {
   struct SaveContents;
   static SaveContents readSave(const std::string& path);
   void apply(const SaveContents& contents);
+  // What the save numbered `number`, made at `time`, came to: logged, and the failure recorded.
+  void finishSave(std::uint64_t number, std::int64_t time, const std::string& path, bool written);
 
   Money money = 0;
   int tapLv = 1;
   std::uint64_t totalTaped = 0;
-  int endTime = 0;
+  std::int64_t endTime = 0;
   int lastLoginBonusTime = 0;
-  int impedimentTime = 0;
-  int snsItemTime = 0;
+  std::int64_t impedimentTime = 0;
+  std::int64_t snsItemTime = 0;
   int impedimentState = 0;
   int feverItem = 0;
   int miniFeverItem = 0;
@@ -311,6 +337,8 @@ class DataManager {
   int areaNum[10] = {};
   int areaLv[10] = {};
   bool maxMoneyFlg = false;
-  int adMobTime = 0;
+  std::int64_t adMobTime = 0;
   int opFlg = 0;
+  bool lastSaveFailed = false;     // not saved
+  std::uint64_t finishedSave = 0;  // the newest save whose outcome is recorded
 };

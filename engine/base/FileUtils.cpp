@@ -37,13 +37,28 @@ FileUtils& FileUtils::getInstance() {
 
 FileUtils::FileUtils() : searchPaths_(defaultSearchPaths()) {}
 
+// The application's folder name, or the executable's when it gives none.
+std::string FileUtils::folderName() const {
+  if (!identity_.dataFolderName.empty()) return identity_.dataFolderName;
+  std::error_code ec;
+  std::string name = fs::read_symlink("/proc/self/exe", ec).filename().string();
+  return ec || name.empty() ? "engine-app" : name;
+}
+
 std::vector<std::string> FileUtils::defaultSearchPaths() const {
   if (const char* env = variable(identity_.resourcesVariable)) return {withSlash(env)};
-  std::vector<std::string> paths{executableDir() + "resources/"};
-#ifdef ENGINE_DEFAULT_RESOURCES
-  paths.push_back(withSlash(ENGINE_DEFAULT_RESOURCES));
-#endif
-  return paths;
+  // Beside the executable in a build tree; <prefix>/share/<name>/ for <prefix>/bin/<executable>
+  // when installed. Both are found from where the executable is, wherever the tree was moved.
+  const std::string exe = executableDir();
+  return {exe + "resources/", exe + "../share/" + folderName() + "/"};
+}
+
+std::string FileUtils::resourcesFolder() const {
+  for (const auto& dir : searchPaths_) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec) && !fs::is_empty(dir, ec) && !ec) return dir;
+  }
+  return {};
 }
 
 void FileUtils::setIdentity(const AppIdentity& identity) {
@@ -81,12 +96,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 std::string FileUtils::getWritablePath() const {
   if (writablePath_.empty()) {
     std::string p;
-    std::string folder = identity_.dataFolderName;
-    if (folder.empty()) {
-      std::error_code ec;
-      folder = fs::read_symlink("/proc/self/exe", ec).filename().string();
-      if (ec || folder.empty()) folder = "engine-app";
-    }
+    const std::string folder = folderName();
     if (const char* env = variable(identity_.dataDirVariable)) {
       p = env;
     } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
@@ -94,10 +104,14 @@ std::string FileUtils::getWritablePath() const {
     } else if (const char* home = std::getenv("HOME"); home && *home) {
       p = std::string(home) + "/.local/share/" + folder;
     } else {
-      p = "./" + folder + "-data";
+      // Nowhere of the user's own: a folder where the program was started, said in the log.
+      std::error_code ec;
+      const fs::path here = fs::current_path(ec);
+      p = (ec ? fs::path(".") : here).string() + "/" + folder + "-data";
+      log("files: no %s%sXDG_DATA_HOME or HOME is set; saving in %s", identity_.dataDirVariable.c_str(),
+          identity_.dataDirVariable.empty() ? "" : ", ", p.c_str());
     }
     writablePath_ = withSlash(p);
-    createDirectories(writablePath_);
   }
   return writablePath_;
 }

@@ -20,20 +20,29 @@ class FileUtils {
   // folders below follow it until a folder is set explicitly.
   void setIdentity(const AppIdentity& identity);
   const AppIdentity& getIdentity() const { return identity_; }
+  // The identity's data folder name, or the executable's name when it gives none.
+  std::string folderName() const;
 
   // Search paths for resources, tried in order. By default the baked resources folder: the one
-  // the identity's resources variable names, else "resources" beside the executable (then the
-  // build's own resources folder). An empty list returns to the default.
+  // the identity's resources variable names, else "resources/" beside the executable (a build
+  // tree), then "../share/<data folder name>/" from the executable's folder (an installed tree).
+  // An empty list returns to the default.
   const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
   void setSearchPaths(std::vector<std::string> paths);
   void addSearchPath(const std::string& path, bool front = false);
+  // The first search path that is a folder holding anything; empty when there is none (the
+  // resources are missing).
+  std::string resourcesFolder() const;
 
   // The writable folder, with a trailing "/". By default the folder the identity's data variable
   // names, else $XDG_DATA_HOME/<data folder name>/ (or ~/.local/share/<name>/), the name being
-  // the executable's when the identity gives none. Created on first use. An empty path returns
-  // to the default.
+  // the executable's when the identity gives none; with none of these variables, a folder
+  // <name>-data where the program was started (and a log line says so). The default folder is
+  // created by the first write into it, so a program that only asks writes nothing; a folder set
+  // explicitly is created at once. An empty path returns to the default.
   std::string getWritablePath() const;
   void setWritablePath(const std::string& path);
+  bool isWritablePathSet() const { return writablePathSet_; }
 
   // An absolute path is returned as it is. A relative name is looked up in the search paths and
   // the first existing file is returned; a name found nowhere is returned unchanged.

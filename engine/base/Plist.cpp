@@ -3,6 +3,7 @@
 #include "engine/base/Plist.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include "engine/base/PlistText.h"
 
 #ifndef __EMSCRIPTEN__
@@ -24,8 +25,24 @@ std::string Plist::serialize(const Value& value) { return PlistText::serialize(v
 #else
 namespace {
 
-// Keep every character of text nodes: no end-of-line normalisation, whitespace-only text kept.
-constexpr unsigned kParseFlags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
+// Line ends inside text read as XML says (CR LF and a lone CR become LF; a CR written as "&#13;"
+// stays); whitespace-only text is kept, also beside a CDATA section or a comment.
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata;
+
+// The text of a key or a value element: all of its character data and CDATA sections joined
+// (a comment may split them); an element inside it is an error.
+bool textOf(const pugi::xml_node& node, std::string& out, std::string& error) {
+  out.clear();
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      out += child.value();
+    } else if (child.type() == pugi::node_element) {
+      error = std::string("unexpected <") + child.name() + "> inside <" + node.name() + ">";
+      return false;
+    }
+  }
+  return true;
+}
 
 bool parseNode(const pugi::xml_node& node, Value& out, std::string& error, int depth);
 
@@ -37,7 +54,8 @@ bool parseDict(const pugi::xml_node& node, Value& out, std::string& error, int d
       error = std::string("expected <key> in <dict>, found <") + child.name() + ">";
       return false;
     }
-    const std::string key = child.text().get();
+    std::string key;
+    if (!textOf(child, key, error)) return false;
     pugi::xml_node valueNode = child.next_sibling();
     while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
     if (!valueNode) {
@@ -72,24 +90,32 @@ bool parseNode(const pugi::xml_node& node, Value& out, std::string& error, int d
     out = Value(std::move(arr));
     return true;
   }
-  if (PlistText::isLeaf(name)) return PlistText::parseLeaf(name, node.text().get(), out, error);
+  if (PlistText::isLeaf(name)) {
+    std::string content;
+    if (PlistText::leafHasText(name) && !textOf(node, content, error)) return false;
+    return PlistText::parseLeaf(name, content, out, error);
+  }
   error = "unknown element <" + std::string(name) + ">";
   return false;
 }
 
-void writeNode(pugi::xml_node parent, const Value& v) {
+void writeText(pugi::xml_node element, const std::string& text, int& replaced) {
+  if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(PlistText::escape(text, replaced).c_str());
+}
+
+void writeNode(pugi::xml_node parent, const Value& v, int& replaced) {
   switch (v.type()) {
     case Value::Type::Dictionary: {
       pugi::xml_node dict = parent.append_child("dict");
       for (const auto& [key, child] : v.dict()) {
-        dict.append_child("key").text().set(key.c_str());
-        writeNode(dict, child);
+        writeText(dict.append_child("key"), key, replaced);
+        writeNode(dict, child, replaced);
       }
       break;
     }
     case Value::Type::Array: {
       pugi::xml_node arr = parent.append_child("array");
-      for (const auto& child : v.array()) writeNode(arr, child);
+      for (const auto& child : v.array()) writeNode(arr, child, replaced);
       break;
     }
     case Value::Type::Integer:
@@ -99,12 +125,7 @@ void writeNode(pugi::xml_node parent, const Value& v) {
       parent.append_child("real").text().set(PlistText::formatReal(v.asDouble()).c_str());
       break;
     case Value::Type::Bool: parent.append_child(v.asBool() ? "true" : "false"); break;
-    case Value::Type::String: {
-      pugi::xml_node s = parent.append_child("string");
-      const std::string text = v.asString();
-      if (!text.empty()) s.append_child(pugi::node_pcdata).set_value(text.c_str());
-      break;
-    }
+    case Value::Type::String: writeText(parent.append_child("string"), v.asString(), replaced); break;
     case Value::Type::Null: parent.append_child("string"); break;
   }
 }
@@ -145,9 +166,12 @@ std::string Plist::serialize(const Value& value) {
       .set_value("plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
   pugi::xml_node plist = doc.append_child("plist");
   plist.append_attribute("version") = "1.0";
-  writeNode(plist, value);
+  int replaced = 0;
+  writeNode(plist, value, replaced);
+  if (replaced > 0) log("property list: %d characters that XML cannot hold were written as U+FFFD", replaced);
   std::ostringstream out;
-  doc.save(out, "    ", pugi::format_default, pugi::encoding_utf8);
+  // The text is escaped above, where CR and the characters XML cannot hold are taken care of.
+  doc.save(out, "    ", pugi::format_default | pugi::format_no_escapes, pugi::encoding_utf8);
   return out.str();
 }
 

@@ -1,5 +1,9 @@
 // XML property lists (dictionary, array, string, integer, real, true, false) read into and
-// written from Values. UTF-8 text round-trips exactly.
+// written from Values, as any conforming reader and writer of the format would: line ends in
+// text read as LF (a CR kept only when written "&#13;", as we write it), a text split by a
+// comment or CDATA read whole, <date> and <data> refused (we never write them). UTF-8 text
+// round-trips exactly; what XML 1.0 cannot hold (control characters other than tab, LF and CR,
+// U+FFFE, U+FFFF, bytes that are not UTF-8) is written as U+FFFD, with a log line.
 #pragma once
 
 #include "engine/base/Value.h"
@@ -18,7 +22,7 @@ class Plist {
   static constexpr int kMaxDepth = 32;
 
   // Parses XML property-list text. Nothing when the text is not a well-formed property list or
-  // is nested deeper than kMaxDepth; `error` then says why.
+  // is nested deeper than kMaxDepth, or holds a <date> or <data>; `error` then says why.
   static std::optional<Value> parse(std::string_view xml, std::string* error = nullptr);
   // Reads and parses a file (the name resolved through the search paths).
   static std::optional<Value> readFile(const std::string& name, std::string* error = nullptr);

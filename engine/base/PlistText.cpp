@@ -1,6 +1,7 @@
 // A small XML reader and writer for property lists.
 #include "engine/base/PlistText.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/Plist.h"
 
 #include <cerrno>
@@ -21,12 +22,18 @@ struct XmlNode {
   std::string text;  // character data and CDATA
   std::vector<XmlNode> children;
 
-  // The first character data among the children, as an element's text.
-  const std::string& firstText() const {
-    static const std::string none;
-    for (const auto& c : children)
-      if (!c.element) return c.text;
-    return none;
+  // All character data and CDATA among the children, joined, as a key's or a value's text; an
+  // element inside is an error.
+  bool textOf(std::string& out, std::string& error) const {
+    out.clear();
+    for (const auto& c : children) {
+      if (c.element) {
+        error = "unexpected <" + c.name + "> inside <" + name + ">";
+        return false;
+      }
+      out += c.text;
+    }
+    return true;
   }
 };
 
@@ -53,8 +60,26 @@ void appendUtf8(std::string& out, unsigned long cp) {
   }
 }
 
-// Character data with its references decoded; a reference we do not know stays as written.
-std::string decodeText(std::string_view raw) {
+// Line ends as XML reads them: CR LF and a lone CR become LF.
+std::string normaliseLineEnds(std::string_view raw) {
+  std::string out;
+  out.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] != '\r') {
+      out.push_back(raw[i]);
+      continue;
+    }
+    out.push_back('\n');
+    if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
+// Character data with its line ends normalised and its references decoded (a CR written as
+// "&#13;" stays); a reference we do not know stays as written.
+std::string decodeText(std::string_view rawText) {
+  const std::string normalised = normaliseLineEnds(rawText);
+  const std::string_view raw = normalised;
   std::string out;
   out.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -109,7 +134,7 @@ class Reader {
         if (open.size() == 1) return fail(error, "CDATA outside the root element");
         XmlNode data;
         data.cdata = true;
-        data.text = std::string(s_.substr(pos_ + 9, end - pos_ - 9));
+        data.text = normaliseLineEnds(s_.substr(pos_ + 9, end - pos_ - 9));
         open.back()->children.push_back(std::move(data));
         pos_ = end + 3;
       } else if (startsWith("<?")) {
@@ -210,7 +235,7 @@ class Reader {
       pos_ = close + 1;
     }
   }
-  // Character data inside the root element (spaces between elements are dropped later).
+  // Character data inside the root element.
   static void addText(XmlNode& parent, std::string text, bool topLevel) {
     if (topLevel) return;
     XmlNode data;
@@ -221,25 +246,6 @@ class Reader {
   std::string_view s_;
   std::size_t pos_ = 0;
 };
-
-bool onlySpaces(const std::string& s) {
-  for (char c : s)
-    if (!isSpace(c)) return false;
-  return true;
-}
-
-// Drops spaces-only character data except where it is an element's only child.
-void dropLayoutSpaces(XmlNode& node) {
-  if (node.children.size() > 1) {
-    std::vector<XmlNode> kept;
-    kept.reserve(node.children.size());
-    for (auto& c : node.children)
-      if (c.element || c.cdata || !onlySpaces(c.text)) kept.push_back(std::move(c));
-    node.children = std::move(kept);
-  }
-  for (auto& c : node.children)
-    if (c.element) dropLayoutSpaces(c);
-}
 
 bool buildValue(const XmlNode& node, Value& out, std::string& error, int depth);
 
@@ -252,7 +258,8 @@ bool buildDict(const XmlNode& node, Value& out, std::string& error, int depth) {
       error = "expected <key> in <dict>, found <" + kids[i].name + ">";
       return false;
     }
-    const std::string key = kids[i].firstText();
+    std::string key;
+    if (!kids[i].textOf(key, error)) return false;
     std::size_t v = i + 1;
     while (v < kids.size() && !kids[v].element) ++v;
     if (v >= kids.size()) {
@@ -286,33 +293,85 @@ bool buildValue(const XmlNode& node, Value& out, std::string& error, int depth) 
     out = Value(std::move(arr));
     return true;
   }
-  if (PlistText::isLeaf(name)) return PlistText::parseLeaf(name, node.firstText().c_str(), out, error);
+  if (PlistText::isLeaf(name)) {
+    std::string content;
+    if (PlistText::leafHasText(name) && !node.textOf(content, error)) return false;
+    return PlistText::parseLeaf(name, content, out, error);
+  }
   error = "unknown element <" + name + ">";
   return false;
 }
 
-void escapeInto(std::string& out, const std::string& text) {
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (u < 32 && c != '\t' && c != '\n' && c != '\r') {
-      out += "&#";
-      out.push_back(static_cast<char>('0' + u / 10));
-      out.push_back(static_cast<char>('0' + u % 10));
-      out.push_back(';');
-    } else {
-      out.push_back(c);
-    }
+// The UTF-8 sequence at `i`: its length, and whether it is a character XML 1.0 allows. A byte
+// that starts no well-formed sequence counts alone.
+struct Sequence {
+  std::size_t length;
+  bool allowed;
+};
+
+Sequence sequenceAt(const std::string& s, std::size_t i) {
+  const auto byte = [&s](std::size_t at) { return static_cast<unsigned char>(s[at]); };
+  const unsigned char b = byte(i);
+  if (b < 0x80) return {1, b >= 0x20 || b == '\t' || b == '\n' || b == '\r'};
+  std::size_t length;
+  char32_t c;
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+    c = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    c = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    c = b & 0x07;
+  } else {
+    return {1, false};
   }
+  if (i + length > s.size()) return {1, false};
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return {1, false};
+    c = (c << 6) | (byte(i + k) & 0x3F);
+  }
+  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  // Overlong forms, code points past Unicode and surrogates are not UTF-8 at all.
+  if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {1, false};
+  return {length, c != 0xFFFE && c != 0xFFFF};
 }
+
+// Text as XML character data. Markup characters and CR become references (a raw CR would read
+// back as LF); what XML 1.0 cannot hold at all (control characters other than tab, LF and CR,
+// U+FFFE, U+FFFF, bytes that are not UTF-8) becomes U+FFFD, counted in `replaced`.
+}  // namespace
+
+std::string PlistText::escape(const std::string& s, int& replaced) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const Sequence seq = sequenceAt(s, i);
+    if (!seq.allowed) {
+      out += "\xEF\xBF\xBD";
+      ++replaced;
+    } else {
+      switch (s[i]) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out.append(s, i, seq.length);
+      }
+    }
+    i += seq.length;
+  }
+  return out;
+}
+
+namespace {
 
 void indent(std::string& out, int depth) {
   for (int i = 0; i < depth; ++i) out += "    ";
 }
 
-void element(std::string& out, int depth, const char* name, const std::string* text) {
+void element(std::string& out, int depth, const char* name, const std::string* text, int& replaced) {
   indent(out, depth);
   out += '<';
   out += name;
@@ -321,31 +380,31 @@ void element(std::string& out, int depth, const char* name, const std::string* t
     return;
   }
   out += '>';
-  escapeInto(out, *text);
+  out += PlistText::escape(*text, replaced);
   out += "</";
   out += name;
   out += ">\n";
 }
 
-void writeValue(std::string& out, const Value& v, int depth) {
+void writeValue(std::string& out, const Value& v, int depth, int& replaced) {
   switch (v.type()) {
     case Value::Type::Dictionary:
     case Value::Type::Array: {
       const char* name = v.type() == Value::Type::Dictionary ? "dict" : "array";
       const bool empty = v.type() == Value::Type::Dictionary ? v.dict().empty() : v.array().empty();
       if (empty) {
-        element(out, depth, name, nullptr);
+        element(out, depth, name, nullptr, replaced);
         break;
       }
       indent(out, depth);
       out += std::string("<") + name + ">\n";
       if (v.type() == Value::Type::Dictionary) {
         for (const auto& [key, child] : v.dict()) {
-          element(out, depth + 1, "key", &key);  // an empty key is written <key></key>
-          writeValue(out, child, depth + 1);
+          element(out, depth + 1, "key", key.empty() ? nullptr : &key, replaced);
+          writeValue(out, child, depth + 1, replaced);
         }
       } else {
-        for (const auto& child : v.array()) writeValue(out, child, depth + 1);
+        for (const auto& child : v.array()) writeValue(out, child, depth + 1, replaced);
       }
       indent(out, depth);
       out += std::string("</") + name + ">\n";
@@ -353,36 +412,49 @@ void writeValue(std::string& out, const Value& v, int depth) {
     }
     case Value::Type::Integer: {
       const std::string text = std::to_string(v.asInt64());
-      element(out, depth, "integer", &text);
+      element(out, depth, "integer", &text, replaced);
       break;
     }
     case Value::Type::Real: {
       const std::string text = PlistText::formatReal(v.asDouble());
-      element(out, depth, "real", &text);
+      element(out, depth, "real", &text, replaced);
       break;
     }
-    case Value::Type::Bool: element(out, depth, v.asBool() ? "true" : "false", nullptr); break;
+    case Value::Type::Bool: element(out, depth, v.asBool() ? "true" : "false", nullptr, replaced); break;
     case Value::Type::String: {
       const std::string text = v.asString();
-      element(out, depth, "string", text.empty() ? nullptr : &text);
+      element(out, depth, "string", text.empty() ? nullptr : &text, replaced);
       break;
     }
-    case Value::Type::Null: element(out, depth, "string", nullptr); break;
+    case Value::Type::Null: element(out, depth, "string", nullptr, replaced); break;
   }
 }
 
 }  // namespace
 
 bool PlistText::isLeaf(std::string_view name) {
-  return name == "string" || name == "date" || name == "data" || name == "integer" || name == "real" ||
-         name == "true" || name == "false";
+  return name == "string" || name == "integer" || name == "real" || name == "true" || name == "false" ||
+         name == "date" || name == "data";
 }
 
-bool PlistText::parseLeaf(std::string_view name, const char* text, Value& out, std::string& error) {
+bool PlistText::leafHasText(std::string_view name) { return name == "string" || name == "integer" || name == "real"; }
+
+bool PlistText::parseLeaf(std::string_view name, const std::string& content, Value& out, std::string& error) {
+  if (name == "date" || name == "data") {
+    // Our files never hold them, and reading them as text would hand back something else.
+    error = "refused a <" + std::string(name) + "> value";
+    log("property list: %s", error.c_str());
+    return false;
+  }
   if (name == "true" || name == "false") {
     out = Value(name == "true");
     return true;
   }
+  if (name == "string") {
+    out = Value(content);
+    return true;
+  }
+  const char* text = content.c_str();
   if (name == "real") {
     char* end = nullptr;
     const double d = std::strtod(text, &end);
@@ -391,10 +463,6 @@ bool PlistText::parseLeaf(std::string_view name, const char* text, Value& out, s
       return false;
     }
     out = Value(d);
-    return true;
-  }
-  if (name != "integer") {
-    out = Value(std::string(text));
     return true;
   }
   errno = 0;
@@ -430,7 +498,6 @@ std::optional<Value> PlistText::parse(std::string_view xml, std::string* error) 
   std::string err;
   XmlNode document;
   if (Reader(xml).document(document, err)) {
-    dropLayoutSpaces(document);
     const XmlNode* root = nullptr;
     for (const auto& c : document.children)
       if (c.element && c.name == "plist") {
@@ -463,7 +530,9 @@ std::string PlistText::serialize(const Value& value) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
       "<plist version=\"1.0\">\n";
-  writeValue(out, value, 1);
+  int replaced = 0;
+  writeValue(out, value, 1, replaced);
+  if (replaced > 0) log("property list: %d characters that XML cannot hold were written as U+FFFD", replaced);
   out += "</plist>\n";
   return out;
 }

@@ -1,8 +1,8 @@
 // Property lists read and written by our own small XML code, for builds without an XML library
 // (the browser build): the same values from the same text as Plist's reader over pugixml, and
-// byte for byte the same text written. Elements, attributes (skipped), character data, CDATA,
-// the five named entities and numeric character references; the declaration, comments,
-// processing instructions and the document type are passed over.
+// byte for byte the same text written. Elements, attributes (skipped), character data and CDATA
+// (line ends read as LF), the five named entities and numeric character references; the
+// declaration, comments, processing instructions and the document type are passed over.
 #pragma once
 
 #include "engine/base/Value.h"
@@ -21,13 +21,19 @@ class PlistText {
   // The XML text of a value, indented by four spaces a level. Null values are empty strings.
   static std::string serialize(const Value& value);
 
-  // Whether an element holds one value as its text: string, date, data, integer, real, true,
-  // false.
+  // Whether an element is a single value: string, integer, real, true, false, or the <date> and
+  // <data> both readers refuse (our files never hold them); which of them are read from their
+  // text (string, integer, real).
   static bool isLeaf(std::string_view name);
+  static bool leafHasText(std::string_view name);
   // Such an element's value from its text (an integer is decimal with spaces around it allowed,
   // values past the signed range up to 2^64 - 1 keeping their bits); false and the reason for a
-  // bad integer or real. Shared by both readers.
-  static bool parseLeaf(std::string_view name, const char* text, Value& out, std::string& error);
+  // bad integer or real, or a <date> or <data>. Shared by both readers.
+  static bool parseLeaf(std::string_view name, const std::string& text, Value& out, std::string& error);
+  // Text as XML character data: markup characters and CR as references, what XML 1.0 cannot hold
+  // (control characters other than tab, LF and CR, U+FFFE, U+FFFF, bytes that are not UTF-8) as
+  // U+FFFD, counted in `replaced`. Shared by both writers.
+  static std::string escape(const std::string& text, int& replaced);
   // The text of a <real> as it is written (the shortest form that reads back the same double).
   static std::string formatReal(double value);
 };

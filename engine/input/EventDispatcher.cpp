@@ -6,6 +6,7 @@
 #include "engine/input/EventKeyboard.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/EventListenerWheel.h"
 #include "engine/input/EventTouch.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Director.h"
@@ -17,6 +18,7 @@ namespace engine {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() { return makeRef<EventListenerTouchOneByOne>(); }
 EventListenerKeyboard* EventListenerKeyboard::create() { return makeRef<EventListenerKeyboard>(); }
+EventListenerWheel* EventListenerWheel::create() { return makeRef<EventListenerWheel>(); }
 Touch* Touch::create(int id, const Vec2& location) { return makeRef<Touch>(id, location); }
 
 // Numbers the nodes in drawing order. With `needVisible`, hidden subtrees are skipped (their
@@ -228,6 +230,18 @@ void EventDispatcher::dispatchKeyReleased(KeyCode key) {
     auto call = listener->onKeyReleased;
     call(key, &event);
     if (event.isStopped()) break;
+  }
+}
+
+void EventDispatcher::dispatchScroll(const Vec2& location, float notches) {
+  std::vector<RefPtr<EventListener>> order;
+  collect(static_cast<int>(EventListener::Kind::Wheel), true, order);
+  for (auto& l : order) {
+    auto* listener = static_cast<EventListenerWheel*>(l.get());
+    if (!listener->isRegistered() || !listener->isEnabled() || !listener->onScroll) continue;
+    RefPtr<Node> keep(listener->getAssociatedNode());
+    auto call = listener->onScroll;
+    if (call(location, notches)) break;
   }
 }
 

@@ -1,4 +1,4 @@
-// Delivers touches and keys to listeners. The platform injects input in design points with the
+// Delivers touches, keys and wheel turns to listeners. The platform injects input in design points with the
 // dispatch* calls; listeners come and go at any time, also from inside their own handlers.
 //
 // Touch order: fixed-priority listeners below 0, then the scene-graph listeners from the top-most
@@ -42,6 +42,9 @@ class EventDispatcher {
   void cancelAllTouches();
   void dispatchKeyPressed(KeyCode key);
   void dispatchKeyReleased(KeyCode key);
+  // A turn of the mouse wheel with the pointer at `location` (design points), in notches,
+  // positive away from the user. Goes to wheel listeners in touch order until one takes it.
+  void dispatchScroll(const Vec2& location, float notches);
 
   // Whether any touch is down.
   bool hasActiveTouches() const { return !touches_.empty(); }

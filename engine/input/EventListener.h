@@ -1,4 +1,4 @@
-// The base of touch and key listeners. A listener is attached either to a node (scene-graph
+// The base of touch, key and wheel listeners. A listener is attached either to a node (scene-graph
 // priority: ordered by the node's drawing order, and silent while the node is not visible or not
 // in the running scene) or to a fixed priority (lower numbers first; negative ones before the
 // scene graph, positive ones after it).
@@ -12,7 +12,7 @@ class Node;
 
 class EventListener : public Ref {
  public:
-  enum class Kind { TouchOneByOne, Keyboard };
+  enum class Kind { TouchOneByOne, Keyboard, Wheel };
 
   Kind getKind() const { return kind_; }
   void setEnabled(bool enabled) { enabled_ = enabled; }

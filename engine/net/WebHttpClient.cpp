@@ -1,7 +1,9 @@
-// HTTP GET in the browser through emscripten_fetch: the browser runs the request, its answer is
-// posted to the main-thread queue and so delivered inside Director::step, as on the desktop. An
-// answer the browser refuses (no network, a cross-origin address without permission) arrives with
-// status 0 and is a failed request.
+// HTTP GET in the browser through emscripten_fetch: the browser runs the request (no worker
+// threads here), its answer is posted to the main-thread queue and so delivered inside
+// Director::step, as on the desktop. An answer the browser refuses (no network, a cross-origin
+// address without permission) arrives with status 0 and is a failed request; the request's limits
+// hold as on the desktop (the whole request's time through the fetch's own timeout, the body's
+// size once it has come).
 #include "engine/net/HttpClient.h"
 
 #include "engine/base/Log.h"
@@ -18,6 +20,7 @@ namespace {
 
 struct Pending {
   HttpClient::Callback done;
+  HttpRequestOptions options;
   std::vector<std::string> headerStore;  // the request's header names and values
   std::vector<const char*> headerList;   // pointers into headerStore, ending in null
 };
@@ -39,6 +42,11 @@ void finished(emscripten_fetch_t* fetch) {
     response->body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
   response->succeeded = fetch->status >= 200 && fetch->status < 300;
   if (fetch->status == 0) response->error = "the browser refused the request or the network is unreachable";
+  if (fetch->numBytes > pending->options.maxBodyBytes) {
+    response->body.clear();
+    response->succeeded = false;
+    response->error = "answer larger than " + std::to_string(pending->options.maxBodyBytes) + " bytes";
+  }
   emscripten_fetch_close(fetch);
   --inFlight();
   MainThread::post([response, done = std::move(pending->done)] {
@@ -55,8 +63,14 @@ HttpClient& HttpClient::getInstance() {
 }
 
 void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, Callback done) {
+  get(url, headers, HttpRequestOptions{}, std::move(done));
+}
+
+void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, const HttpRequestOptions& options,
+                     Callback done) {
   auto pending = std::make_unique<Pending>();
   pending->done = std::move(done);
+  pending->options = options;
   for (const auto& line : headers) {
     const auto colon = line.find(':');
     if (colon == std::string::npos) continue;
@@ -73,6 +87,7 @@ void HttpClient::get(const std::string& url, const std::vector<std::string>& hea
   std::strcpy(attr.requestMethod, "GET");
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
   attr.requestHeaders = pending->headerList.data();
+  if (options.timeoutSeconds > 0) attr.timeoutMSecs = static_cast<unsigned long>(options.timeoutSeconds) * 1000;
   attr.onsuccess = finished;
   attr.onerror = finished;
   attr.userData = pending.get();
@@ -95,7 +110,12 @@ void HttpClient::get(const std::string& url, const std::vector<std::string>& hea
 
 void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, WeakRef<Ref> owner,
                      Callback done) {
-  get(url, headers, [owner = std::move(owner), done = std::move(done)](const HttpResponse& response) {
+  get(url, headers, HttpRequestOptions{}, std::move(owner), std::move(done));
+}
+
+void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, const HttpRequestOptions& options,
+                     WeakRef<Ref> owner, Callback done) {
+  get(url, headers, options, [owner = std::move(owner), done = std::move(done)](const HttpResponse& response) {
     if (owner && done) done(response);
   });
 }
@@ -105,5 +125,8 @@ int HttpClient::pendingCount() const { return undelivered(); }
 // The page's one thread cannot wait for the browser's answers: they come between frames. What has
 // finished is already posted; what has not will be delivered by a later step.
 void HttpClient::waitAll() {}
+
+// No worker threads start in the page: the browser runs every request.
+void HttpClient::setThreadStarterForTests(ThreadStarter) {}
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/EngineReset.h"
+#include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -16,6 +17,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine {
 
@@ -42,7 +44,15 @@ int DesktopPlatform::run() {
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-  if (!window_.open(title, kWindowWidth, kWindowHeight)) return 1;
+  const AppIdentity identity = app_.identity();
+  // The window's class is the application's folder name whatever the executable is called, so
+  // that a desktop entry's StartupWMClass finds it; the sound server shows the title.
+  const std::string windowClass = FileUtils::getInstance().folderName();
+  ::setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
+  if (!window_.open(title, identity.windowAspect > 0 ? identity.windowAspect : 9.0 / 16.0)) return 1;
+  showIcon(identity.iconFile);
 
   renderer_ = std::make_unique<SdlRenderer>(window_.renderer());
   director_ = Director::getInstance();
@@ -59,7 +69,7 @@ int DesktopPlatform::run() {
   }
 
   if (!app_.applicationDidFinishLaunching()) {
-    log("desktop: the application did not launch");
+    logError("desktop: the application did not launch");
     finish(false);
     return 1;
   }
@@ -108,11 +118,22 @@ void DesktopPlatform::applyDrawableSize() {
   if (w > 0 && h > 0) director_->setFrameSize(static_cast<float>(w), static_cast<float>(h));
 }
 
+void DesktopPlatform::showIcon(const std::string& file) {
+  if (file.empty()) return;
+  std::string why;
+  const auto icon = Image::loadFile(FileUtils::getInstance().fullPathForFilename(file), &why);
+  if (!icon) {
+    log("desktop: no window icon %s: %s", file.c_str(), why.c_str());
+    return;
+  }
+  window_.setIcon(icon->pixels.data(), icon->width, icon->height);
+}
+
 void DesktopPlatform::handle(const DesktopWindow::Event& event) {
   using K = DesktopWindow::Event::Kind;
   EventDispatcher* events = director_->getEventDispatcher();
   const bool input = event.kind == K::TouchBegan || event.kind == K::TouchMoved || event.kind == K::TouchEnded ||
-                     event.kind == K::KeyPressed || event.kind == K::KeyReleased;
+                     event.kind == K::Wheel || event.kind == K::KeyPressed || event.kind == K::KeyReleased;
   // A minimised game hears no touches or keys, as a phone's game in the background hears none.
   if (input && background_) return;
   switch (event.kind) {
@@ -124,6 +145,9 @@ void DesktopPlatform::handle(const DesktopWindow::Event& event) {
       break;
     case K::TouchEnded:
       events->dispatchTouchEnded(kFinger, director_->convertFramePointToDesign(event.pixel));
+      break;
+    case K::Wheel:
+      events->dispatchScroll(director_->convertFramePointToDesign(event.pixel), event.notches);
       break;
     case K::KeyPressed:
       events->dispatchKeyPressed(event.key);
@@ -168,7 +192,7 @@ void DesktopPlatform::finish(bool normalEnd) {
       Image picture;
       const auto png = renderer_->readPixels(picture) ? picture.encodePng() : std::nullopt;
       if (!png || !FileUtils::getInstance().writeFileAtomic(options_.screenshot, *png)) {
-        log("desktop: cannot write screenshot %s", options_.screenshot.c_str());
+        logError("desktop: cannot write screenshot %s", options_.screenshot.c_str());
         exitCode_ = 1;
       }
     }

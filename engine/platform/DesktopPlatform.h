@@ -1,6 +1,7 @@
-// The desktop platform: a real window on which the game plays, the mouse as one finger, Escape
-// as the back key, minimising as going to the background, frames paced at the director's
-// animation interval with the real time between them.
+// The desktop platform: a real window on which the game plays, the mouse as one finger and its
+// wheel as the scroll of a page, Escape as the back key, minimising as going to the background,
+// F11 or Alt+Enter for full screen, frames paced at the director's animation interval with the
+// real time between them.
 #pragma once
 
 #include "engine/platform/Application.h"
@@ -17,9 +18,6 @@ class SdlRenderer;
 
 class DesktopPlatform {
  public:
-  static constexpr int kWindowWidth = 405;
-  static constexpr int kWindowHeight = 720;
-
   DesktopPlatform(Application& app, PlatformOptions options);
   ~DesktopPlatform();
 
@@ -29,6 +27,7 @@ class DesktopPlatform {
  private:
   void handle(const DesktopWindow::Event& event);
   void applyDrawableSize();
+  void showIcon(const std::string& file);
   void enterBackground();
   void enterForeground();
   void finish(bool normalEnd);

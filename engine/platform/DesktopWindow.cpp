@@ -5,11 +5,22 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace engine {
 
 namespace {
+
+// SDL's drivers that show nothing anywhere.
+bool isWindowless(const std::string& driver) { return driver == "dummy" || driver == "offscreen"; }
+
+// F11 and Alt+Enter, the keys that switch full screen.
+bool isFullscreenKey(const SDL_Keysym& key) {
+  return key.sym == SDLK_F11 || ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0);
+}
 
 KeyCode keyCodeOf(SDL_Keycode sym) {
   switch (sym) {
@@ -33,26 +44,53 @@ DesktopWindow::~DesktopWindow() { close(); }
 
 bool DesktopWindow::isOnDisplay() const {
   const char* driver = window_ ? SDL_GetCurrentVideoDriver() : nullptr;
-  if (!driver) return false;
-  const std::string name = driver;
-  return name != "dummy" && name != "offscreen";
+  return driver && !isWindowless(driver);
 }
 
-bool DesktopWindow::open(const std::string& title, int width, int height) {
+void DesktopWindow::initialSize(int usableWidth, int usableHeight, double aspect, int& width, int& height) {
+  if (usableWidth <= 0 || usableHeight <= 0 || !(aspect > 0)) {
+    width = 405;
+    height = 720;
+    return;
+  }
+  // A margin of a tenth of the height, no less than 48 points, for the title bar and the air
+  // around it; the same share of the width.
+  const double tall = usableHeight - std::max(48.0, usableHeight * 0.1);
+  const double wide = usableWidth - std::max(48.0, usableWidth * 0.1);
+  const double h = std::max(100.0, std::min(tall, wide / aspect));
+  height = static_cast<int>(std::lround(h));
+  width = static_cast<int>(std::lround(h * aspect));
+}
+
+bool DesktopWindow::open(const std::string& title, double aspect) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    log("desktop: cannot start SDL video: %s", SDL_GetError());
+    logError("desktop: no display to open a window on (%s); --headless runs without one", SDL_GetError());
     return false;
   }
   sdlStarted_ = true;
+  // Without a display SDL falls back to a driver that shows nothing: the game would run unseen
+  // for ever. Tests ask for such a driver by name.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && isWindowless(driver) && !(asked && std::string(asked) == driver)) {
+    logError("desktop: no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none that answers); "
+             "--headless runs without one");
+    close();
+    return false;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // A mouse is the one finger; SDL must not invent touch or mouse events from each other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+  int width = 0, height = 0;
+  initialSize(usable.w, usable.h, aspect, width, height);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
-    log("desktop: cannot open a window: %s", SDL_GetError());
+    logError("desktop: cannot open a window: %s", SDL_GetError());
     close();
     return false;
   }
@@ -62,7 +100,7 @@ bool DesktopWindow::open(const std::string& title, int width, int height) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) {
-    log("desktop: cannot create a renderer: %s", SDL_GetError());
+    logError("desktop: cannot create a renderer: %s", SDL_GetError());
     close();
     return false;
   }
@@ -72,6 +110,25 @@ bool DesktopWindow::open(const std::string& title, int width, int height) {
     log("desktop: renderer %s%s", info.name ? info.name : "?", vsync_ ? " with vsync" : "");
   }
   return true;
+}
+
+void DesktopWindow::setIcon(const std::uint8_t* rgba, int width, int height) {
+  if (!window_ || !rgba || width <= 0 || height <= 0) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+bool DesktopWindow::isFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void DesktopWindow::setFullscreen(bool on) {
+  if (!window_ || on == isFullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    log("desktop: cannot switch full screen: %s", SDL_GetError());
 }
 
 void DesktopWindow::close() {
@@ -151,8 +208,19 @@ std::vector<DesktopWindow::Event> DesktopWindow::poll(int timeoutMs) {
           out.push_back({K::TouchEnded, toDrawable(e.button.x, e.button.y)});
         }
         break;
+      case SDL_MOUSEWHEEL: {
+        // preciseY carries a touchpad's fractions of a notch; "flipped" devices count the other way.
+        float notches = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches != 0) out.push_back({K::Wheel, toDrawable(e.wheel.mouseX, e.wheel.mouseY), KeyCode::NONE, notches});
+        break;
+      }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
+        if (isFullscreenKey(e.key.keysym)) {
+          if (e.type == SDL_KEYDOWN && !e.key.repeat) setFullscreen(!isFullscreen());
+          break;
+        }
         if (const KeyCode key = keyCodeOf(e.key.keysym.sym); key != KeyCode::NONE && !e.key.repeat)
           out.push_back({e.type == SDL_KEYDOWN ? K::KeyPressed : K::KeyReleased, {}, key});
         break;

@@ -1,11 +1,13 @@
 // The desktop's window: an SDL2 window at phone aspect with an SDL_Renderer (hardware with vsync
 // where available, software otherwise), and its events translated into what the game understands:
-// the mouse as one finger, Escape as the back key, minimise and restore, resizes and closing.
+// the mouse as one finger, its wheel, Escape as the back key, minimise and restore, resizes and
+// closing. F11 and Alt+Enter switch full screen themselves; the game never sees them.
 #pragma once
 
 #include "engine/base/Geometry.h"
 #include "engine/input/KeyCode.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,19 +19,33 @@ namespace engine {
 class DesktopWindow {
  public:
   struct Event {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, KeyPressed, KeyReleased, Minimized, Restored, Resized, Close };
+    enum class Kind {
+      TouchBegan, TouchMoved, TouchEnded, Wheel, KeyPressed, KeyReleased, Minimized, Restored, Resized, Close
+    };
     Kind kind;
-    Vec2 pixel;                // touches: the pointer in drawable pixels, origin top-left
+    Vec2 pixel;                // touches and the wheel: the pointer in drawable pixels, origin top-left
     KeyCode key = KeyCode::NONE;  // keys: Escape is BACK
+    float notches = 0;         // the wheel: positive away from the user
   };
+
+  // The first window's size: as tall as the display's usable area with a margin, at the design's
+  // aspect (`aspect` = width / height), narrower than the usable width too; a phone-like
+  // 405 x 720 when the display tells nothing.
+  static void initialSize(int usableWidth, int usableHeight, double aspect, int& width, int& height);
 
   DesktopWindow() = default;
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  // Opens the window and its renderer; false (and a log line) when no window can be had.
-  bool open(const std::string& title, int width, int height);
+  // Opens the window and its renderer, sized by initialSize for the design aspect; false (and
+  // an error line) when no window can be had, a missing display included (SDL's window-less
+  // drivers count as a display only when SDL_VIDEODRIVER asks for them).
+  bool open(const std::string& title, double aspect);
+  // The window's icon: straight-alpha RGBA pixels, width * height * 4 bytes.
+  void setIcon(const std::uint8_t* rgba, int width, int height);
+  bool isFullscreen() const;
+  void setFullscreen(bool on);
   void close();
 
   SDL_Window* window() const { return window_; }

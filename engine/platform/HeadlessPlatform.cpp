@@ -29,7 +29,7 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 int HeadlessPlatform::run() {
   renderer_ = SdlRenderer::createOffscreen(kWidth, kHeight);
   if (!renderer_) {
-    log("headless: cannot create the offscreen renderer");
+    logError("headless: cannot create the offscreen renderer");
     return 1;
   }
   director_ = Director::getInstance();
@@ -48,7 +48,7 @@ int HeadlessPlatform::run() {
   if (options_.seconds) frameLimit_ = ScriptRunner::framesFor(*options_.seconds);
 
   if (!app_.applicationDidFinishLaunching()) {
-    log("headless: the application did not launch");
+    logError("headless: the application did not launch");
     finish(false);
     return 1;
   }
@@ -99,7 +99,7 @@ bool HeadlessPlatform::startAudio() {
   if (!options_.soundLog.empty()) {
     soundLog_.reset(std::fopen(options_.soundLog.c_str(), "w"));
     if (!soundLog_) {
-      log("headless: cannot write the sound log %s", options_.soundLog.c_str());
+      logError("headless: cannot write the sound log %s", options_.soundLog.c_str());
       return false;
     }
   }
@@ -143,12 +143,12 @@ bool HeadlessPlatform::writeScreenshot(const std::string& path) {
   }
   Image picture;
   if (!renderer_->readPixels(picture)) {
-    log("headless: cannot read the frame for %s", path.c_str());
+    logError("headless: cannot read the frame for %s", path.c_str());
     return false;
   }
   const auto png = picture.encodePng();
   if (!png || !FileUtils::getInstance().writeFileAtomic(path, *png)) {
-    log("headless: cannot write screenshot %s", path.c_str());
+    logError("headless: cannot write screenshot %s", path.c_str());
     return false;
   }
   return true;

@@ -93,6 +93,11 @@ std::optional<InputScript::Command> InputScript::parseCommand(const std::string&
     c.from = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
     c.to = Vec2(static_cast<float>(n[2]), static_cast<float>(n[3]));
     c.seconds = n[4];
+  } else if (name == "wheel") {
+    if (!numbers(3)) return bad("wheel X Y NOTCHES");
+    c.kind = Kind::Wheel;
+    c.from = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
+    c.notches = n[2];
   } else if (name == "key") {
     if (args.size() != 1 || args[0] != "back") return bad("key back");
     c.kind = Kind::KeyBack;

@@ -6,6 +6,8 @@
 //                           (engine/platform/NodePath.h: tags, names, *, **, frame=, text=)
 //   drag X1 Y1 X2 Y2 S      touch down, moves over S seconds (one a frame), touch up
 //   key back                the back key
+//   wheel X Y N             N notches of the mouse wheel at X, Y, positive away from the user
+//                           (one frame; a page takes ScrollView::WHEEL_SECONDS to get there)
 //   background, foreground  the application's lifecycle hooks, as a phone sends them
 //   clock +S                the wall clock jumps S seconds (may be negative) without frames
 //   screenshot FILE         the last frame as a PNG
@@ -30,7 +32,7 @@ namespace engine {
 class InputScript {
  public:
   enum class Kind {
-    Wait, Tap, TapNode, Drag, KeyBack, Background, Foreground, Clock, Screenshot, Nodes, Expect, ExpectNot, Quit
+    Wait, Tap, TapNode, Drag, KeyBack, Wheel, Background, Foreground, Clock, Screenshot, Nodes, Expect, ExpectNot, Quit
   };
 
   static constexpr long kMaxRepeat = 100000;
@@ -39,9 +41,10 @@ class InputScript {
     Kind kind = Kind::Wait;
     int line = 0;        // 1-based line of the script
     double seconds = 0;  // wait, drag, clock
-    Vec2 from;           // tap, drag start
+    Vec2 from;           // tap, drag start, wheel
     Vec2 to;             // drag end
     std::string text;    // tap-node, expect and expect-not path; screenshot and nodes file
+    double notches = 0;  // wheel
     long repeat = 1;     // how many times in a row it runs
   };
 

@@ -1,5 +1,5 @@
 // The entry every executable on the engine calls: reads the shared options and runs the
-// application on the desktop or headless.
+// application on the desktop or headless, or in a browser page (the web build).
 #include "engine/platform/Platform.h"
 
 #include "engine/base/FileUtils.h"
@@ -15,60 +15,179 @@
 #include "engine/platform/PlatformOptions.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace engine {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sessions whose log files are kept in the writable folder, this one included.
+constexpr int kLogSessions = 3;
+
+std::string programName(int argc, char** argv, const FileUtils& files) {
+  if (argc > 0 && argv[0] && *argv[0]) return fs::path(argv[0]).filename().string();
+  return files.folderName();
+}
+
+void printHelp(const std::string& program, const AppIdentity& id, const FileUtils& files) {
+  std::printf("usage: %s [options]\n", program.c_str());
+  std::printf("%s%s%s: opens a window; --headless runs without one.\n\n", id.title.c_str(),
+              id.version.empty() ? "" : " ", id.version.c_str());
+  std::fputs(PlatformOptions::usage(), stdout);
+  const std::string name = files.folderName();
+  std::printf("\nenvironment:\n");
+  if (!id.dataDirVariable.empty())
+    std::printf("  %-22s the writable folder, instead of the one below\n", id.dataDirVariable.c_str());
+  std::printf("  %-22s the writable folder is $XDG_DATA_HOME/%s/ (unset: ~/.local/share/%s/)\n", "XDG_DATA_HOME",
+              name.c_str(), name.c_str());
+  if (!id.resourcesVariable.empty())
+    std::printf("  %-22s the resources folder, instead of resources/ beside the program or\n"
+                "  %-22s ../share/%s/ from its folder when installed\n", id.resourcesVariable.c_str(), "", name.c_str());
+  std::printf("\nsaved games, settings and %s.log (the last %d sessions) live in the writable folder,\n"
+              "here %s\nDelete that folder to start over. Headless runs without --data-dir use a temporary\n"
+              "folder, removed at the end, and never touch it.\n",
+              name.c_str(), kLogSessions, files.getWritablePath().c_str());
+}
+
+// Puts the log's stderr level back and closes its file when the run ends, however it ends.
+class LogScope {
+ public:
+  explicit LogScope(bool verbose) : before_(Log::stderrLevel()) {
+    Log::setStderr(verbose ? Log::Stderr::Everything : Log::Stderr::Errors);
+  }
+  ~LogScope() {
+    Log::closeFile();
+    Log::setStderr(before_);
+  }
+  LogScope(const LogScope&) = delete;
+  LogScope& operator=(const LogScope&) = delete;
+
+ private:
+  Log::Stderr before_;
+};
+
+// A writable folder of its own for a headless run that names none, removed at the end with
+// everything in it; the folder set before is put back.
+class TemporaryDataFolder {
+ public:
+  explicit TemporaryDataFolder(FileUtils& files) : files_(files) {
+    std::string pattern = (fs::temp_directory_path() / (files.folderName() + "-headless-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return;
+    path_ = pattern;
+    files_.setWritablePath(path_);
+    log("headless: no --data-dir: the writable folder is %s, removed at the end", path_.c_str());
+  }
+  ~TemporaryDataFolder() {
+    if (path_.empty()) return;
+    Log::closeFile();
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+    files_.setWritablePath("");
+  }
+  bool ok() const { return !path_.empty(); }
+  TemporaryDataFolder(const TemporaryDataFolder&) = delete;
+  TemporaryDataFolder& operator=(const TemporaryDataFolder&) = delete;
+
+ private:
+  FileUtils& files_;
+  std::string path_;
+};
+
+}  // namespace
+
 int runApplication(Application& app, int argc, char** argv) {
+  auto& files = FileUtils::getInstance();
+  const AppIdentity identity = app.identity();
+  files.setIdentity(identity);
+  const std::string program = programName(argc, argv, files);
+
   auto parsed = PlatformOptions::parse(argc, argv);
   if (!parsed.options) {
-    log("%s", parsed.error.c_str());
-    std::fputs(PlatformOptions::usage(), stderr);
+    logError("%s: %s", program.c_str(), parsed.error.c_str());
+    std::fprintf(stderr, "usage: %s [options]; %s --help lists them\n", program.c_str(), program.c_str());
     return 2;
   }
   const PlatformOptions& options = *parsed.options;
   if (options.help) {
-    std::fputs(PlatformOptions::usage(), stdout);
+    printHelp(program, identity, files);
     return 0;
   }
-
+  if (options.version) {
+    std::printf("%s %s\n", files.folderName().c_str(), identity.version.empty() ? "(no version)" : identity.version.c_str());
+    return 0;
+  }
 #ifdef __EMSCRIPTEN__
+  // A page has no log file: the browser's console shows every line.
+  LogScope logScope(true);
   // In a browser page there is no window to leave out and no sound log to write; a script runs
   // on the page's own frames.
   if (options.headless || !options.soundLog.empty() || !options.screenshot.empty()) {
-    log("--headless, --sound-log and --screenshot have no meaning in a browser page");
+    logError("--headless, --sound-log and --screenshot have no meaning in a browser page");
     return 2;
   }
+  WebPlatform::useFolders();
   const bool scriptsRun = true;
 #else
+  LogScope logScope(options.verbose);
   const bool scriptsRun = options.headless;
 #endif
+
   if (!options.soundLog.empty() && !options.headless) {
-    log("--sound-log writes the calls of the headless audio engine; add --headless");
+    logError("--sound-log writes the calls of the headless audio engine; add --headless");
     return 2;
   }
   // The whole script is read first, so that a mistake stops the run before anything happens.
   std::optional<InputScript> script;
   if (!options.playFile.empty()) {
     if (!scriptsRun) {
-      log("--play runs on the headless frames only; add --headless");
+      logError("--play runs on the headless frames only; add --headless");
       return 2;
     }
     InputScript::Error error;
     script = InputScript::load(options.playFile, &error);
     if (!script) {
       if (error.line > 0)
-        log("%s:%d: %s", options.playFile.c_str(), error.line, error.message.c_str());
+        logError("%s:%d: %s", options.playFile.c_str(), error.line, error.message.c_str());
       else
-        log("%s", error.message.c_str());
+        logError("%s", error.message.c_str());
       return 2;
     }
   }
 
+  // Without its pictures, sounds and data the application could only show a black screen and
+  // save what it earned there: it stops before anything is read or written.
+  if (files.resourcesFolder().empty()) {
+    std::string searched;
+    for (const auto& dir : files.getSearchPaths()) searched += (searched.empty() ? "" : ", ") + dir;
+    logError("%s: no resources found (searched %s)%s%s%s", program.c_str(), searched.c_str(),
+             identity.resourcesVariable.empty() ? "" : "; ", identity.resourcesVariable.c_str(),
+             identity.resourcesVariable.empty() ? "" : " may name the folder that holds them");
+    return 1;
+  }
+
   // Every draw of the engine and the game comes from this one generator.
   if (options.seed) Random::instance().seed(*options.seed);
-  // The application's folders and variables first; an explicit --data-dir wins over them.
-  FileUtils::getInstance().setIdentity(app.identity());
-  if (!options.dataDir.empty()) FileUtils::getInstance().setWritablePath(options.dataDir);
+  // An explicit --data-dir wins over the application's folders and variables; a headless run
+  // without one never touches the player's own folder.
+  if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+  std::optional<TemporaryDataFolder> temporary;
+  if (options.headless && options.dataDir.empty() && !files.isWritablePathSet()) {
+    temporary.emplace(files);
+    if (!temporary->ok()) {
+      logError("headless: cannot make a temporary writable folder; give one with --data-dir");
+      return 1;
+    }
+  }
+#ifndef __EMSCRIPTEN__
+  const std::string logFile = files.getWritablePath() + files.folderName() + ".log";
+  if (!Log::openFile(logFile, kLogSessions)) log("cannot write the log file %s", logFile.c_str());
+#endif
+  log("%s %s: writable folder %s, resources %s", files.folderName().c_str(), identity.version.c_str(),
+      files.getWritablePath().c_str(), files.resourcesFolder().c_str());
 
 #ifdef __EMSCRIPTEN__
   // The page's frames run the application from here on; main returns into the browser.

@@ -47,7 +47,10 @@ const char* PlatformOptions::usage() {
          "  --now EPOCH        start of the manual clock (default: the real time)\n"
          "  --play FILE        a script of input commands (headless)\n"
          "  --seed N           seed every random draw: the same script gives the same run\n"
-         "  --sound-log FILE   write every sound call, one line each (headless; else the log)\n";
+         "  --sound-log FILE   write every sound call, one line each (headless; else the log)\n"
+         "  --verbose          copy every log line to stderr (by default only errors)\n"
+         "  --version          print the version and end\n"
+         "  --help             print this and end\n";
 }
 
 PlatformOptions::Result PlatformOptions::parse(int argc, char** argv) {
@@ -76,6 +79,10 @@ PlatformOptions::Result PlatformOptions::parse(const std::vector<std::string>& a
         o.headless = true;
       } else if (name == "--help" || name == "-h") {
         o.help = true;
+      } else if (name == "--version") {
+        o.version = true;
+      } else if (name == "--verbose" || name == "-v") {
+        o.verbose = true;
       } else {
         return fail("unknown option: " + args[i]);
       }

@@ -33,7 +33,8 @@ std::int64_t ScriptRunner::framesOf(const InputScript::Command& c) {
     case Kind::Tap:
     case Kind::TapNode: return 2;
     case Kind::Drag: return 2 + std::max<std::int64_t>(1, framesFor(c.seconds));
-    case Kind::KeyBack: return 1;
+    case Kind::KeyBack:
+    case Kind::Wheel: return 1;
     default: return 0;
   }
 }
@@ -77,7 +78,7 @@ ScriptRunner::Outcome ScriptRunner::runCommand(std::size_t index) {
 }
 
 ScriptRunner::Outcome ScriptRunner::fail(const InputScript::Command& c, const std::string& why) {
-  log("script line %d: %s", c.line, why.c_str());
+  logError("script line %d: %s", c.line, why.c_str());
   failedLine_ = c.line;
   failure_ = why;
   return Outcome::Failed;
@@ -88,7 +89,8 @@ ScriptRunner::Outcome ScriptRunner::runOnce(const InputScript::Command& c, bool 
   EventDispatcher* events = director->getEventDispatcher();
   // In the background a phone delivers no touches or keys: the frames pass, the input is lost.
   const bool deliver = !host_.inBackground();
-  if (!deliver && (c.kind == Kind::Tap || c.kind == Kind::TapNode || c.kind == Kind::Drag || c.kind == Kind::KeyBack))
+  if (!deliver && (c.kind == Kind::Tap || c.kind == Kind::TapNode || c.kind == Kind::Drag || c.kind == Kind::KeyBack ||
+                   c.kind == Kind::Wheel))
     log("script line %d: not delivered, the application is in the background", c.line);
   auto touch = [&](void (EventDispatcher::*phase)(int, const Vec2&), Vec2 p) {
     if (deliver) (events->*phase)(kFinger, p);
@@ -142,6 +144,9 @@ ScriptRunner::Outcome ScriptRunner::runOnce(const InputScript::Command& c, bool 
         events->dispatchKeyReleased(KeyCode::BACK);
       }
       return next(host_.frame(picture));
+    case Kind::Wheel:
+      if (deliver) events->dispatchScroll(c.from, static_cast<float>(c.notches));
+      return next(host_.frame(picture));
     case Kind::Background:
       host_.enterBackground();
       return Outcome::Continue;
@@ -156,7 +161,7 @@ ScriptRunner::Outcome ScriptRunner::runOnce(const InputScript::Command& c, bool 
       return Outcome::Continue;
     case Kind::Nodes:
       if (!FileUtils::getInstance().writeFileAtomic(c.text, NodeTree::toJson(scene))) {
-        log("script line %d: cannot write the node tree to %s", c.line, c.text.c_str());
+        logError("script line %d: cannot write the node tree to %s", c.line, c.text.c_str());
         writeError_ = true;
       }
       return Outcome::Continue;

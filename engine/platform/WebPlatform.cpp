@@ -199,6 +199,12 @@ WebPlatform::WebPlatform(Application& app, PlatformOptions options, std::optiona
 
 WebPlatform* WebPlatform::instance() { return current(); }
 
+void WebPlatform::useFolders() {
+  auto& files = FileUtils::getInstance();
+  files.setSearchPaths({kResources});
+  files.setWritablePath(kDataDir);
+}
+
 void WebPlatform::start(Application& app, PlatformOptions options, std::optional<InputScript> script) {
   if (current()) {
     log("web: the platform is already running");
@@ -207,8 +213,6 @@ void WebPlatform::start(Application& app, PlatformOptions options, std::optional
   auto* p = new WebPlatform(app, std::move(options), std::move(script));  // lives as long as the page
   current() = p;
   auto& files = FileUtils::getInstance();
-  files.setSearchPaths({kResources});
-  files.setWritablePath(kDataDir);
   files.setWriteListener([p](const std::string& path) {
     if (path.rfind(kDataDir, 0) == 0) p->sync();
   });

@@ -35,6 +35,9 @@ class WebPlatform : private ScriptRunner::Host {
   // There is one platform a page.
   static void start(Application& app, PlatformOptions options, std::optional<InputScript> script);
   static WebPlatform* instance();
+  // The page's folders: the packed resources at /resources, the writable folder /data (kept in
+  // IndexedDB once the platform starts).
+  static void useFolders();
 
   // Runs script text now on fixed frames; the result as JSON {"ok":..,"line":..,"error":..}.
   std::string runScript(const std::string& text);

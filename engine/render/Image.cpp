@@ -30,6 +30,14 @@ namespace engine {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
+void initImageLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+#endif
+
 void setError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
@@ -37,42 +45,7 @@ void setError(std::string* error, std::string text) {
 bool looksLikePng(std::string_view b) { return b.size() >= 8 && std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
 bool looksLikeJpeg(std::string_view b) { return b.size() >= 3 && std::memcmp(b.data(), "\xFF\xD8\xFF", 3) == 0; }
 
-std::string lowerExtension(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  const auto dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
-}
-
-}  // namespace
-
-#ifdef __EMSCRIPTEN__
-std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
-  if (!looksLikePng(bytes) && !looksLikeJpeg(bytes)) {
-    setError(error, "not a PNG or JPEG picture");
-    return std::nullopt;
-  }
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                        &w, &h, &channels, 4);
-  if (!data) {
-    setError(error, std::string("cannot decode picture: ") + stbi_failure_reason());
-    return std::nullopt;
-  }
-  Image image(w, h);
-  std::memcpy(image.pixels.data(), data, image.pixels.size());
-  stbi_image_free(data);
-  return image;
-}
-#else
-namespace {
-void initImageLibrary() {
-  static std::once_flag once;
-  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-}
-
+#ifndef __EMSCRIPTEN__
 // An SDL_RWops that writes into a growing string, so the encoders never touch the disk.
 struct StringSink {
   std::string data;
@@ -133,14 +106,97 @@ SDL_Surface* viewSurface(const Image& image) {
   return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width, image.height,
                                             32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
 }
+#endif
+
+std::string lowerExtension(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  const auto dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+std::uint32_t bigEndian(std::string_view b, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+std::optional<Image::DeclaredSize> pngSize(std::string_view b) {
+  // Signature, then the first chunk, which must be IHDR: length 13, type, width, height.
+  if (b.size() < 24 || bigEndian(b, 8, 4) != 13 || b.substr(12, 4) != "IHDR") return std::nullopt;
+  return Image::DeclaredSize{bigEndian(b, 16, 4), bigEndian(b, 20, 4)};
+}
+
+std::optional<Image::DeclaredSize> jpegSize(std::string_view b) {
+  std::size_t at = 2;  // past the start-of-image marker
+  while (at + 4 <= b.size()) {
+    if (static_cast<unsigned char>(b[at]) != 0xFF) return std::nullopt;
+    const unsigned char marker = static_cast<unsigned char>(b[at + 1]);
+    if (marker == 0xFF) {  // fill byte before a marker
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a segment
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // image data before any frame
+    const std::uint32_t length = bigEndian(b, at + 2, 2);
+    if (length < 2) return std::nullopt;
+    // Start of frame, any kind but the define-table markers C4, C8 and CC: precision, height, width.
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || at + 9 > b.size()) return std::nullopt;
+      return Image::DeclaredSize{bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2)};
+    }
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
-std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
+std::optional<Image::DeclaredSize> Image::declaredSize(std::string_view bytes) {
+  if (looksLikePng(bytes)) return pngSize(bytes);
+  if (looksLikeJpeg(bytes)) return jpegSize(bytes);
+  return std::nullopt;
+}
+
+bool Image::declaresAtMost(std::string_view bytes, std::uint32_t maxSide, std::string* error) {
+  const auto size = declaredSize(bytes);
+  if (!size) {
+    setError(error, "picture header cut short or damaged");
+    return false;
+  }
+  if (size->width == 0 || size->height == 0 || size->width > maxSide || size->height > maxSide) {
+    setError(error, "picture declares " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+                        " pixels, more than " + std::to_string(maxSide) + " a side");
+    return false;
+  }
+  return true;
+}
+
+std::optional<Image> Image::decode(std::string_view bytes, std::string* error, std::uint32_t maxSide) {
   if (!looksLikePng(bytes) && !looksLikeJpeg(bytes)) {
     setError(error, "not a PNG or JPEG picture");
     return std::nullopt;
   }
+  if (!declaresAtMost(bytes, maxSide, error)) return std::nullopt;
+#ifdef __EMSCRIPTEN__
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                        &w, &h, &channels, 4);
+  if (!data) {
+    setError(error, std::string("cannot decode picture: ") + stbi_failure_reason());
+    return std::nullopt;
+  }
+  Image image(w, h);
+  std::memcpy(image.pixels.data(), data, image.pixels.size());
+  stbi_image_free(data);
+  return image;
+#else
   initImageLibrary();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) {
@@ -167,9 +223,8 @@ std::optional<Image> Image::decode(std::string_view bytes, std::string* error) {
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return image;
-}
-
 #endif
+}
 
 void Image::drawOver(const Image& src, int ox, int oy) {
   for (int y = 0; y < src.height; ++y) {
@@ -266,7 +321,6 @@ std::optional<std::string> Image::encodeJpeg(int quality) const {
     return IMG_SaveJPG_RW(surface, rw, 1, std::clamp(quality, 1, 100));
   });
 }
-
 #endif
 
 bool Image::save(const std::string& path) const {

@@ -1,8 +1,9 @@
-// The scrolling page: dragging, bounce, fling and clipping.
+// The scrolling page: dragging, the wheel, bounce, fling and clipping.
 #include "engine/scene/ScrollView.h"
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/EventListenerWheel.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
 
@@ -39,6 +40,9 @@ bool ScrollView::init() {
   listener->onTouchEnded = [this](Touch*, Event*) { touchEnded(); };
   listener->onTouchCancelled = [this](Touch*, Event*) { touchEnded(); };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  auto* wheel = EventListenerWheel::create();
+  wheel->onScroll = [this](const Vec2& at, float notches) { return wheelScrolled(at, notches); };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, this);
   scheduleUpdate();
   return true;
 }
@@ -164,6 +168,18 @@ void ScrollView::touchEnded() {
     return;
   }
   if (inertia_ && clock_ - lastMoveTime_ <= kFlingWindow && velocity_.length() > kFlingStopSpeed) flinging_ = true;
+}
+
+bool ScrollView::wheelScrolled(const Vec2& at, float notches) {
+  if (!touchEnabled_ || dragging_ || !isVisible()) return false;
+  if (!containsWorldPoint(at) || !isWorldPointInsideClipping(at)) return false;
+  // Turning away from the user shows what lies above (or, sideways, to the left): the container
+  // moves down (right). Turns in quick succession add up from where the last one was heading.
+  const Vec2 from = autoScrolling_ ? autoTo_ : container_->getPosition();
+  const float step = notches * WHEEL_POINTS;
+  const Vec2 by = direction_ == Direction::HORIZONTAL ? Vec2(step, 0) : Vec2(0, -step);
+  startAutoScroll(clampInside(from + by), WHEEL_SECONDS);
+  return true;
 }
 
 void ScrollView::update(float dt) {

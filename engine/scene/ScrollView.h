@@ -2,7 +2,7 @@
 // usually taller, is seen. Children added to the scroll view go into the inner container, and
 // are found there by tag and name. A drag inside the view moves the container; with bounce on it
 // may be dragged past its ends and eases back when released; a released fling keeps moving and
-// slows down. Drawing is clipped to the view rectangle, and touches outside it do not reach
+// slows down. The mouse wheel over the view scrolls it by WHEEL_POINTS a notch, within its ends. Drawing is clipped to the view rectangle, and touches outside it do not reach
 // the buttons of the container.
 //
 // Unlike other layers, a scroll view is placed by its anchor: anchored at its top centre, its
@@ -83,11 +83,15 @@ class ScrollView : public Layer {
 
   // Time a released page takes to ease back inside its bounds.
   static constexpr float BOUNCE_BACK_SECONDS = 0.3f;
+  // What one notch of the wheel scrolls, and how long the page takes to get there.
+  static constexpr float WHEEL_POINTS = 120.0f;
+  static constexpr float WHEEL_SECONDS = 0.12f;
 
  private:
   bool touchBegan(Touch* touch);
   void touchMoved(Touch* touch);
   void touchEnded();
+  bool wheelScrolled(const Vec2& at, float notches);
   // Container positions allowed without bounce.
   Vec2 minPosition() const;
   Vec2 maxPosition() const;

@@ -15,6 +15,7 @@
 #include "scenes/main/AdItem.h"
 #include "scenes/main/ExitWindow.h"
 #include "scenes/main/HeaderLayer.h"
+#include "scenes/main/MobCharacter.h"
 #include "scenes/main/ScreenFrame.h"
 #include "scenes/main/UILayer.h"
 #include "state/DataManager.h"
@@ -87,14 +88,29 @@ void GameScene::update(float dt) {
   }
 
   if (dataManager->getTutorialState() <= 14) return;
+  // An intruder whose visit has been settled while he stood here (the credit for an absence took
+  // his theft and cleared his state) leaves without reward or theft.
+  if (auto* mob = dynamic_cast<MobCharacter*>(getChildByTag(MOB_TAG));
+      mob && mob->getTouchCount() == 0 && dataManager->getImpedimentState() == 0) {
+    footerLayer->removeMobBadge();
+    mob->moveExit();
+  }
   mobCheckTimer += dt;
   if (mobCheckTimer < 1) return;
+  settleImpediments();
   if (dataManager->isImpediment() || dataManager->getImpedimentState() == 1) showMobChara();
   const std::int64_t now = engine::Clock::current().now();
   if (dataManager->getImpedimentTime() + 7199LL < now && dataManager->getImpedimentState() == 1) exitMobChara();
   mobCheckTimer -= std::floor(mobCheckTimer);
 }
 
+void GameScene::onExit() {
+  // An intruder on his way out (driven off, or gone with his theft) brings the normal music back
+  // when he is done, but he goes with the office: the music comes back now, not never.
+  if (auto* mob = dynamic_cast<MobCharacter*>(getChildByTag(MOB_TAG)); mob && mob->getTouchCount() > 0)
+    audioManager->playBgm("bgm/main.mp3");
+  engine::Layer::onExit();
+}
 
 void GameScene::showFooterBtn() { footerLayer = ScreenFrame::addFooter(this, &UILayer::showGameBtn); }
 

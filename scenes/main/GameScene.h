@@ -76,6 +76,7 @@ class GameScene : public engine::Layer {
   static GameScene* create();
   bool init() override;
   void update(float dt) override;
+  void onExit() override;
 
   // Fixed pieces and the footer.
   void showMain();
@@ -108,6 +109,9 @@ class GameScene : public engine::Layer {
   // The intruder.
   void showMobChara();
   void exitMobChara();
+  // Visits of intruders already over (a schedule far behind the clock) settled at once, with one
+  // theft banner for their sum.
+  void settleImpediments();
 
   // Dialogs and ads.
   void showLoginBonusWindow(int kind);

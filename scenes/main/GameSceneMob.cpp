@@ -28,7 +28,7 @@ void GameScene::showMobChara() {
       engine::log("打扰出现时间更新");
       dataManager->setImpedimentTime();
     }
-    engine::log("打扰出现时间确认: %d", dataManager->getImpedimentTime());
+    engine::log("打扰出现时间确认: %lld", static_cast<long long>(dataManager->getImpedimentTime()));
   }
 
   const int interval = static_cast<int>(dataManager->getImpedimentTime() + 14400LL - now);
@@ -58,14 +58,32 @@ void GameScene::showMobChara() {
   mob->anim();
 }
 
+namespace {
+
+// The theft banner: what was taken, with its sound.
+void showTheftBanner(engine::Node* scene, Money amount) {
+  char caption[48];
+  std::snprintf(caption, sizeof caption, "%" PRIu64 "円被夺走了", amount);
+  CutIn::showBanner(scene, "cut_03.png", caption, "se/cutin_failed.wav");
+}
+
+}  // namespace
+
 void GameScene::exitMobChara() {
   auto* mob = dynamic_cast<MobCharacter*>(getChildByTag(MOB_TAG));
   if (!mob) return;
   dataManager->setImpedimentState(0);
   const Money amount = dataManager->getImpedimentMoneyNonShield();
   dataManager->impedimentPenalty(amount);
-  char caption[48];
-  std::snprintf(caption, sizeof caption, "%" PRIu64 "円被夺走了", amount);
-  CutIn::showBanner(this, "cut_03.png", caption, "se/cutin_failed.wav");
+  showTheftBanner(this, amount);
   mob->moveExit();
+}
+
+void GameScene::settleImpediments() {
+  auto* mob = dynamic_cast<MobCharacter*>(getChildByTag(MOB_TAG));
+  Money taken = 0;
+  if (dataManager->settleImpediments(mob && mob->getTouchCount() == 0, taken) == 0) return;
+  showTheftBanner(this, taken);
+  // One standing here whose visit is over leaves at the next frame, without a theft of his own;
+  // when the newest visit is still under way he stays as that one.
 }

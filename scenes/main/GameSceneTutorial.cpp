@@ -19,8 +19,10 @@
 
 namespace {
 
-// What the OK button of a tutorial window does.
-enum class OkKind { Close, Advance, Door };
+// What the OK button of a tutorial window does. Paid: the step was completed and saved as the
+// window opened (its reward is paid once, whatever happens to the game while the window is up);
+// OK lets the next step come.
+enum class OkKind { Close, Advance, Door, Paid };
 
 struct TutorialWindow {
   int state;
@@ -45,7 +47,7 @@ const TutorialWindow kWindows[] = {
     {10, 530, 560,
      "债务者躲着不肯还钱啊。\n那样的家伙哪怕把门撬开都要让他们还钱。\n懂了不？\n\n※以后讨债就由你来了。\n没有什么不敢撬的！",
      OkKind::Advance},
-    {12, 530, 430, "教程结束获得奖励\n2000円", OkKind::Advance},
+    {12, 530, 430, "教程结束获得奖励\n2000円", OkKind::Paid},
 };
 
 }  // namespace
@@ -73,6 +75,9 @@ void GameScene::showTutorialWindow(int state) {
   for (const auto& w : kWindows)
     if (w.state == state) window = &w;
   if (!window) return;
+  // One window at a time: a step's window left open until the next step comes (the door step's,
+  // when the clock under it started the event) gives way to the new one.
+  removeChildByTag(WINDOW_TAG);
   engine::Node* overlay = nullptr;
   engine::Node* frame = openWindow(overlay, engine::Size(window->width, window->height), 20);
   auto* text = WindowFrame::text(window->text, 26, state == 3 ? 450 : 410);
@@ -86,6 +91,7 @@ void GameScene::showTutorialWindow(int state) {
                                         [this, kind](engine::Ref*) {
                                           audioManager->playSound("se/click.mp3");
                                           if (kind == OkKind::Advance) completeTutorialStep();
+                                          if (kind == OkKind::Paid) dataManager->setTutorialFlg(false);
                                           removeChildByTag(WINDOW_TAG);
                                           // The frame loop's own clock may have started the event
                                           // while the window was up; it is not started twice.
@@ -134,7 +140,13 @@ void GameScene::showTutorial() {
       break;
     case 9: setPlusEnabled(1, false); break;
     case 11: showScenario(1); break;
-    case 12: dataManager->addCurrentMoney(2000); break;
+    case 12:
+      // The reward and the step's completion in one save: a game restarted while the window is
+      // up goes on from the next step and is not paid again.
+      dataManager->addCurrentMoney(2000);
+      dataManager->addTutorialState();
+      dataManager->save();
+      break;
     case 13:
       showLoginBonusWindow(LoginBonus::getInstance()->addItem());
       completeTutorialStep();

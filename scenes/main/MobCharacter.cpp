@@ -68,8 +68,14 @@ void MobCharacter::onTouchEnded(engine::Touch*, engine::Event*) {
   if (++touchCount > 1) return;
   if (!ownerScene) return;
   if (auto* footer = dynamic_cast<UILayer*>(ownerScene->getChildByTag(UILayer::TAG))) footer->removeMobBadge();
-  stopAllActions();
   DataManager* data = DataManager::getInstance();
+  if (data->getTutorialState() > 14 && data->getImpedimentState() == 0) {
+    // His visit was settled before this tap (the credit for an absence took his theft): nothing
+    // to drive off any more.
+    moveExit();
+    return;
+  }
+  stopAllActions();
   data->setImpedimentState(0);
   Money reward = toMoney(data->getTotalPointSecond() * 100);
   if (reward < 100) reward = 100;

@@ -2,6 +2,7 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/EventListenerWheel.h"
 
 ModalLayer* ModalLayer::create() { return engine::makeRef<ModalLayer>(); }
 
@@ -11,5 +12,9 @@ bool ModalLayer::init() {
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  // The wheel does not scroll the lists under a window either.
+  auto* wheel = engine::EventListenerWheel::create();
+  wheel->onScroll = [](const engine::Vec2&, float) { return true; };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, this);
   return true;
 }

@@ -1,6 +1,6 @@
 // The translucent black overlay laid under every window of the game. It covers the screen and
-// claims and swallows every touch that reaches it, so that only the nodes drawn above it (the
-// window built on it) react while it is up.
+// claims and swallows every touch and wheel turn that reaches it, so that only the nodes drawn
+// above it (the window built on it) react while it is up.
 //
 //   auto* modal = ModalLayer::create();
 //   modal->addChild(frame);          // the window's frame, texts and menus

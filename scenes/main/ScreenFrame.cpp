@@ -5,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "scenes/main/HeaderLayer.h"
 #include "scenes/main/UILayer.h"
+#include "state/DataManager.h"
 
 engine::Scene* ScreenFrame::wrap(engine::Node* layer, const std::string& name) {
   auto* scene = engine::Scene::create();
@@ -27,6 +28,11 @@ engine::Sprite* ScreenFrame::addTopPicture(engine::Node* screen, const std::stri
 HeaderLayer* ScreenFrame::addHeader(engine::Node* screen) {
   auto* header = HeaderLayer::create();
   screen->addChild(header, HeaderLayer::TAG, HeaderLayer::TAG);
+  // The screens that carry the header are where the game is played; a crash or a power cut
+  // there loses at most the last half minute. The schedule runs on the frames, so it stands
+  // still while the game is in the background (which saves by itself). The files are written
+  // beside the frames, which do not wait for the disk.
+  header->schedule([](float) { DataManager::getInstance()->saveInBackground(); }, AUTOSAVE_SECONDS, "autosave");
   return header;
 }
 

@@ -1,7 +1,7 @@
 // What every screen of the game is framed with: its layer in a scene of its own (named after
 // the screen, so scripts can find it), a picture whose top centre is at the top centre of the
 // visible area (the screens' backgrounds), and the header and footer bars the three main
-// screens carry.
+// screens carry, with the save every 30 seconds of play that comes with the header.
 //
 //   engine::Scene* ShopScene::createScene() { return ScreenFrame::wrap(create(), "ShopScene"); }
 //   ScreenFrame::addTopPicture(this, "main_bg/shop_bg.jpg", 114);
@@ -26,7 +26,9 @@ class ScreenFrame {
   static engine::Scene* wrap(engine::Node* layer, const std::string& name);
   // The plain image file, anchored at its top centre at the top centre of the visible area.
   static engine::Sprite* addTopPicture(engine::Node* screen, const std::string& file, int tag);
-  // A new header bar at tag 184.
+  // Seconds of play between two saves on the screens with the header.
+  static constexpr float AUTOSAVE_SECONDS = 30;
+  // A new header bar at tag 184; while it runs, the game is saved every AUTOSAVE_SECONDS.
   static HeaderLayer* addHeader(engine::Node* screen);
   // A new footer bar at tag 178 with the screen's own button marked by `markCurrent`.
   static UILayer* addFooter(engine::Node* screen, void (UILayer::*markCurrent)());

@@ -8,6 +8,7 @@
 #include "engine/base/Plist.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/EventListenerWheel.h"
 #include "engine/platform/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureContainer.h"
@@ -108,6 +109,9 @@ bool ScenarioLayer::init() {
     return true;
   };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  auto* wheel = engine::EventListenerWheel::create();
+  wheel->onScroll = [](const engine::Vec2&, float) { return true; };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, this);
 
   auto* bg = engine::Sprite::create("main_bg/talk_f_bg.png");
   bg->setAnchorPoint(Vec2(0.5f, 1));

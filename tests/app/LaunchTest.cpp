@@ -7,6 +7,7 @@
 #include "tests/support/ScreenTest.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -86,6 +87,46 @@ TEST_F(LaunchTest, TheTimeAwayIsCreditedOnReturnExactly) {
     EXPECT_EQ(dm().getAreaNum(1), 1) << c.name;  // the reloaded state is the saved one
     if (c.away < 0) clock().set(clock().now() - c.away + 1);
   }
+}
+
+// With the disk full or the folder read-only the save on leaving fails; coming back must not
+// read the older file over the play since then. The absence is credited as usual and the save
+// is tried again, and it succeeds once the folder can be written again.
+TEST_F(LaunchTest, AFailedSaveKeepsThePlayInMemoryOnReturn) {
+  loadSave("office-quiet.plist");
+  dm().setAreaUnlock(0);
+  dm().setAreaUnlock(1);  // 0.6 yen a second
+  dm().initImpedimentTime();
+  dm().save();
+  launch();
+  const Money start = dm().getCurrentMoney();
+  for (int k = 0; k < 20; ++k) {  // twenty taps since the last save
+    dm().addTotalTaped();
+    dm().addCurrentMoney(1);
+  }
+  const std::string path = DataManager::getSavePath();
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);  // the file cannot be written
+
+  app_.applicationDidEnterBackground();
+  EXPECT_TRUE(dm().isLastSaveFailed());
+  clock().set(clock().now() + 600);
+  const auto saves = [this] { return std::count(logLines().begin(), logLines().end(), "save"); };
+  const auto savesBefore = saves();
+  app_.applicationWillEnterForeground();
+
+  EXPECT_EQ(dm().getTotalTaped(), 20u);
+  EXPECT_EQ(dm().getCurrentMoney(), start + 20 + 360);
+  EXPECT_EQ(saves(), savesBefore + 1);  // tried again
+  EXPECT_TRUE(loggedContaining("the last save failed"));
+
+  std::filesystem::remove(path);
+  app_.applicationDidEnterBackground();
+  EXPECT_FALSE(dm().isLastSaveFailed());
+  DataManager::resetForTests();
+  dm().load();
+  EXPECT_EQ(dm().getTotalTaped(), 20u);
+  EXPECT_EQ(dm().getCurrentMoney(), start + 20 + 360);
 }
 
 }  // namespace

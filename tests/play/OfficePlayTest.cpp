@@ -1,9 +1,13 @@
 // Scripted sessions of the office, played by touches through the real game, and the save they
 // leave, checked to the yen.
+#include "app/AppDelegate.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/FolderLock.h"
 #include "tests/play/PlaySession.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +45,27 @@ TEST(OfficePlay, TheScreenshotScriptsRunToTheirEnd) {
     for (const auto& picture : c.pictures)
       EXPECT_TRUE(std::filesystem::file_size(session.folder() + "/" + picture) > 10000) << picture;
   }
+}
+
+// A second copy of the game on a data folder another copy holds says so, touches nothing there
+// and ends with a failure code.
+TEST(OfficePlay, ASecondCopyOnTheSameDataFolderLeavesItAlone) {
+  PlaySession session("office-first-loans.play", "office-quiet.plist");
+  std::string error;
+  auto first = engine::FolderLock::acquire(session.folder(), AppDelegate::LOCK_FILE, &error);
+  ASSERT_NE(first, nullptr) << error;
+  const auto before = engine::FileUtils::getInstance().getContents(session.folder() + "/data.plist");
+
+  EXPECT_NE(session.run(), 0);
+
+  EXPECT_NE(session.log().find("another copy of the game is running on this data folder"), std::string::npos)
+      << session.log();
+  EXPECT_EQ(engine::FileUtils::getInstance().getContents(session.folder() + "/data.plist"), before);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(session.folder()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"data.plist", AppDelegate::LOCK_FILE, "run.log"}));
 }
 
 }  // namespace

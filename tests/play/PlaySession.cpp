@@ -43,7 +43,8 @@ int PlaySession::run(const std::vector<std::string>& extraArgs) {
   const std::string logFile = folder_ + "/run.log";
   // In its own folder, so that the screenshots and node dumps a script writes land there too.
   // In UTC, so that the local dates of the saves and the login bonus are the same everywhere.
-  std::string command = "cd " + shellQuoted(folder_) + " && TZ=UTC " + shellQuoted(LOAN_OFFICE_GAME) + " --headless --seed 1 --now " + std::to_string(now_) +
+  // Verbose: every log line to stderr, where the test reads them.
+  std::string command = "cd " + shellQuoted(folder_) + " && TZ=UTC " + shellQuoted(LOAN_OFFICE_GAME) + " --headless --verbose --seed 1 --now " + std::to_string(now_) +
                         " --data-dir " + shellQuoted(folder_) + " --play " +
                         shellQuoted(std::string(LOAN_OFFICE_PLAY_SCRIPTS) + "/" + script_);
   for (const auto& arg : extraArgs) command += " " + shellQuoted(arg);

@@ -13,6 +13,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/Image.h"
 #include "state/DataManager.h"
+#include "tests/engine/render/TestPictures.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -180,6 +181,8 @@ TEST_F(KestoAdManagerTest, CataloguesThatChangeNothing) {
       {"{\"review_version\": 1e999, \"ad_visible\": 0}", 200},  // a number past double's range
       {"{\"review_version\": 9, \"ad_visible\": 0}", 500},
       {"{\"kestoad\": {}, \"kestoadbanner\": \"x\", \"kestoadicon\": 3}", 200},
+      // One member nested a level deeper than the catalogue allows.
+      {"{\"review_version\": 9, \"ad_visible\": 0, \"x\": [[[[[[[{}]]]]]]]}", 200},
   };
   for (const auto& c : cases) {
     DataManager* data = DataManager::getInstance();
@@ -198,6 +201,59 @@ TEST_F(KestoAdManagerTest, CataloguesThatChangeNothing) {
     EXPECT_TRUE(manager.getKestoAd().empty());
   }
   for (const auto& path : server.asked()) EXPECT_EQ(path, "/info.php");
+
+  // A catalogue answer larger than the limit is not read, however well formed.
+  const std::string padded = R"({"review_version": 9,)" + std::string(KestoAdManager::kMaxCatalogueBytes, ' ') + R"("ad_visible": 0})";
+  KestoAdManager manager;
+  manager.setInfoUrl(server.url("/info.php"));
+  server.setInfo(padded);
+  manager.requestInfo();
+  pump();
+  EXPECT_EQ(DataManager::getInstance()->getReviewVersion(), 5);
+  EXPECT_EQ(DataManager::getInstance()->getAdVisible(), 1);
+}
+
+// `levels` containers one inside the other under the root's "x", objects or arrays.
+std::string nestedCatalogue(int levels, bool objects) {
+  std::string text = R"({"review_version": 9, "x": )";
+  for (int i = 1; i < levels; ++i) text += objects ? R"({"a":)" : "[";
+  text += "0";
+  for (int i = 1; i < levels; ++i) text += objects ? "}" : "]";
+  return text + "}";
+}
+
+TEST_F(KestoAdManagerTest, NestingDeeperThanTheCatalogueNeedsIsRefusedUnread) {
+  const int limit = KestoAdManager::kMaxJsonDepth;
+  const struct Case {
+    const char* what;
+    std::string body;
+    bool read;
+  } cases[] = {
+      {"objects at the limit", nestedCatalogue(limit, true), true},
+      {"arrays at the limit", nestedCatalogue(limit, false), true},
+      {"objects past the limit", nestedCatalogue(limit + 1, true), false},
+      {"arrays past the limit", nestedCatalogue(limit + 1, false), false},
+      {"objects 100000 deep", nestedCatalogue(100000, true), false},  // ran the parser off the stack
+      {"brackets inside strings", R"({"review_version": 9, "x": "[[[[{{{{[[[[{{{{\"[[[[{{{{"})", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataManager::getInstance()->setReviewVersion(5);
+    KestoAdManager manager;
+    EXPECT_EQ(manager.readInfo(c.body), c.read);
+    EXPECT_EQ(DataManager::getInstance()->getReviewVersion(), c.read ? 9 : 5);
+  }
+}
+
+TEST_F(KestoAdManagerTest, EachListKeepsItsFirstEntriesAndAsksOnlyTheirPictures) {
+  std::vector<std::pair<std::string, std::string>> many;
+  for (int i = 0; i < 300; ++i) many.emplace_back("s" + std::to_string(i), "icon" + std::to_string(i) + ".png");
+  host->installed = {"s0"};
+  auto manager = load(icons(many));
+  ASSERT_EQ(manager->getIcons().size(), KestoAdManager::kMaxEntries);
+  EXPECT_EQ(manager->getIcons().front().urlScheme, "s1");  // the installed one makes no room
+  EXPECT_EQ(manager->getIcons().back().urlScheme, "s" + std::to_string(KestoAdManager::kMaxEntries));
+  EXPECT_EQ(server.asked().size(), 1 + KestoAdManager::kMaxEntries);
 }
 
 TEST_F(KestoAdManagerTest, ControlValuesFollowTheirRules) {
@@ -342,9 +398,15 @@ TEST_F(KestoAdManagerTest, AnEntryWithoutPicturesIsReady) {
 TEST_F(KestoAdManagerTest, PicturesThatCannotBeCachedLeaveNoFile) {
   server.addFile("junk.png", "not a picture");
   server.addFile("pic.gif", png(2, 2));  // a picture, but no writer for the name's extension
+  // Pictures larger than a screen shows, though small on the wire.
+  server.addFile("wide.png", engine::testing::blankPng(4000, 4000));
+  server.addFile("tall.png", engine::testing::blankPng(1, KestoAdManager::kMaxPictureSide + 1));
+  server.addFile("huge.jpg", engine::testing::jpegDeclaring(20000, 20000));
+  // A picture the screen could show, but more bytes than a picture is allowed.
+  server.addFile("heavy.png", *engine::testing::noisePicture(1000, 800).encodePng());
   struct Case {
     const char* name;
-  } cases[] = {{"missing.png"}, {"junk.png"}, {"pic.gif"}};
+  } cases[] = {{"missing.png"}, {"junk.png"}, {"pic.gif"}, {"wide.png"}, {"tall.png"}, {"huge.jpg"}, {"heavy.png"}};
   for (const auto& c : cases) {
     auto manager = load(icons({{"s", c.name}}));
     EXPECT_EQ(askedCount(std::string("/img/") + c.name), 1) << c.name;
@@ -356,6 +418,19 @@ TEST_F(KestoAdManagerTest, PicturesThatCannotBeCachedLeaveNoFile) {
   auto later = load(icons({{"s", "missing.png"}}));
   EXPECT_EQ(askedCount("/img/missing.png"), 2);
   EXPECT_TRUE(later->checkKestoAdIcon());
+}
+
+TEST_F(KestoAdManagerTest, ACachedPictureLargerThanAScreenShowsIsReplaced) {
+  const std::string path = KestoAdManager::getCacheDirectory() + "a.png";
+  engine::FileUtils::getInstance().createDirectories(KestoAdManager::getCacheDirectory());
+  ASSERT_TRUE(engine::FileUtils::getInstance().writeFileAtomic(path, engine::testing::blankPng(4000, 4000)));
+  auto manager = load(icons({{"s", "a.png"}}));
+  EXPECT_EQ(askedCount("/img/a.png"), 1);
+  const auto cached = engine::Image::declaredSize(*engine::FileUtils::getInstance().getContents(path));
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->width, 4u);
+  EXPECT_EQ(cached->height, 3u);
+  EXPECT_TRUE(manager->checkKestoAdIcon());
 }
 
 TEST_F(KestoAdManagerTest, FileNamesFromTheNetworkNeverReachThePlayersFiles) {

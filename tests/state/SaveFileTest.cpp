@@ -5,6 +5,7 @@
 #include "tests/state/StateTestSupport.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/MainThread.h"
 #include "engine/base/Plist.h"
 
 #include <gtest/gtest.h>
@@ -247,8 +248,10 @@ TEST_F(SaveFileTest, AnUnusableFileLoadsTheBackupCopy) {
       {"only foreign keys", head + "<dict><key>money</key><integer>5</integer></dict></plist>"},
       {"money with trailing junk", head + "<dict><key>_money</key><string>86&lt;8</string></dict></plist>"},
       {"money too large", head + "<dict><key>_money</key><string>18446744073709551616</string></dict></plist>"},
-      {"tap level 99", head + "<dict><key>_money</key><string>5</string><key>_tapLv</key><integer>99</integer>"
-                              "</dict></plist>"},
+      {"tap level 99, the only game key", head + "<dict><key>money</key><string>5</string><key>_tapLv</key>"
+                                                  "<integer>99</integer></dict></plist>"},
+      {"every game key out of range", head + "<dict><key>_money</key><string>x</string><key>_tapLv</key>"
+                                              "<integer>99</integer></dict></plist>"},
       {"an office level of 1e300", head + "<dict><key>_areaLv0</key><real>1e300</real></dict></plist>"},
       {"a folder where the file should be", "", true},
       {"no file at all", "", false, true},
@@ -324,8 +327,8 @@ TEST_F(SaveFileTest, WhenBothFilesAreUnusableTheGameGoesOnAndKeepsThemAside) {
   removeKeptAside();
 }
 
-// Every saved key accepts exactly the values the game can hold in it; one value outside makes
-// the whole file unusable, so the backup copy is loaded instead and nothing of the file is mixed in.
+// Every saved key accepts exactly the values the game can hold in it; a file whose only key holds
+// a value outside has nothing usable, so the backup copy is loaded instead.
 TEST_F(SaveFileTest, EachKeyHoldsOnlyWhatTheGameCanHold) {
   const struct {
     const char* key;
@@ -352,8 +355,10 @@ TEST_F(SaveFileTest, EachKeyHoldsOnlyWhatTheGameCanHold) {
       {"_impedimentState", Value(1), true}, {"_shieldState", Value(2), false},
       {"_achivment24", Value(1), true},    {"_achivment0", Value(3), false},
       {"_openDate23", Value(20150101), true}, {"_openDate0", Value(-20150101), false},
-      {"_endTime", Value(-5), true},       {"_endTime", Value(2147483648LL), false},
-      {"_snsItemTime", Value(2147483647), true}, {"_lastImpedimentTime", Value(-2147483649LL), false},
+      {"_endTime", Value(-5), true},       {"_endTime", Value(2147483648LL), true},
+      {"_snsItemTime", Value(2147483647), true}, {"_lastImpedimentTime", Value(-2147483649LL), true},
+      {"_endTime", Value(1LL << 62), true}, {"_snsItemTime", Value((1LL << 62) + 1), false},
+      {"_lastImpedimentTime", Value(-(1LL << 62) - 1), false},
       {"_adVisible", Value(-3), true},     {"_reviewVersion", Value(-1), false},
       {"_shutterSuccessNum", Value(-1), false},
       {"_money", Value("-1"), true},       {"_money", Value(" 12"), true, Value("12")},
@@ -390,6 +395,104 @@ TEST_F(SaveFileTest, EachKeyHoldsOnlyWhatTheGameCanHold) {
       EXPECT_TRUE(log.hasContaining(std::string("is damaged (") + c.key + ": ")) << log.lines().back();
     }
     removeKeptAside();
+  }
+}
+
+// One key holding what the game cannot hold costs that key only: every other key of the file is
+// loaded, the bad ones take their new-game values with a log line each, and the file is kept
+// aside. The backup copy is read only when the save file has no usable key at all.
+TEST_F(SaveFileTest, AKeyOutOfRangeTakesItsDefaultAndTheOthersAreLoaded) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, Value>> mainBad;  // put into the save file
+    std::vector<std::pair<const char*, Value>> copyBad;  // put into the backup copy
+    bool mainUnreadable;
+    std::vector<const char*> defaulted;  // keys that come out at their new-game value
+    const char* loadedFrom;              // "main" or "copy"
+  } cases[] = {
+      {"one boost time of 87 in both files", {{"_miniFeverTime", Value(87)}}, {{"_miniFeverTime", Value(87)}}, false,
+       {"_miniFeverTime"}, "main"},
+      {"a tap level of 0 and money that is not a number",
+       {{"_tapLv", Value(0)}, {"_money", Value("abc")}}, {}, false, {"_tapLv", "_money"}, "main"},
+      {"an unreadable file and a copy with one key out of range", {}, {{"_areaNum3", Value(5000)}}, true,
+       {"_areaNum3"}, "copy"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_test::removeSaveFiles();
+    removeKeptAside();
+    DataManager before;
+    before.addCurrentMoney(987654);
+    for (int i = 0; i < 2; ++i) before.addTapLv();
+    state_test::lend(before, 3, 40);
+    before.setMiniFeverTime(30);
+    before.setAchivement(7);
+    before.save();
+    Value::Dictionary good = readDict(DataManager::getSavePath());
+    auto withBad = [&good](const auto& bad) {
+      Value::Dictionary d = good;
+      for (const auto& [key, value] : bad) d[key] = value;
+      return d;
+    };
+    writeSave(withBad(c.mainBad));
+    if (c.mainUnreadable) writeText(DataManager::getSavePath(), "<plist><dict><key>_money</key>");
+    ASSERT_TRUE(engine::Plist::writeFile(DataManager::getBackupPath(), Value(withBad(c.copyBad))));
+
+    LogCapture log;
+    DataManager dm;
+    dm.setMiniFeverTime(12);  // in memory before the load: a bad key does not keep it either
+    dm.load();
+
+    Value::Dictionary expected = good;
+    const Value::Dictionary fresh = DataManager().getSaveDictionary();
+    for (const char* key : c.defaulted) {
+      expected[key] = fresh.at(key);
+      EXPECT_TRUE(log.hasContaining(std::string(key) + ": ")) << key;
+    }
+    EXPECT_EQ(dm.getSaveDictionary(), expected);
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& l) { return l.find("it takes its new-game value") != std::string::npos; }),
+              static_cast<long>(c.defaulted.size()));
+    EXPECT_EQ(log.hasContaining("loading the backup copy"), std::string(c.loadedFrom) == "copy");
+    // The file the values came from is kept aside; an unreadable one as well.
+    EXPECT_EQ(filesStartingWith("data.plist.damaged-").size() + filesStartingWith("data.plist.bak.damaged-").size(),
+              c.mainUnreadable ? 2u : 1u);
+  }
+  removeKeptAside();
+}
+
+// Moments are 64-bit seconds in memory and in the file: an absence after 2038 is credited, a
+// clock a hundred years ahead saves its own date, and the next launch at that date credits
+// nothing more.
+TEST_F(SaveFileTest, TimesPast2038AreSavedAndCreditedIn64Bits) {
+  const struct {
+    const char* name;
+    std::int64_t leave;
+    std::int64_t away;
+  } cases[] = {
+      {"a day in 2040", 2208988800LL, 600},
+      {"a clock a hundred years ahead", 1767603600LL + 3155760000LL, 0},
+      {"the last second a 32-bit time held", 2147483647LL, 3600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_test::removeSaveFiles();
+    clock.set(c.leave);
+    DataManager dm;
+    state_test::lend(dm, 1, 2);  // one yen a second
+    dm.setSnsItemTime();
+    dm.save();
+    const Value::Dictionary saved = readDict(DataManager::getSavePath());
+    EXPECT_EQ(saved.at("_endTime"), Value(static_cast<long long>(c.leave)));
+    EXPECT_EQ(saved.at("_snsItemTime"), Value(static_cast<long long>(c.leave)));
+
+    clock.set(c.leave + c.away);
+    DataManager back;
+    back.load();
+    back.addSleepMoney();
+    EXPECT_EQ(back.getEndTime(), c.leave);
+    EXPECT_EQ(back.getSnsItemTime(), c.leave);
+    EXPECT_EQ(back.getCurrentMoney(), static_cast<Money>(c.away));
   }
 }
 
@@ -434,6 +537,37 @@ TEST_F(SaveFileTest, AFailedSaveIsLoggedAndLeavesTheBackupAlone) {
   EXPECT_FALSE(log.hasContaining("data file path"));
   EXPECT_EQ(readDict(DataManager::getBackupPath())["_money"], Value("10"));
   EXPECT_EQ(dm.getCurrentMoney(), 15u);
+}
+
+// The autosave's files are written beside the frames; a save made after it is never overwritten
+// by it, whichever finishes first, and a failure is recorded once it has been told.
+TEST_F(SaveFileTest, ABackgroundSaveNeverWritesOverANewerOne) {
+  DataManager::resetForTests();
+  DataManager& dm = *DataManager::getInstance();
+  for (int round = 0; round < 20; ++round) {
+    dm.addCurrentMoney(1);
+    dm.saveInBackground();
+    dm.addCurrentMoney(1);
+    if (round % 2) dm.save();  // newer than the one in the background
+    DataManager::waitForSaves();
+    engine::MainThread::drain();
+    DataManager back;
+    back.load();
+    EXPECT_EQ(back.getCurrentMoney(), dm.getCurrentMoney() - (round % 2 ? 0 : 1)) << round;
+  }
+  EXPECT_FALSE(dm.isLastSaveFailed());
+
+  fs::remove(DataManager::getSavePath());
+  fs::create_directory(DataManager::getSavePath());  // the file cannot be written
+  LogCapture log;
+  dm.saveInBackground();
+  DataManager::waitForSaves();
+  EXPECT_FALSE(dm.isLastSaveFailed());  // not told yet
+  engine::MainThread::drain();
+  EXPECT_TRUE(dm.isLastSaveFailed());
+  EXPECT_TRUE(log.has("save failed..."));
+  fs::remove(DataManager::getSavePath());
+  DataManager::resetForTests();
 }
 
 TEST(StoullTest, ConvertsLikeTheCLibrary) {

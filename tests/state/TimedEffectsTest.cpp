@@ -367,6 +367,50 @@ TEST_F(TimedEffectsTest, AnIntruderArrivesFourHoursAfterTheLast) {
   EXPECT_EQ(dm.getImpedimentTime(), T + 14400);
 }
 
+// While playing, a schedule far behind the clock (a save without one, a clock that jumped
+// ahead) settles every visit already over at once, at the rate of a theft while playing; one
+// visit over at most is left to the once-a-second check as usual.
+TEST_F(TimedEffectsTest, VisitsAlreadyOverAreSettledAtOnce) {
+  const struct {
+    const char* name;
+    std::int64_t ago;  // the schedule's time before now; -1: never set
+    int state;
+    bool shown;
+    std::int64_t visits;
+    std::int64_t timeAfter;  // before now; -1: now
+    int stateAfter;
+  } cases[] = {
+      {"never set", -1, 0, false, 0, 0, 0},
+      {"never set, marked present by the footer", -1, 1, false, 0, 0, 0},
+      {"one visit over", 21601, 0, false, 0, 21601, 0},
+      {"two visits over", 36000, 0, false, 2, 7200, 0},
+      {"two over and the newest under way", 45000, 0, false, 2, 1800, 1},
+      {"ten hours on with him on screen", 36000, 1, true, 3, 7200, 0},
+      {"marked present, the schedule not yet moved to him", 40000, 1, false, 2, 11200, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataManager dm;
+    earn(dm, 1);
+    dm.addCurrentMoney(100000);
+    while (dm.getTutorialState() < 15) dm.addTutorialState();
+    if (c.ago >= 0) {
+      clock.set(T - c.ago);
+      dm.initImpedimentTime();
+    }
+    clock.set(T);
+    dm.setImpedimentState(c.state);
+
+    Money taken = 1;
+    EXPECT_EQ(dm.settleImpediments(c.shown, taken), c.visits);
+    EXPECT_EQ(taken, static_cast<Money>(c.visits) * 7200);
+    EXPECT_EQ(dm.getCurrentMoney(), 100000 - taken);
+    EXPECT_EQ(dm.getImpedimentTotalMoney(), taken);
+    EXPECT_EQ(dm.getImpedimentTime(), T - c.timeAfter);
+    EXPECT_EQ(dm.getImpedimentState(), c.stateAfter);
+  }
+}
+
 // Both boosts count down the same way: a boost ends when its countdown reaches 0 or passes it,
 // and runs on with one second left.
 TEST_F(TimedEffectsTest, BoostCountdown) {

@@ -5,6 +5,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/NodePath.h"
@@ -91,6 +92,9 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
+  // An autosave still being written belongs to this test, not to the next one's folder.
+  DataManager::waitForSaves();
+  engine::MainThread::drain();
   engine::Log::removeSink(logSink_);
   auto* director = engine::Director::getInstance();
   director->reset();

@@ -28,7 +28,8 @@ EconomySimulation::~EconomySimulation() = default;
 
 void EconomySimulation::run(const std::function<void(int, int)>& progress) {
   auto& files = engine::FileUtils::getInstance();
-  const std::string writable = files.getWritablePath();
+  // The folder set before is put back afterwards; a default one stays a default, never created.
+  const std::string writable = files.isWritablePathSet() ? files.getWritablePath() : std::string();
   files.setWritablePath(dataDir_);
   std::error_code ec;
   std::filesystem::remove(DataManager::getSavePath(), ec);

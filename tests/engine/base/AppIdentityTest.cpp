@@ -1,11 +1,14 @@
 // The application's identity decides the default folders: its variables, then the user's data
-// folder under its own name; folders set by hand (or --data-dir) stay as they are.
+// folder under its own name, then a folder where the program was started; folders set by hand
+// (or --data-dir) stay as they are. Asking for the default folder creates nothing.
 #include "engine/base/AppIdentity.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,32 +43,49 @@ TEST_F(AppIdentityTest, TheDefaultFoldersFollowTheApplicationsNamesAndVariables)
   files.setWritablePath("");
   files.setSearchPaths({});
 
+  const std::string here = std::filesystem::current_path().string();
   struct Case {
     const char* what;
     AppIdentity identity;
     const char* dataVariableValue;  // null: unset
+    bool homeless;                  // neither XDG_DATA_HOME nor HOME is set
     std::string writable;
   };
   const std::vector<Case> cases = {
-      {"its own folder", {"游戏", "some-game", "ENGINE_TEST_DATA", ""}, nullptr, tmp + "xdg/some-game/"},
-      {"its variable set", {"游戏", "some-game", "ENGINE_TEST_DATA", ""}, "elsewhere", tmp + "elsewhere/"},
-      {"no variable of its own", {"游戏", "some-game", "", ""}, "elsewhere", tmp + "xdg/some-game/"},
-      {"no folder name", {"", "", "", ""}, nullptr, tmp + "xdg/test_engine/"},
+      {"its own folder", {"游戏", "some-game", "ENGINE_TEST_DATA", ""}, nullptr, false, tmp + "xdg/some-game/"},
+      {"its variable set", {"游戏", "some-game", "ENGINE_TEST_DATA", ""}, "elsewhere", false, tmp + "elsewhere/"},
+      {"no variable of its own", {"游戏", "some-game", "", ""}, "elsewhere", false, tmp + "xdg/some-game/"},
+      {"no folder name", {"", "", "", ""}, nullptr, false, tmp + "xdg/test_engine/"},
+      {"no home at all", {"游戏", "some-game", "ENGINE_TEST_DATA", ""}, nullptr, true, here + "/some-game-data/"},
   };
+  std::vector<std::string> log;
+  const int sink = Log::addSink([&log](const std::string& line) { log.push_back(line); });
   for (const auto& c : cases) {
     if (c.dataVariableValue)
       ::setenv("ENGINE_TEST_DATA", (tmp + c.dataVariableValue).c_str(), 1);
     else
       ::unsetenv("ENGINE_TEST_DATA");
+    if (c.homeless) {
+      ::unsetenv("XDG_DATA_HOME");
+      ::unsetenv("HOME");
+    }
+    log.clear();
     files.setIdentity(c.identity);
     EXPECT_EQ(files.getWritablePath(), c.writable) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(c.writable)) << c.what << ": only a write creates the folder";
+    // Saving where the player would not look for it is said in the log, with the place.
+    const bool told = log.size() == 1 && log[0].find(c.writable.substr(0, c.writable.size() - 1)) != std::string::npos;
+    EXPECT_EQ(told, c.homeless) << c.what;
   }
+  Log::removeSink(sink);
 
   ::setenv("ENGINE_TEST_RESOURCES", (tmp + "res").c_str(), 1);
   files.setIdentity({"游戏", "some-game", "", "ENGINE_TEST_RESOURCES"});
   EXPECT_EQ(files.getSearchPaths(), (std::vector<std::string>{tmp + "res/"}));
+  // A build tree keeps them beside the executable; an installed tree in <prefix>/share/<name>/.
   files.setIdentity({"游戏", "some-game", "", ""});
-  EXPECT_EQ(files.getSearchPaths().front(), FileUtils::executableDir() + "resources/");
+  EXPECT_EQ(files.getSearchPaths(), (std::vector<std::string>{FileUtils::executableDir() + "resources/",
+                                                               FileUtils::executableDir() + "../share/some-game/"}));
 }
 
 TEST_F(AppIdentityTest, FoldersSetByHandOutliveAnotherIdentity) {

@@ -1,14 +1,18 @@
 // A whole desktop run on SDL's window-less "dummy" video driver: the mouse as one finger in
-// design points, Escape as the back key, minimise and restore as background and foreground,
-// and closing the window as background then the end; no input while minimised.
+// design points, its wheel scrolling the page under it, Escape as the back key, F11 and
+// Alt+Enter switching full screen, minimise and restore as background and foreground, and
+// closing the window as background then the end; no input while minimised. The first window
+// takes the design's shape, as tall as the display allows.
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -44,12 +48,36 @@ void pushWindowEvent(Uint8 event) {
   SDL_PushEvent(&e);
 }
 
-void pushKeyUp(SDL_Keycode key) {
+void pushKey(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
-  e.type = SDL_KEYUP;
+  e.type = type;
   e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
   e.key.windowID = SDL_GetWindowID(gameWindow());
   SDL_PushEvent(&e);
+}
+
+void pushKeyUp(SDL_Keycode key) { pushKey(SDL_KEYUP, key); }
+
+void pushWheel(int x, int y, float notches) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = SDL_GetWindowID(gameWindow());
+  e.wheel.y = static_cast<Sint32>(notches);
+  e.wheel.preciseY = notches;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.mouseX = x;
+  e.wheel.mouseY = y;
+  SDL_PushEvent(&e);
+}
+
+// Runs the application on SDL's dummy drivers, with no options; its exit code.
+int runOnDummyDrivers(Application& app) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  char name[] = "desktop";
+  char* argv[] = {name, nullptr};
+  return runApplication(app, 1, argv);
 }
 
 // After a few frames it plays a short session through the window's event queue.
@@ -118,26 +146,118 @@ class DesktopApp : public Application {
 };
 
 TEST(DesktopRunTest, WindowEventsBecomeTouchesKeysAndLifecycleHooks) {
-  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   DesktopApp app;
-  char name[] = "desktop";
-  char* argv[] = {name, nullptr};
-  ASSERT_EQ(runApplication(app, 1, argv), 0);
+  ASSERT_EQ(runOnDummyDrivers(app), 0);
 
   EXPECT_EQ(app.title, "桌面测试") << "the application names its window";
-  EXPECT_EQ(app.frameSize, Size(405, 720));
+  // The design's shape, a little less tall than the display's usable area.
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  EXPECT_NEAR(app.frameSize.width / app.frameSize.height, 640.0 / 1136.0, 0.003);
+  EXPECT_LT(app.frameSize.height, usable.h);
+  EXPECT_GT(app.frameSize.height, usable.h * 0.8);
   EXPECT_EQ(app.platform, PlatformKind::DESKTOP);
   EXPECT_FALSE(app.outsideWindows) << "SDL's dummy driver is no display for a browser";
   EXPECT_EQ(app.hooks, (std::vector<std::string>{"launch", "background", "foreground", "background"}));
   EXPECT_EQ(app.backKeys, 1);
-  // 405 x 720 shows the design area at 720 / 1136 a point, cut by half a point at each side.
+  // The middle of the window and a quarter of the way in, in design points.
   ASSERT_EQ(app.touches.size(), 2u);
   EXPECT_NEAR(app.touches[0].x, 320, 1.5);
   EXPECT_NEAR(app.touches[0].y, 568, 1.5);
   EXPECT_NEAR(app.touches[1].x, 160, 1.5);
   EXPECT_NEAR(app.touches[1].y, 852, 1.5);
   EXPECT_GE(app.frames, 3);
+}
+
+TEST(DesktopRunTest, TheFirstWindowHasTheDesignsShapeAsTallAsTheDisplayAllows) {
+  const double aspect = 640.0 / 1136.0;
+  const struct {
+    const char* display;
+    int usableWidth, usableHeight;
+    int width, height;
+  } cases[] = {
+      {"a 1920 x 1080 screen with a panel", 1920, 1040, 527, 936},
+      {"a 1366 x 768 laptop with a panel", 1366, 728, 369, 655},
+      {"a small 800 x 600 screen", 800, 600, 304, 540},
+      {"a narrow tall screen: the width decides", 720, 1280, 648, 1150},
+      {"a display that tells nothing", 0, 0, 405, 720},
+  };
+  for (const auto& c : cases) {
+    int w = 0, h = 0;
+    DesktopWindow::initialSize(c.usableWidth, c.usableHeight, aspect, w, h);
+    EXPECT_EQ(w, c.width) << c.display;
+    EXPECT_EQ(h, c.height) << c.display;
+  }
+}
+
+// A page of 640 x 600 points at y 300 to 900, with 2,000 points of content, over which the
+// wheel turns; F11 and Alt+Enter switch full screen and reach no key listener.
+class WheelApp : public Application {
+ public:
+  ScrollView* page = nullptr;
+  std::vector<float> pageY;  // the content's position after each step of the session
+  std::vector<bool> fullscreen;
+  int keys = 0;
+  int frames = 0;
+
+  AppIdentity identity() const override { return {"滚动测试", "engine-wheel-test", "", ""}; }
+  bool applicationDidFinishLaunching() override {
+    Scene* scene = Scene::create();
+    page = ScrollView::create(Size(640, 600));
+    page->setAnchorPoint(Vec2(0, 0));
+    page->setPosition(0, 300);
+    page->setInnerContainerSize(Size(640, 2000));
+    scene->addChild(page);
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [this](KeyCode, Event*) { ++keys; };
+    listener->onKeyReleased = [this](KeyCode, Event*) { ++keys; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    scene->schedule([this](float) { step(); }, 0, "session");
+    Director::getInstance()->runWithScene(scene);
+    return true;
+  }
+  void applicationDidEnterBackground() override { Director::getInstance()->stopAnimation(); }
+  void applicationWillEnterForeground() override { Director::getInstance()->startAnimation(); }
+
+ private:
+  // Every 20 frames (a third of a second, the page has eased to where a turn sends it) the
+  // next event; the position and the window's state are noted just before.
+  void step() {
+    if (++frames % 20 != 0) return;
+    pageY.push_back(page->getInnerContainerPosition().y);
+    fullscreen.push_back((SDL_GetWindowFlags(gameWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(gameWindow(), &w, &h);
+    switch (frames / 20) {
+      case 1: pushWheel(w / 2, h / 2, -1); break;           // towards the user: further down the page
+      case 2: pushWheel(w / 2, h / 2, -2.5f); break;        // a touchpad's fractions too
+      case 3: pushWheel(w / 2, h / 2, 1); break;            // back up
+      case 4: pushWheel(w / 2, h / 20, -1); break;          // above the page: nothing moves
+      case 5: pushWheel(w / 2, h / 2, -100); break;         // no further than the bottom
+      case 6: pushKey(SDL_KEYDOWN, SDLK_F11); pushKey(SDL_KEYUP, SDLK_F11); break;
+      case 7: pushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT); pushKey(SDL_KEYUP, SDLK_RETURN, KMOD_LALT); break;
+      default: {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+      }
+    }
+  }
+};
+
+TEST(DesktopRunTest, TheWheelScrollsThePageUnderThePointerAndF11SwitchesFullScreen) {
+  WheelApp app;
+  ASSERT_EQ(runOnDummyDrivers(app), 0);
+
+  // The top of the content shows at 600 - 2000; each notch moves it 120 points.
+  const float top = -1400, notch = ScrollView::WHEEL_POINTS;
+  const std::vector<float> expected = {top, top + notch, top + 3.5f * notch, top + 2.5f * notch, top + 2.5f * notch, 0, 0, 0};
+  ASSERT_EQ(app.pageY.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(app.pageY[i], expected[i], 0.5) << "step " << i;
+  EXPECT_EQ(app.fullscreen, (std::vector<bool>{false, false, false, false, false, false, true, false}));
+  EXPECT_EQ(app.keys, 0) << "the full-screen keys are the window's own";
 }
 
 }  // namespace

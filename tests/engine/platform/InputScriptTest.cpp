@@ -17,6 +17,7 @@ TEST(InputScriptTest, ParsesEveryCommand) {
       "tap-node 106/107/Tap Btn\n"
       "drag 10 20 30 40 0.5\r\n"
       "  key back\n"
+      "wheel 320 500 -2.5\n"
       "background\n"
       "clock +600\n"
       "clock -30\n"
@@ -25,7 +26,7 @@ TEST(InputScriptTest, ParsesEveryCommand) {
       "quit");
   ASSERT_TRUE(script);
   const auto& c = script->commands();
-  ASSERT_EQ(c.size(), 11u);
+  ASSERT_EQ(c.size(), 12u);
 
   EXPECT_EQ(c[0].kind, Kind::Wait);
   EXPECT_EQ(c[0].seconds, 1.5);
@@ -44,15 +45,18 @@ TEST(InputScriptTest, ParsesEveryCommand) {
   EXPECT_EQ(c[3].seconds, 0.5);
 
   EXPECT_EQ(c[4].kind, Kind::KeyBack);
-  EXPECT_EQ(c[5].kind, Kind::Background);
-  EXPECT_EQ(c[6].kind, Kind::Clock);
-  EXPECT_EQ(c[6].seconds, 600);
-  EXPECT_EQ(c[7].seconds, -30);
-  EXPECT_EQ(c[8].kind, Kind::Foreground);
-  EXPECT_EQ(c[9].kind, Kind::Screenshot);
-  EXPECT_EQ(c[9].text, "out dir/shot.png");
-  EXPECT_EQ(c[10].kind, Kind::Quit);
-  EXPECT_EQ(c[10].line, 13);
+  EXPECT_EQ(c[5].kind, Kind::Wheel);
+  EXPECT_EQ(c[5].from, Vec2(320, 500));
+  EXPECT_EQ(c[5].notches, -2.5);
+  EXPECT_EQ(c[6].kind, Kind::Background);
+  EXPECT_EQ(c[7].kind, Kind::Clock);
+  EXPECT_EQ(c[7].seconds, 600);
+  EXPECT_EQ(c[8].seconds, -30);
+  EXPECT_EQ(c[9].kind, Kind::Foreground);
+  EXPECT_EQ(c[10].kind, Kind::Screenshot);
+  EXPECT_EQ(c[10].text, "out dir/shot.png");
+  EXPECT_EQ(c[11].kind, Kind::Quit);
+  EXPECT_EQ(c[11].line, 14);
 }
 
 TEST(InputScriptTest, AnEmptyScriptHasNoCommands) {
@@ -81,6 +85,7 @@ TEST(InputScriptTest, ReportsTheFirstBadLine) {
       {"drag 1 2 3 4 x", 1, "drag"},
       {"key home", 1, "key back"},
       {"key", 1, "key back"},
+      {"wheel 320 500", 1, "wheel X Y NOTCHES"},
       {"# ok\nbackground now", 2, "background"},
       {"clock soon", 1, "clock"},
       {"screenshot", 1, "screenshot"},

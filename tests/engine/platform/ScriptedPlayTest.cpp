@@ -8,6 +8,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/EventListenerWheel.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Director.h"
@@ -55,6 +56,12 @@ class ListeningApp : public Application {
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](KeyCode, Event*) { input.push_back("key"); };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, scene);
+    auto* wheel = EventListenerWheel::create();
+    wheel->onScroll = [this](const Vec2& at, float notches) {
+      input.push_back("wheel " + std::to_string(static_cast<int>(at.y)) + " " + std::to_string(notches).substr(0, 4));
+      return true;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, scene);
     director->runWithScene(scene);
     return true;
   }
@@ -272,9 +279,12 @@ TEST(ScriptCommandsTest, RepeatExpectAndNodesAreCheckedBeforeTheRun) {
 
 TEST_F(ScriptedPlayTest, TouchesAndKeysAreNotDeliveredInTheBackground) {
   ListeningApp app;
-  EXPECT_EQ(play(app, "tap 10 10\nbackground\ntap 20 20\ndrag 30 30 40 40 0.1\nkey back\nforeground\ntap 50 50\n"), 0);
+  EXPECT_EQ(play(app, "tap 10 10\nwheel 5 500 -1.5\nbackground\ntap 20 20\ndrag 30 30 40 40 0.1\nkey back\n"
+                      "wheel 5 600 1\nforeground\ntap 50 50\n"),
+            0);
   EXPECT_EQ(app.platform, PlatformKind::HEADLESS);
-  EXPECT_EQ(app.input, (std::vector<std::string>{"touch 10", "background", "foreground", "touch 50", "background"}));
+  EXPECT_EQ(app.input,
+            (std::vector<std::string>{"touch 10", "wheel 500 -1.5", "background", "foreground", "touch 50", "background"}));
 }
 
 }  // namespace

@@ -64,6 +64,50 @@ TEST(ImageTest, DecodeRejectsWhatIsNotAPicture) {
   }
 }
 
+TEST(ImageTest, TheDeclaredSizeIsCheckedBeforeDecoding) {
+  const std::string png = *gradientPicture(5, 3).encodePng();
+  const struct Case {
+    const char* what;
+    std::string bytes;
+    std::uint32_t maxSide;
+    int declaredWidth, declaredHeight;  // -1: no size can be read
+    bool decodes;
+  } cases[] = {
+      {"PNG", png, Image::kMaxSide, 5, 3, true},
+      {"JPEG", *gradientPicture(7, 4).encodeJpeg(), Image::kMaxSide, 7, 4, true},
+      {"PNG of 20000 x 20000", testing::blankPng(20000, 20000, 1), Image::kMaxSide, 20000, 20000, false},
+      {"JPEG of 20000 x 20000", testing::jpegDeclaring(20000, 20000), Image::kMaxSide, 20000, 20000, false},
+      {"JPEG of 7 x 0", testing::jpegDeclaring(7, 0), Image::kMaxSide, 7, 0, false},
+      {"PNG at the caller's limit", testing::blankPng(64, 48), 64, 64, 48, true},
+      {"PNG past the caller's limit", testing::blankPng(64, 48), 63, 64, 48, false},
+      {"PNG cut inside its header", png.substr(0, 20), Image::kMaxSide, -1, -1, false},
+      {"PNG without IHDR first", png.substr(0, 12) + "IDAT" + png.substr(16), Image::kMaxSide, -1, -1, false},
+      {"JPEG data before any frame", std::string("\xFF\xD8\xFF\xDA\x00\x08", 6) + std::string(8, '\0'),
+       Image::kMaxSide, -1, -1, false},
+      {"JPEG segment running past the end", std::string("\xFF\xD8\xFF\xE0\x40\x00JFIF", 10), Image::kMaxSide, -1,
+       -1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto declared = Image::declaredSize(c.bytes);
+    ASSERT_EQ(declared.has_value(), c.declaredWidth >= 0);
+    if (declared) {
+      EXPECT_EQ(declared->width, static_cast<std::uint32_t>(c.declaredWidth));
+      EXPECT_EQ(declared->height, static_cast<std::uint32_t>(c.declaredHeight));
+    }
+    std::string error;
+    const auto image = Image::decode(c.bytes, &error, c.maxSide);
+    EXPECT_EQ(image.has_value(), c.decodes) << error;
+    if (image && declared) {
+      EXPECT_EQ(static_cast<std::uint32_t>(image->width), declared->width);
+      EXPECT_EQ(static_cast<std::uint32_t>(image->height), declared->height);
+    }
+    if (!c.decodes) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
 TEST(ImageTest, SaveChoosesFormatByExtensionAndRefusesOthers) {
   const Image img = gradientPicture(8, 6);
   struct Case {

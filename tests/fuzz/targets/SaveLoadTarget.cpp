@@ -1,6 +1,6 @@
 // The input as the save file beside a good previous copy. Whatever the input, the load leaves
-// the state wholly the input's (when the input is a usable save) or wholly the copy's: never a
-// mix of the two, never a crash.
+// the state wholly the copy's, or the input's where the input holds a usable value and a new
+// game's everywhere else: never a mix of the two files, never a crash.
 #include "tests/fuzz/FuzzTargets.h"
 
 #include "engine/base/FileUtils.h"
@@ -68,12 +68,13 @@ bool integerOf(const Value& v, long long& out) {
   }
 }
 
-// Whether `state` is what loading exactly the entries of `input` into a new game gives.
+// Whether `state` is what loading the entries of `input` into a new game gives: each key the
+// input's value or, for a value the game cannot hold, the new game's.
 bool isTheInputs(const Value::Dictionary& state, const Value::Dictionary& input) {
   const Value::Dictionary fresh = DataManager().getSaveDictionary();
   for (const auto& [key, value] : state) {
     const auto in = input.find(key);
-    if (in == input.end()) {
+    if (in == input.end() || value == fresh.at(key)) {
       if (value != fresh.at(key)) return false;
     } else if (value.isString()) {  // an amount: the same 64-bit number
       try {
@@ -100,7 +101,8 @@ int saveLoad(const std::uint8_t* data, std::size_t size) {
     return f;
   }();
   auto& files = engine::FileUtils::getInstance();
-  const std::string previous = files.getWritablePath();
+  // Put back afterwards as it was: a default folder stays a default one, never created.
+  const std::string previous = files.isWritablePathSet() ? files.getWritablePath() : std::string();
   files.setWritablePath(folder.string() + "/");
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);

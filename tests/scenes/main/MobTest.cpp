@@ -3,6 +3,7 @@
 // notification and his arrow during the tutorial.
 #include "app/AudioManager.h"
 #include "scenes/main/MobCharacter.h"
+#include "scenes/shop/ShopScene.h"
 #include "tests/scenes/main/OfficeTestSupport.h"
 
 namespace {
@@ -22,6 +23,12 @@ class MobTest : public OfficeTest {
     });
   }
   MobCharacter* mob() const { return dynamic_cast<MobCharacter*>(child(GameScene::MOB_TAG)); }
+  // The office with an intruder come a second ago, debtor 1 earning half a yen a second.
+  MobCharacter* enterWithIntruderPresent() {
+    enterWithIntruderDue(14400, [](DataManager& data) { data.setAreaUnlock(1); });
+    step(1.0);
+    return mob();
+  }
   std::string caption() const {
     auto* label = dynamic_cast<engine::Label*>(child(192));
     return label ? label->getString() : "";
@@ -107,6 +114,84 @@ TEST_F(MobTest, DueLongAgoHeComesAndLeavesWithHisTheftAtTheSameCheck) {
   EXPECT_EQ(dm().getImpedimentTime(), screen_test::kStart - 7201);
   EXPECT_EQ(caption(), "3600円被夺走了");
   EXPECT_EQ(dm().getImpedimentState(), 0);
+}
+
+// The game left while he is there and back more than two hours later: the credit for the
+// absence has taken his theft and cleared his state, so he leaves without paying a reward to a
+// tap, without a second theft, and the normal music comes back.
+TEST_F(MobTest, AnIntruderTheAbsenceHasChargedLeavesWithoutRewardOrTheft) {
+  for (const bool tapped : {true, false}) {
+    SCOPED_TRACE(tapped ? "tapped at once" : "left alone");
+    ASSERT_NE(enterWithIntruderPresent(), nullptr);
+    dm().save();
+    clock().advance(7300);
+    dm().load();
+    dm().addSleepMoney();
+    ASSERT_EQ(dm().getImpedimentState(), 0);
+    const Money after = dm().getCurrentMoney();
+    const Money stolen = dm().getImpedimentTotalMoney();
+    audio().clear();
+    if (tapped) tap(mob());
+    step(2.2);
+    EXPECT_EQ(mob(), nullptr);
+    EXPECT_EQ(dm().getImpedimentCrushNum(), 0);
+    EXPECT_EQ(dm().getImpedimentTotalMoney(), stolen);
+    EXPECT_LE(dm().getCurrentMoney() - after, 2u);  // the income of those seconds only
+    EXPECT_EQ(effectCount("se/cutin_failed.wav") + effectCount("se/cutin_success.mp3"), 0);
+    EXPECT_EQ(AudioManager::getInstance()->getCurrentBgm(), "bgm/main.mp3");
+  }
+}
+
+// The player goes to the shop right after driving him off, or while he leaves with his theft:
+// his music does not follow the player there for good.
+TEST_F(MobTest, LeavingTheOfficeWhileHeGoesBringsTheNormalMusicBack) {
+  for (const bool drivenOff : {true, false}) {
+    SCOPED_TRACE(drivenOff ? "driven off" : "gone with his theft");
+    ASSERT_NE(enterWithIntruderPresent(), nullptr);
+    if (drivenOff) {
+      tap(mob());
+    } else {
+      clock().advance(7200);
+      step(1.0);
+      ASSERT_EQ(caption(), "3600円被夺走了");
+    }
+    step(0.5);
+    ASSERT_EQ(AudioManager::getInstance()->getCurrentBgm(), "bgm/impediment.mp3");
+    run(ShopScene::createScene());
+    step(4.0);
+    EXPECT_EQ(AudioManager::getInstance()->getCurrentBgm(), "bgm/main.mp3");
+    EXPECT_EQ(audio().currentMusic(), "bgm/main.mp3");
+  }
+}
+
+// A schedule far behind the clock does not take a theft at every check: a save without one
+// starts it now, and the visits already over are settled at once under one banner.
+TEST_F(MobTest, AScheduleFarBehindTakesOneTheftForAllVisitsOver) {
+  const struct {
+    const char* name;
+    std::int64_t ago;  // the schedule's time before now; the epoch itself when never set
+    Money stolen;
+    bool present;  // the newest visit is under way
+  } cases[] = {
+      {"a save without a schedule", screen_test::kStart, 0, false},
+      {"ten visits behind, the tenth under way", 10 * 14400 + 100, 9 * 3600, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    enterWithIntruderDue(c.ago, [](DataManager& data) {
+      data.setAreaUnlock(1);  // half a yen a second: a theft is 3600 yen
+      data.addCurrentMoney(100000);
+    });
+    audio().clear();
+    const Money before = dm().getCurrentMoney();
+    step(20.0);
+    EXPECT_EQ(dm().getImpedimentTotalMoney(), c.stolen);
+    EXPECT_EQ(effectCount("se/cutin_failed.wav"), c.stolen ? 1 : 0);
+    EXPECT_EQ(dm().getCurrentMoney() + c.stolen - before, 10u);  // twenty seconds of income
+    EXPECT_EQ(mob() != nullptr, c.present);
+    // His arrival, or the first check, where the schedule started.
+    EXPECT_EQ(dm().getImpedimentTime(), c.present ? screen_test::kStart - 100 : screen_test::kStart + 1);
+  }
 }
 
 TEST_F(MobTest, TheMusicOfABoostAnIntruderAndNormalPlayWithTheMusicOff) {

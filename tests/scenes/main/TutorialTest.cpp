@@ -132,14 +132,30 @@ TEST_F(TutorialTest, TheDoorStepsButtonDoesNotStartASecondEventWhenTheClockAlrea
   EXPECT_EQ(window(), nullptr);
 }
 
+// The door step's window left open until the event the clock started has failed: the next
+// step's window takes its place; there is never a second window under it.
+TEST_F(TutorialTest, TheDoorStepsWindowLeftOpenGivesWayToTheNextOne) {
+  startAt(9, 2);
+  step(60.1);
+  ASSERT_NE(child(GameScene::SHUTTER_TAG), nullptr);
+  step(30.1);  // the door holds
+  step(0.4);
+  EXPECT_EQ(dm().getTutorialState(), 10);
+  EXPECT_EQ(childrenWithTag(GameScene::WINDOW_TAG), 1);
+  EXPECT_EQ(windowText().rfind("债务者躲着不肯还钱啊。", 0), 0u);
+  tapNamed(window(), "OkBtn");
+  EXPECT_EQ(dm().getTutorialState(), 11);
+  EXPECT_EQ(window(), nullptr);
+}
+
 TEST_F(TutorialTest, AStorySkippedInItsFirstLineCompletesItsStep) {
   for (const int state : {0, 11}) {
     startAt(state, state ? 2 : 0);
     ASSERT_NE(child(GameScene::SCENARIO_TAG), nullptr);
     EXPECT_NE(dm().getOpenDate(state == 0 ? 0 : 1), 0);
     tap("GameScene/194/SkipMenu/SkipBtn");
-    step(0.4);
     EXPECT_EQ(dm().getTutorialState(), state + 1) << state;
+    step(0.4);
     EXPECT_NE(window(), nullptr) << state;  // the next step within 0.3 s
   }
 }
@@ -166,6 +182,20 @@ TEST_F(TutorialTest, TheRewardIsPaidAsItsWindowOpensAndTheEndFreesTheOffice) {
   EXPECT_TRUE(footer->getButton("RecordBtn")->isEnabled());
   step(1.0);  // nothing is staged again
   EXPECT_EQ(window(), nullptr);
+}
+
+// The reward is paid once: a game that ends while its window is up and is started again goes on
+// from the login bonus, without the 2,000 yen a second time.
+TEST_F(TutorialTest, TheRewardIsPaidOnceWhateverRestartsComeWhileItsWindowIsUp) {
+  startAt(12, 2, 100);
+  EXPECT_EQ(dm().getCurrentMoney(), 2100u);
+  DataManager::resetForTests();
+  dm().load();
+  run(GameScene::createScene());
+  step(0.35);
+  EXPECT_EQ(dm().getCurrentMoney(), 2100u);
+  EXPECT_EQ(dm().getTutorialState(), 15);
+  EXPECT_NE(findText(window(), "登陆奖励"), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ void registerUiArt(Registry& registry) {
   ui::registerPlaces(registry);
   ui::registerScreens(registry);
   ui::registerDigits(registry);
+  ui::registerIcon(registry);
 }
 
 }  // namespace bake

@@ -10,5 +10,10 @@ void registerBanners(Registry& registry);     // cut-ins, medals, item icons, do
 void registerPlaces(Registry& registry);      // offices, debtor strips, shop offices, shadows
 void registerScreens(Registry& registry);     // backgrounds, splash, opening text, share picture
 void registerDigits(Registry& registry);      // glyph-grid digit images and captions
+void registerIcon(Registry& registry);        // the application icon at every desktop size
+
+// The edge lengths, in pixels, the icon is drawn at: the desktop's hicolor sizes and the two a
+// web app manifest asks for (192, 512).
+inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 
 }  // namespace bake::ui

@@ -1,0 +1,111 @@
+// The log's three outputs: sinks hear every line; stderr hears every line, only errors or none;
+// the log file holds this session's lines, the sessions before it are kept up to a number, and
+// one session cannot make it large.
+#include "engine/base/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("engine-log-test-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    before_ = Log::stderrLevel();
+  }
+  void TearDown() override {
+    Log::closeFile();
+    Log::setStderr(before_);
+    fs::remove_all(dir_);
+  }
+  // What a line and an error line put on stderr at a level.
+  std::string stderrAt(Log::Stderr level) {
+    const fs::path captured = dir_ / "stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    std::FILE* to = std::fopen(captured.c_str(), "w");
+    ::dup2(::fileno(to), 2);
+    Log::setStderr(level);
+    log("a line of what happened");
+    logError("a line the user must see");
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(to);
+    Log::setStderr(before_);
+    return readAll(captured);
+  }
+
+  fs::path dir_;
+  Log::Stderr before_ = Log::Stderr::Everything;
+};
+
+TEST_F(LogTest, StderrHearsWhatItsLevelLetsThroughAndSinksHearEverything) {
+  std::vector<std::string> heard;
+  const int sink = Log::addSink([&heard](const std::string& line) { heard.push_back(line); });
+  const struct {
+    Log::Stderr level;
+    const char* printed;
+  } cases[] = {
+      {Log::Stderr::Everything, "a line of what happened\na line the user must see\n"},
+      {Log::Stderr::Errors, "a line the user must see\n"},
+      {Log::Stderr::Nothing, ""},
+  };
+  for (const auto& c : cases) {
+    heard.clear();
+    EXPECT_EQ(stderrAt(c.level), c.printed);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a line of what happened", "a line the user must see"}));
+  }
+  Log::removeSink(sink);
+}
+
+TEST_F(LogTest, EachSessionHasItsFileAndOnlyTheLastFewAreKept) {
+  const fs::path file = dir_ / "game.log";
+  for (int session = 1; session <= 4; ++session) {
+    ASSERT_TRUE(Log::openFile(file.string(), 3));
+    log("session %d", session);
+    logError("session %d went wrong", session);
+  }
+  Log::closeFile();
+  EXPECT_EQ(readAll(file), "session 4\nsession 4 went wrong\n");
+  EXPECT_EQ(readAll(file.string() + ".1"), "session 3\nsession 3 went wrong\n");
+  EXPECT_EQ(readAll(file.string() + ".2"), "session 2\nsession 2 went wrong\n");
+  EXPECT_FALSE(fs::exists(file.string() + ".3"));
+
+  // A session that logs without end stops at the limit, and says so.
+  ASSERT_TRUE(Log::openFile(file.string(), 3));
+  Log::setStderr(Log::Stderr::Nothing);
+  const std::string line(999, 'x');
+  for (int i = 0; i < 3000; ++i) Log::write(line);
+  Log::setStderr(before_);
+  Log::closeFile();
+  EXPECT_LE(fs::file_size(file), static_cast<std::uintmax_t>(Log::kMaxFileBytes) + 1100);
+  const std::string text = readAll(file);
+  EXPECT_NE(text.find("full"), std::string::npos);
+  fs::create_directories(dir_ / "a-folder");
+  EXPECT_FALSE(Log::openFile((dir_ / "a-folder").string(), 3)) << "a folder is no log file";
+  EXPECT_TRUE(fs::is_directory(dir_ / "a-folder")) << "and stays where it is";
+}
+
+}  // namespace
+}  // namespace engine

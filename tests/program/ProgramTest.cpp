@@ -1,0 +1,209 @@
+// The game as a program a player starts: --version and --help, a log that stays off the
+// terminal unless asked and goes to the data folder's log file, headless runs that leave the
+// player's save alone, no window without a display, nothing done without resources, a save
+// folder where the game was started when the system names none, no catalogue request without
+// an address, and a balance report that leaves nothing in the player's data home. Each run is a
+// real process with an environment of the test's own: HOME and XDG_DATA_HOME in a folder of
+// the test, no display unless a case asks for SDL's dummy one.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every file below `dir`, relative to it.
+std::vector<std::string> filesBelow(const fs::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!fs::exists(dir, ec)) return out;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) out.push_back(fs::relative(entry.path(), dir).string());
+  return out;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("loan-office-program-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    for (const char* dir : {"home", "xdg", "tmp", "run"}) fs::create_directories(root_ / dir);
+    env_ = {{"PATH", "/usr/bin:/bin"},
+            {"HOME", (root_ / "home").string()},
+            {"XDG_DATA_HOME", (root_ / "xdg").string()},
+            {"TMPDIR", (root_ / "tmp").string()},
+            {"TZ", "UTC"},
+            {"ASAN_OPTIONS", "detect_leaks=0"}};
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!HasFailure()) fs::remove_all(root_, ec);
+  }
+
+  // Starts `program` with `args` in `cwd` (the run folder by default) and the test's environment.
+  Outcome start(const std::string& program, const std::vector<std::string>& args, fs::path cwd = {}) {
+    if (cwd.empty()) cwd = root_ / "run";
+    const fs::path out = root_ / "stdout.txt", err = root_ / "stderr.txt";
+    std::vector<std::string> envText;
+    for (const auto& [name, value] : env_) envText.push_back(name + "=" + value);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())}, envp;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (auto& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (o < 0 || e < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(126);
+      ::execve(program.c_str(), argv.data(), envp.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Outcome r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readAll(out);
+    r.err = readAll(err);
+    return r;
+  }
+  Outcome game(const std::vector<std::string>& args, fs::path cwd = {}) { return start(LOAN_OFFICE_GAME, args, cwd); }
+
+  fs::path root_;
+  std::map<std::string, std::string> env_;
+};
+
+TEST_F(ProgramTest, VersionAndHelpAnswerOnStdoutAndEnd) {
+  const Outcome version = game({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "loan-office 1.0.0\n");
+  EXPECT_EQ(version.err, "");
+
+  const Outcome help = game({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.out.rfind("usage: loan-office [options]\n", 0), 0u) << help.out;
+  for (const std::string& part : {std::string("LOAN_OFFICE_DATA_DIR"), std::string("XDG_DATA_HOME"),
+                                  std::string("LOAN_OFFICE_RESOURCES"), std::string("--data-dir"),
+                                  (root_ / "xdg" / "loan-office").string() + "/"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  EXPECT_TRUE(filesBelow(root_ / "xdg").empty()) << "asking for help writes nothing";
+
+  const Outcome bad = game({"--no-such-option"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("unknown option: --no-such-option"), std::string::npos) << bad.err;
+}
+
+TEST_F(ProgramTest, TheLogStaysOffStderrUnlessVerboseAndGoesToTheLogFile) {
+  const fs::path data = root_ / "data";
+  const Outcome quiet = game({"--headless", "--seconds", "2", "--data-dir", data.string()});
+  EXPECT_EQ(quiet.code, 0);
+  EXPECT_EQ(quiet.err, "") << "a player sees nothing but real errors";
+  const std::string logFile = readAll(data / "loan-office.log");
+  // A build without a catalogue address asks nobody, and says so once.
+  EXPECT_EQ(count(logFile, "catalogue: no address set in this build; not asked"), 1u) << logFile;
+  EXPECT_EQ(count(logFile, "catalogue request failed"), 0u) << logFile;
+
+  const Outcome verbose = game({"--headless", "--seconds", "2", "--data-dir", data.string(), "--verbose"});
+  EXPECT_EQ(verbose.code, 0);
+  EXPECT_EQ(count(verbose.err, "catalogue: no address set in this build; not asked"), 1u) << verbose.err;
+  EXPECT_EQ(verbose.err, readAll(data / "loan-office.log")) << "the same lines in both places";
+  EXPECT_EQ(readAll(data / "loan-office.log.1"), logFile) << "the session before is kept";
+}
+
+TEST_F(ProgramTest, AHeadlessRunWithoutADataFolderLeavesThePlayersSaveAlone) {
+  const fs::path home = root_ / "xdg" / "loan-office";
+  fs::create_directories(home);
+  fs::copy_file(fs::path(LOAN_OFFICE_FIXTURES) / "saves" / "office-busy.plist", home / "data.plist");
+  const std::string save = readAll(home / "data.plist");
+  const auto before = fs::last_write_time(home / "data.plist");
+
+  // An hour on the clock ahead of now, as the README's example once did to the real save.
+  const Outcome run = game({"--headless", "--seconds", "3", "--now", "4102444800", "--screenshot", "office.png"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(fs::is_regular_file(root_ / "run" / "office.png"));
+  EXPECT_EQ(filesBelow(home), (std::vector<std::string>{"data.plist"}));
+  EXPECT_EQ(readAll(home / "data.plist"), save);
+  EXPECT_EQ(fs::last_write_time(home / "data.plist"), before);
+  EXPECT_TRUE(filesBelow(root_ / "tmp").empty()) << "the temporary folder is removed afterwards";
+}
+
+TEST_F(ProgramTest, WithoutADisplayOrResourcesTheGameSaysSoAndTouchesNothing) {
+  const fs::path empty = root_ / "empty";
+  fs::create_directories(empty);
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> env;
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {"no display", {}, {}, "no display to open a window on"},
+      {"an empty resources folder", {{"LOAN_OFFICE_RESOURCES", empty.string()}}, {"--headless", "--seconds", "1"},
+       "no resources found (searched " + empty.string() + "/)"},
+      {"no resources folder", {{"LOAN_OFFICE_RESOURCES", (root_ / "nowhere").string()}}, {"--headless", "--seconds", "1"},
+       "no resources found (searched " + (root_ / "nowhere").string() + "/)"},
+  };
+  for (const auto& c : cases) {
+    const auto saved = env_;
+    for (const auto& [name, value] : c.env) env_[name] = value;
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--data-dir", (root_ / "data").string()});
+    const Outcome run = game(args);
+    env_ = saved;
+    EXPECT_NE(run.code, 0) << c.what;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_FALSE(fs::exists(root_ / "data" / "data.plist")) << c.what << ": nothing saved";
+    EXPECT_TRUE(filesBelow(root_ / "xdg").empty()) << c.what;
+  }
+}
+
+TEST_F(ProgramTest, WithNoHomeTheSaveGoesWhereTheGameWasStartedAndTheLogSaysSo) {
+  env_.erase("HOME");
+  env_.erase("XDG_DATA_HOME");
+  // A window on SDL's dummy driver for a second; closing it saves.
+  env_["SDL_VIDEODRIVER"] = "dummy";
+  env_["SDL_AUDIODRIVER"] = "dummy";
+  const fs::path started = root_ / "started-here";
+  fs::create_directories(started);
+  const Outcome run = game({"--seconds", "1"}, started);
+  EXPECT_EQ(run.code, 0) << run.err;
+  const fs::path data = started / "loan-office-data";
+  EXPECT_TRUE(fs::is_regular_file(data / "data.plist"));
+  EXPECT_NE(readAll(data / "loan-office.log").find("saving in " + data.string()), std::string::npos);
+}
+
+TEST_F(ProgramTest, TheBalanceReportLeavesNothingInTheDataHome) {
+  const Outcome run = start(LOAN_OFFICE_ECONOMY, {"--days", "2", "--out", (root_ / "report").string()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_TRUE(fs::is_regular_file(root_ / "report" / "economy.md"));
+  EXPECT_TRUE(filesBelow(root_ / "xdg").empty());
+  EXPECT_TRUE(filesBelow(root_ / "home").empty());
+}
+
+}  // namespace
