@@ -122,8 +122,10 @@ async function phase(page, phases, timeout = LAUNCH_TIMEOUT) {
 
 // The result of the scripted session the page was opened with.
 async function scriptEnd(page) {
-  const handle = await until(page, 'the end of the script', () => window.loanOfficePage && window.loanOfficePage.scriptResult,
-                             null, SCRIPT_TIMEOUT);
+  const handle = await until(page, 'the end of the script', () => {
+    const s = window.loanOfficePage;
+    return s && (s.scriptResult || (s.phase === 'failed' && { ok: false, line: 0, error: 'the game did not start' }));
+  }, null, SCRIPT_TIMEOUT);
   const result = await handle.jsonValue();
   if (!result.ok) throw new Error(`the script failed at line ${result.line}: ${result.error}`);
 }
@@ -654,7 +656,11 @@ async function main() {
   const chosen = opt.only ? opt.only.split(',') : Object.keys(cases);
   if (chosen.includes('screens') && !(opt.desktop && existsSync(opt.desktop))) throw new Error('--desktop names no program');
 
-  const server = createServer(opt.web);
+  // The build as it is now: a `make web` during the run must not hand one page two builds' files.
+  const snapshot = mkdtempSync(join(tmpdir(), 'lo-web-'));
+  cpSync(opt.web, snapshot, { recursive: true });
+  opt.web = snapshot;
+  const server = createServer(snapshot);
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), 'lo-chromium-'));
@@ -693,6 +699,7 @@ async function main() {
     await browser.close();
     server.close();
     rmSync(profile, { recursive: true, force: true });
+    rmSync(snapshot, { recursive: true, force: true });
   }
   console.log(`pictures in ${opt.out}`);
   return failed ? 1 : 0;
