@@ -47,12 +47,17 @@
   };
   window.loanOfficePage = state;
 
-  function showPanel(text, buttonText, onButton) {
-    panel.querySelector('p').textContent = '';
+  // Puts text into an element, a line break for each "\n".
+  function setLines(element, text) {
+    element.textContent = '';
     text.split('\n').forEach(function (line, i) {
-      if (i) panel.querySelector('p').appendChild(document.createElement('br'));
-      panel.querySelector('p').appendChild(document.createTextNode(line));
+      if (i) element.appendChild(document.createElement('br'));
+      element.appendChild(document.createTextNode(line));
     });
+  }
+
+  function showPanel(text, buttonText, onButton) {
+    setLines(panel.querySelector('p'), text);
     var button = panel.querySelector('button');
     button.hidden = !buttonText;
     button.textContent = buttonText || '';
@@ -66,12 +71,7 @@
     state.storage = kind;
     var line = TEXT[kind] || text || TEXT.sync;
     console.warn('storage: ' + kind + (text ? ' (' + text + ')' : ''));
-    var span = notice.querySelector('span');
-    span.textContent = '';
-    line.split('\n').forEach(function (part, i) {
-      if (i) span.appendChild(document.createElement('br'));
-      span.appendChild(document.createTextNode(part));
-    });
+    setLines(notice.querySelector('span'), line);
     notice.hidden = false;
   }
   notice.querySelector('button').onclick = function () { notice.hidden = true; };
