@@ -7,7 +7,6 @@
 #include "config/BuildSettings.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/FolderLock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -42,20 +41,6 @@ void AppDelegate::loadAtlases() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-  // One game at a time on a data folder: a second copy ends before it reads or writes anything.
-  std::string lockError;
-  bool inUse = false;
-  folderLock =
-      engine::FolderLock::acquire(engine::FileUtils::getInstance().getWritablePath(), LOCK_FILE, &lockError, &inUse);
-  if (inUse) {
-    engine::log("another copy of the game is running on this data folder: %s; this copy ends and leaves it alone",
-                lockError.c_str());
-    return false;
-  }
-  // A folder that cannot be locked at all (read-only, no locks on its file system) still plays;
-  // what cannot be saved there is the save's to report.
-  if (!folderLock) engine::log("the data folder is not guarded against a second copy of the game: %s", lockError.c_str());
-
   auto* director = engine::Director::getInstance();
   if (!director->hasView()) director->createView("My Game");
   director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NO_BORDER);

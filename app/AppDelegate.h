@@ -10,12 +10,6 @@
 
 #include "engine/platform/Application.h"
 
-#include <memory>
-
-namespace engine {
-class FolderLock;
-}  // namespace engine
-
 class AppDelegate : public engine::Application {
  public:
   // The 20 sprite atlases, in the order they are loaded.
@@ -35,13 +29,6 @@ class AppDelegate : public engine::Application {
   // Steps of the launch that the tests also use: the texture key and the atlases.
   static void loadAtlases();
 
-  // The file in the data folder that a running game holds locked, so that a second copy on the
-  // same folder cannot overwrite the first one's progress.
-  static constexpr const char* LOCK_FILE = "loan-office.lock";
-
   AppDelegate();
   ~AppDelegate() override;
-
- private:
-  std::unique_ptr<engine::FolderLock> folderLock;
 };

@@ -3,6 +3,7 @@
 #include "engine/platform/Platform.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/FolderLock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #ifdef __EMSCRIPTEN__
@@ -183,8 +184,25 @@ int runApplication(Application& app, int argc, char** argv) {
     }
   }
 #ifndef __EMSCRIPTEN__
+  // One process at a time on a writable folder, so that a second copy cannot overwrite the first
+  // one's progress: it ends before it reads or writes anything there, the log file included.
+  std::string lockError;
+  bool inUse = false;
+  const auto folderLock = FolderLock::acquire(files.getWritablePath(), files.folderName() + ".lock", &lockError, &inUse);
+  if (inUse) {
+    logError("%s: another copy is running on this data folder: %s; this copy ends and leaves it alone", program.c_str(),
+             lockError.c_str());
+    return 1;
+  }
+  // A folder that cannot be locked at all (read-only, no locks on its file system) still runs;
+  // what cannot be saved there is the save's to report.
+  if (!folderLock) log("the data folder is not guarded against a second copy: %s", lockError.c_str());
+
   const std::string logFile = files.getWritablePath() + files.folderName() + ".log";
   if (!Log::openFile(logFile, kLogSessions)) log("cannot write the log file %s", logFile.c_str());
+#else
+  // In a browser page the page itself keeps a second tab from starting (the writable folder is
+  // mounted from IndexedDB only later), and the console is the log.
 #endif
   log("%s %s: writable folder %s, resources %s", files.folderName().c_str(), identity.version.c_str(),
       files.getWritablePath().c_str(), files.resourcesFolder().c_str());

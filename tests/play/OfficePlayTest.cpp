@@ -1,6 +1,5 @@
 // Scripted sessions of the office, played by touches through the real game, and the save they
 // leave, checked to the yen.
-#include "app/AppDelegate.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/FolderLock.h"
 #include "tests/play/PlaySession.h"
@@ -52,20 +51,20 @@ TEST(OfficePlay, TheScreenshotScriptsRunToTheirEnd) {
 TEST(OfficePlay, ASecondCopyOnTheSameDataFolderLeavesItAlone) {
   PlaySession session("office-first-loans.play", "office-quiet.plist");
   std::string error;
-  auto first = engine::FolderLock::acquire(session.folder(), AppDelegate::LOCK_FILE, &error);
+  auto first = engine::FolderLock::acquire(session.folder(), "loan-office.lock", &error);
   ASSERT_NE(first, nullptr) << error;
   const auto before = engine::FileUtils::getInstance().getContents(session.folder() + "/data.plist");
 
   EXPECT_NE(session.run(), 0);
 
-  EXPECT_NE(session.log().find("another copy of the game is running on this data folder"), std::string::npos)
+  EXPECT_NE(session.log().find("another copy is running on this data folder"), std::string::npos)
       << session.log();
   EXPECT_EQ(engine::FileUtils::getInstance().getContents(session.folder() + "/data.plist"), before);
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(session.folder()))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"data.plist", AppDelegate::LOCK_FILE, "run.log"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"data.plist", "loan-office.lock", "run.log"}));
 }
 
 }  // namespace
