@@ -22,16 +22,19 @@ for (let i = 0; i + 1 < argv.length; i += 2) opt[argv[i].replace(/^--/, '')] = a
 
 // --- Bytes ---------------------------------------------------------------------------------
 let total = 0;
-console.log('file                      bytes    gzipped');
-for (const name of readdirSync(opt.web).sort()) {
+console.log('file                                bytes    gzipped');
+const filesUnder = (dir, prefix = '') => readdirSync(dir).sort().flatMap((name) => {
+  const path = join(dir, name);
+  return statSync(path).isDirectory() ? filesUnder(path, `${prefix}${name}/`) : [`${prefix}${name}`];
+});
+for (const name of filesUnder(opt.web)) {
   const path = join(opt.web, name);
-  if (!statSync(path).isFile()) continue;
   const raw = readFileSync(path);
   const packed = gzipSync(raw, { level: 9 }).length;
   total += packed;
-  console.log(`${name.padEnd(22)} ${String(raw.length).padStart(9)} ${String(packed).padStart(10)}`);
+  console.log(`${name.padEnd(30)} ${String(raw.length).padStart(9)} ${String(packed).padStart(10)}`);
 }
-console.log(`${'all'.padEnd(22)} ${''.padStart(9)} ${String(total).padStart(10)}  (${(total / 1048576).toFixed(2)} MB)`);
+console.log(`${'all'.padEnd(30)} ${''.padStart(9)} ${String(total).padStart(10)}  (${(total / 1048576).toFixed(2)} MB)`);
 
 // --- Times, frames, memory ------------------------------------------------------------------
 const server = createServer(opt.web);
