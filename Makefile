@@ -1,7 +1,7 @@
 # The two commands of the project. Both install what is missing first.
 #   make play  - release build, then run the game
 #   make gallery - release build, then the engine gallery
-#   make test  - sanitizer build, then every test suite
+#   make test  - the web build, the sanitizer build, then every test suite (the browser's too)
 #   make economy - release build, then the balance report of the default player in build/economy
 #   make fuzz  - libFuzzer build with clang, then each fuzz target for SECONDS seconds
 #   make web   - the release build's baked resources, then the browser build in build/web
@@ -36,8 +36,10 @@ play: build-release
 gallery: build-release
 	./build/release/bin/engine-gallery $(ARGS)
 
-build-test: setup-test
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOAN_OFFICE_SANITIZE=ON -DLOAN_OFFICE_BENCH=OFF
+# The suites include the browser test, so the web build comes first.
+build-test: setup-test web
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOAN_OFFICE_SANITIZE=ON -DLOAN_OFFICE_BENCH=OFF \
+	  -DLOAN_OFFICE_WEB_TESTS=ON
 	cmake --build build/test -j $(JOBS)
 
 test: build-test
