@@ -75,6 +75,10 @@ int HeadlessPlatform::run() {
   clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
   Clock::setCurrent(clock_);
   if (options_.seconds) frameLimit_ = framesFor(*options_.seconds);
+  if (!options_.frameStats.empty() && !frameStats_.open(options_.frameStats)) {
+    finish(false);
+    return 1;
+  }
 
   if (!app_.applicationDidFinishLaunching()) {
     log("headless: the application did not launch");
@@ -113,10 +117,13 @@ bool HeadlessPlatform::frame(bool draw) {
   clock_->advance(kFrame);
   ++frameCount_;
   if (!director_->isAnimationStopped()) {
+    // Counting what drawing costs needs every frame drawn.
+    draw = draw || frameStats_.isOpen();
     director_->setRenderer(draw ? renderer_.get() : nullptr);
     director_->step(static_cast<float>(kFrame));
     director_->setRenderer(nullptr);
     lastFrameDrawn_ = draw;
+    if (draw && director_->getRunningScene()) frameStats_.record(renderer_->lastFrameStats(), frameCount_ * kFrame);
   }
   return !director_->isEnding() && !(frameLimit_ && frameCount_ >= *frameLimit_);
 }
@@ -276,7 +283,9 @@ bool HeadlessPlatform::writeScreenshot(const std::string& path) {
     // director would have.
     renderer_->setViewport(kWidth, kHeight, director_->getDesignScale(), director_->getVisibleOrigin());
     renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    renderer_->pushCullRect(director_->getVisibleRect());
     if (Scene* scene = director_->getRunningScene()) scene->visit(*renderer_, AffineTransform::identity());
+    renderer_->popCullRect();
     renderer_->endFrame();
     lastFrameDrawn_ = true;
   }
@@ -300,6 +309,7 @@ void HeadlessPlatform::finish(bool normalEnd) {
     // unless it asked to end itself or is already there.
     if (!director_->isEnding() && !background_) app_.applicationDidEnterBackground();
   }
+  frameStats_.close();
   resetEngineAfterRun(director_);
   renderer_.reset();
 }

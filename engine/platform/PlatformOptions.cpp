@@ -47,7 +47,8 @@ const char* PlatformOptions::usage() {
          "  --now EPOCH        start of the manual clock (default: the real time)\n"
          "  --play FILE        a script of input commands (headless)\n"
          "  --seed N           seed every random draw: the same script gives the same run\n"
-         "  --sound-log FILE   write every sound call, one line each (headless; else the log)\n";
+         "  --sound-log FILE   write every sound call, one line each (headless; else the log)\n"
+         "  --frame-stats FILE write draw calls and texture switches, one line a second (draws every frame)\n";
 }
 
 PlatformOptions::Result PlatformOptions::parse(int argc, char** argv) {
@@ -69,7 +70,8 @@ PlatformOptions::Result PlatformOptions::parse(const std::vector<std::string>& a
     }
 
     const bool takesValue = name == "--seconds" || name == "--screenshot" || name == "--data-dir" ||
-                            name == "--now" || name == "--play" || name == "--seed" || name == "--sound-log";
+                            name == "--now" || name == "--play" || name == "--seed" || name == "--sound-log" ||
+                            name == "--frame-stats";
     if (!takesValue) {
       if (inlineValue) return fail("option " + name + " takes no value");
       if (name == "--headless") {
@@ -105,6 +107,7 @@ PlatformOptions::Result PlatformOptions::parse(const std::vector<std::string>& a
       if (name == "--screenshot") o.screenshot = value;
       else if (name == "--data-dir") o.dataDir = value;
       else if (name == "--sound-log") o.soundLog = value;
+      else if (name == "--frame-stats") o.frameStats = value;
       else o.playFile = value;
     }
   }

@@ -44,9 +44,9 @@ class SdlRendererTest : public ::testing::Test {
 TEST_F(SdlRendererTest, ColouredQuadLandsWhereDesignPointsSay) {
   renderer_->beginFrame(kBlack);
   drawQuad(*renderer_, nullptr, 10, 4, 30, 12, kRed);  // y up: rows 20..27 from the top
-  EXPECT_EQ(renderer_->drawCallCount(), 1);
-  EXPECT_EQ(renderer_->triangleCount(), 2);
   renderer_->endFrame();
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+  EXPECT_EQ(renderer_->lastFrameStats().triangles, 2);
   const Image img = frame();
   ASSERT_EQ(img.width, 64);
   ASSERT_EQ(img.height, 32);
@@ -118,8 +118,8 @@ TEST_F(SdlRendererTest, MirroredQuadsAndFreeTrianglesAreDrawnToo) {
   renderer_->drawTriangles(nullptr, tri, 3, one, 3);
   const int bad[3] = {0, 1, 7};  // an index past the vertices: refused, not read
   renderer_->drawTriangles(nullptr, tri, 3, bad, 3);
-  EXPECT_EQ(renderer_->drawCallCount(), 2);
   renderer_->endFrame();
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 2);
   const Image img = frame();
   EXPECT_EQ(at(img, 4, 8), (Color4B{0, 0, 255, 255}));
   EXPECT_EQ(at(img, 28, 8), kRed);
