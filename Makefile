@@ -14,7 +14,7 @@ setup:
 	@./scripts/setup
 
 build-release: setup
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOAN_OFFICE_TESTS=OFF
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOAN_OFFICE_TESTS=OFF -DLOAN_OFFICE_LTO_JOBS=$(JOBS)
 	cmake --build build/release -j $(JOBS)
 
 play: build-release
