@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <condition_variable>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <thread>
 
@@ -95,6 +98,13 @@ void SpriteFrameCache::addSpriteFramesWithFilesInBackground(const std::vector<st
 void SpriteFrameCache::startWorkers() {
   if (!loading_ || !loading_->workers.empty()) return;
   const std::shared_ptr<Loading> loading = loading_;
+#ifdef __GLIBC__
+  // The pictures are made on the workers and freed on the main thread once they are textures.
+  // Left to itself glibc would carve them from the workers' own arenas (it raises its threshold
+  // for mapping large blocks as they are freed) and keep that memory: 28 MB of the office's
+  // 108 MB. Large blocks always get mappings of their own, which go back when freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t count = std::min({loading->jobs.size(), cores, std::size_t{8}});
   for (std::size_t w = 0; w < count; ++w) {
