@@ -69,7 +69,10 @@ void BM_TappedDay(benchmark::State& state) {
     }
     auto clock = std::make_shared<engine::ManualClock>(kNow);
     engine::Clock::setCurrent(clock);
-    engine::AudioEngine::setInstance(std::make_shared<engine::SilentAudioEngine>());
+    // The headless run's audio: silent, its calls not kept.
+    auto audio = std::make_shared<engine::SilentAudioEngine>();
+    audio->setKeepingCalls(false);
+    engine::AudioEngine::setInstance(audio);
     // Textures are real, frames are stepped without pictures, as in a headless run.
     auto textures = engine::SdlRenderer::createOffscreen(640, 1136);
     engine::TextureCache::getInstance().setRenderer(textures.get());

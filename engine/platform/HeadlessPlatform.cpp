@@ -146,6 +146,9 @@ bool HeadlessPlatform::pictureWantedAfter(std::size_t index) const {
 
 bool HeadlessPlatform::startAudio() {
   auto audio = std::make_shared<SilentAudioEngine>();
+  // The run reads the calls as they come, through the listener; kept, a day of taps would keep
+  // every one of them.
+  audio->setKeepingCalls(false);
   if (!options_.soundLog.empty()) {
     soundLog_.reset(std::fopen(options_.soundLog.c_str(), "w"));
     if (!soundLog_) {
