@@ -86,13 +86,26 @@ void SpriteFrameCache::addSpriteFramesWithFilesInBackground(const std::vector<st
   auto loading = std::make_shared<Loading>();
   for (const auto& name : plistNames) {
     if (framesByFile_.count(name)) continue;
-    // Paths are resolved here: the search paths belong to the main thread.
-    loading->jobs.push_back(Loading::Job{name, FileUtils::getInstance().fullPathForFilename(name), std::nullopt});
+    // Paths are resolved here: the search paths belong to the main thread. A list found in none
+    // of them is refused here too, as reading it would be.
+    const std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    std::optional<Prepared> missing;
+    if (path.empty() || path.front() != '/') {
+      missing.emplace();
+      missing->error = "cannot read sprite frame list " + name + ": cannot read " + path;
+    }
+    loading->jobs.push_back(Loading::Job{name, path, std::move(missing)});
   }
   if (loading->jobs.empty()) return;
   loading_ = std::move(loading);
   // Posted while the queue drains, the inner task runs a step later: after the next frame.
-  MainThread::post([] { MainThread::post([] { SpriteFrameCache::getInstance().startWorkers(); }); });
+  MainThread::post([] {
+    MainThread::post([] {
+      SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+      cache.startWorkers();
+      cache.addReadyFrames();  // lists refused at once
+    });
+  });
 }
 
 void SpriteFrameCache::startWorkers() {
@@ -112,6 +125,7 @@ void SpriteFrameCache::startWorkers() {
       std::unique_lock<std::mutex> lock(loading->mutex);
       while (!loading->cancelled && loading->next < loading->jobs.size()) {
         Loading::Job& job = loading->jobs[loading->next++];
+        if (job.prepared) continue;
         lock.unlock();
         Prepared prepared = prepare(job.plistName, job.listPath);
         decodeTexture(prepared);
