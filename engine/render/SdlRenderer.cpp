@@ -12,7 +12,6 @@
 
 namespace engine {
 
-// Triangles held back to be sent in one call with the following ones of the same texture.
 namespace {
 
 // A rectangle copied rather than drawn as triangles: where it falls among the batch's indices,
@@ -24,12 +23,22 @@ struct RectangleCopy {
 
 }  // namespace
 
+// Triangles held back to be sent in one call with the following ones of the same texture.
 struct SdlRenderer::Batch {
   const SdlTexture* texture = nullptr;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   std::vector<RectangleCopy> copies;
   int triangles = 0;
+  bool empty() const { return indices.empty() && copies.empty(); }
+  // Drops what is held, keeping the room for the next frame.
+  void clear() {
+    texture = nullptr;
+    vertices.clear();
+    indices.clear();
+    copies.clear();
+    triangles = 0;
+  }
 };
 
 struct SdlTextureRegistry {
@@ -82,10 +91,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pi
 }
 
 SdlRenderer::~SdlRenderer() {
-  batch_->vertices.clear();
-  batch_->indices.clear();
-  batch_->copies.clear();
-  batch_->texture = nullptr;
+  batch_->clear();
   registry_->owner = nullptr;
   // Textures still held elsewhere outlive us; free their SDL side now, while the renderer exists.
   for (SdlTexture* t : registry_->live) {
@@ -148,11 +154,7 @@ void SdlRenderer::setViewport(int pixelWidth, int pixelHeight, float scale, Vec2
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
-  batch_->vertices.clear();
-  batch_->indices.clear();
-  batch_->copies.clear();
-  batch_->triangles = 0;
-  batch_->texture = nullptr;
+  batch_->clear();
   startFrameStats();
   if (layers_.size() != 1 || !layers_.back().clips.empty()) {
     log("renderer: a frame began with clips or targets still pushed");
@@ -254,7 +256,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
 
 void SdlRenderer::flush() {
   Batch& b = *batch_;
-  if (!b.indices.empty() || !b.copies.empty()) {
+  if (!b.empty()) {
     SDL_Texture* tex = b.texture ? b.texture->texture_ : nullptr;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     int sent = 0;
@@ -273,16 +275,10 @@ void SdlRenderer::flush() {
     sendTriangles(static_cast<int>(b.indices.size()));
     countDrawCall(b.texture, b.triangles);
   }
-  b.vertices.clear();
-  b.indices.clear();
-  b.copies.clear();
-  b.triangles = 0;
-  b.texture = nullptr;
+  b.clear();
 }
 
-bool SdlRenderer::holds(const SdlTexture* texture) const {
-  return batch_->texture == texture && (!batch_->indices.empty() || !batch_->copies.empty());
-}
+bool SdlRenderer::holds(const SdlTexture* texture) const { return batch_->texture == texture && !batch_->empty(); }
 
 void SdlRenderer::copyRectangle(SDL_Texture* tex, const SDL_Vertex* corner) {
   const SDL_Vertex& tl = corner[0];
