@@ -24,7 +24,8 @@ setup-test:
 	@./scripts/setup --test
 
 # The benchmarks need the test group's Google Benchmark: only `make bench` builds them.
-RELEASE_CONFIGURE = cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOAN_OFFICE_TESTS=OFF
+RELEASE_CONFIGURE = cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOAN_OFFICE_TESTS=OFF \
+  -DLOAN_OFFICE_LTO_JOBS=$(JOBS)
 
 build-release: setup
 	$(RELEASE_CONFIGURE) -DLOAN_OFFICE_BENCH=OFF

@@ -8,13 +8,16 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/platform/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureContainer.h"
 #include "promo/KestoAdManager.h"
 #include "state/DataManager.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 const char* const AppDelegate::ATLASES[20] = {"parts0", "parts1", "parts2", "parts3", "parts4", "chara0", "chara1",
                                               "chara2", "chara3", "chara4", "chara5", "area0",  "area1",  "area2",
@@ -36,9 +39,33 @@ engine::GLContextAttrs AppDelegate::glContextAttrs() const {
 void AppDelegate::loadAtlases() {
   // The key first: every atlas texture is decrypted with it.
   for (int i = 0; i < 4; ++i) engine::TextureContainer::setKeyPart(i, settings::TEXTURE_KEY[i]);
-  auto& frames = engine::SpriteFrameCache::getInstance();
-  for (const char* atlas : ATLASES) frames.addSpriteFramesWithFile(std::string(atlas) + ".plist");
+  // Decoded side by side behind the splash, which needs none of them; the frames come into the
+  // cache in this order, and a screen asking for one first waits for it.
+  std::vector<std::string> lists;
+  for (const char* atlas : ATLASES) lists.push_back(std::string(atlas) + ".plist");
+  engine::SpriteFrameCache::getInstance().addSpriteFramesWithFilesInBackground(lists);
 }
+
+namespace {
+
+// Preloads the sounds from `next` on, one a frame, from the frame after the first: the splash is
+// on screen before any sound file is decoded. Work posted while the queue drains runs in the next
+// step, so the first post only waits a step.
+void preloadSoundsFrom(std::size_t next) {
+  engine::MainThread::post([next] {
+    constexpr std::size_t musicCount = std::size(AppDelegate::BGM_FILES);
+    constexpr std::size_t total = musicCount + std::size(AppDelegate::SE_FILES);
+    if (next > 0) {
+      auto& audio = engine::AudioEngine::getInstance();
+      const std::size_t k = next - 1;
+      if (k < musicCount) audio.preloadBackgroundMusic(AppDelegate::BGM_FILES[k]);
+      else audio.preloadEffect(AppDelegate::SE_FILES[k - musicCount]);
+    }
+    if (next < total) preloadSoundsFrom(next + 1);
+  });
+}
+
+}  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
   auto* director = engine::Director::getInstance();
@@ -50,8 +77,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   auto& audio = engine::AudioEngine::getInstance();
   audio.setBackgroundMusicVolume(0.5f);
   audio.setEffectsVolume(0.3f);
-  for (const char* music : BGM_FILES) audio.preloadBackgroundMusic(music);
-  for (const char* effect : SE_FILES) audio.preloadEffect(effect);
+  preloadSoundsFrom(0);
   AudioManager::getInstance()->playBgm("bgm/main.mp3");
 
   DataManager* data = DataManager::getInstance();

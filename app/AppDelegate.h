@@ -1,7 +1,8 @@
 // The application delegate: the one object through which the platform hands control to the
-// game. At launch it sets up the display, hands the engine the texture key, loads the 20 atlases,
-// prepares the audio, loads the saved game and credits the time away, starts the catalogue
-// request, readies the ad modules and shows the splash. Going to the background it stops the
+// game. At launch it sets up the display, hands the engine the texture key, loads the 20 atlases
+// (decoded in the background while the splash shows), prepares the audio (its files preloaded one
+// a frame once the splash is up), loads the saved game and credits the time away, starts the
+// catalogue request, readies the ad modules and shows the splash. Going to the background it stops the
 // frames and saves; coming back it reloads and credits the time spent away.
 //
 //   AppDelegate app;
@@ -26,7 +27,8 @@ class AppDelegate : public engine::Application {
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
 
-  // Steps of the launch that the tests also use: the texture key and the atlases.
+  // Steps of the launch that the tests also use: the texture key and the atlases (coming into the
+  // sprite-frame cache in the background; a lookup waits for them).
   static void loadAtlases();
 
   AppDelegate();

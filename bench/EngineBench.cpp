@@ -93,7 +93,7 @@ void BM_EngineUpdateAndDraw(benchmark::State& state) {
   EngineScene scene(static_cast<int>(state.range(0)), true);
   for (auto _ : state) scene.director->step(kDt);
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["draw_calls"] = scene.renderer->drawCallCount();
+  state.counters["draw_calls"] = scene.renderer->lastFrameStats().drawCalls;
 }
 
 // The same picture with plain SDL: the same motion worked out by hand, each sprite one

@@ -22,6 +22,7 @@
 #include <functional>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -60,12 +61,28 @@ FixedText fixed6(double v) {
   return out;
 }
 
-// Reads one of the game's data files; a missing or damaged file is logged and gives nothing.
-std::optional<engine::Value> readDataFile(const char* name) {
-  std::string error;
-  auto value = engine::Plist::readFile(name, &error);
-  if (!value) engine::log("data file %s cannot be read (%s)", name, error.c_str());
-  return value;
+// One of the game's data files, read and parsed the first time it is asked for and kept for the
+// rest of the run (read again only if the resource folders change). A missing or damaged file
+// gives null and is logged at every look-up, as the reason the answer is a default.
+const engine::Value* readDataFile(const char* name) {
+  struct Parsed {
+    std::vector<std::string> searchPaths;  // where it was looked for
+    std::optional<engine::Value> value;
+    std::string error;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Parsed> files;
+  const auto& searchPaths = engine::FileUtils::getInstance().getSearchPaths();
+  std::lock_guard<std::mutex> lock(mutex);
+  Parsed& parsed = files[name];
+  if (parsed.searchPaths != searchPaths || (!parsed.value && parsed.error.empty())) {
+    parsed.searchPaths = searchPaths;
+    parsed.error.clear();
+    parsed.value = engine::Plist::readFile(name, &parsed.error);
+    if (!parsed.value && parsed.error.empty()) parsed.error = "unreadable";
+  }
+  if (!parsed.value) engine::log("data file %s cannot be read (%s)", name, parsed.error.c_str());
+  return parsed.value ? &*parsed.value : nullptr;
 }
 
 }  // namespace
@@ -730,7 +747,7 @@ void DataManager::impedimentPenalty(Money x) { useMoney(x); }
 
 int DataManager::getTapPoint() const {
   std::int64_t point = 1;
-  const auto file = readDataFile("TapPoint.plist");
+  const engine::Value* file = readDataFile("TapPoint.plist");
   const engine::Value* points = file ? file->find("point") : nullptr;
   const engine::Value* entry =
       points && tapLv >= 1 ? points->at(static_cast<std::size_t>(tapLv - 1)) : nullptr;
@@ -1095,7 +1112,7 @@ std::string DataManager::getOfficeDescript(int i) const {
 }
 
 std::string DataManager::getOfficeName(int i) const {
-  const auto file = readDataFile("TapPoint.plist");
+  const engine::Value* file = readDataFile("TapPoint.plist");
   const engine::Value* names = file ? file->find("name") : nullptr;
   const engine::Value* entry = names && i >= 0 ? names->at(static_cast<std::size_t>(i)) : nullptr;
   if (!entry) {
@@ -1120,7 +1137,7 @@ std::vector<std::vector<std::string>> DataManager::getTapComment() const {
 }
 
 std::string DataManager::getCharaText(int area, const char* key, int k) const {
-  const auto file = readDataFile("CharacterData.plist");
+  const engine::Value* file = readDataFile("CharacterData.plist");
   if (!file) return {};
   const std::string areaKey = "Area" + std::to_string(area + 1);
   const engine::Value* areas = file->find("AreaData");

@@ -25,39 +25,39 @@ void AudioEngine::setInstance(std::shared_ptr<AudioEngine> engine) {
 }
 
 void SilentAudioEngine::preloadBackgroundMusic(const std::string& path) {
-  calls_.push_back({"preloadBackgroundMusic", path, 0});
+  record({"preloadBackgroundMusic", path, 0});
 }
 
 void SilentAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
-  calls_.push_back({"playBackgroundMusic", path, loop ? 1.0f : 0.0f});
+  record({"playBackgroundMusic", path, loop ? 1.0f : 0.0f});
   tell("music " + path + (loop ? " loop" : ""));
   music_ = path;
   playing_ = true;
 }
 
 void SilentAudioEngine::stopBackgroundMusic() {
-  calls_.push_back({"stopBackgroundMusic", {}, 0});
+  record({"stopBackgroundMusic", {}, 0});
   tell("stop music");
   music_.clear();
   playing_ = false;
 }
 
 void SilentAudioEngine::setBackgroundMusicVolume(float volume) {
-  calls_.push_back({"setBackgroundMusicVolume", {}, volume});
+  record({"setBackgroundMusicVolume", {}, volume});
   tell("music volume " + volumeText(volume));
   musicVolume_ = volume;
 }
 
-void SilentAudioEngine::preloadEffect(const std::string& path) { calls_.push_back({"preloadEffect", path, 0}); }
+void SilentAudioEngine::preloadEffect(const std::string& path) { record({"preloadEffect", path, 0}); }
 
 unsigned SilentAudioEngine::playEffect(const std::string& path, bool loop, float, float, float) {
-  calls_.push_back({"playEffect", path, loop ? 1.0f : 0.0f});
+  record({"playEffect", path, loop ? 1.0f : 0.0f});
   tell("effect " + path + (loop ? " loop" : ""));
   return nextId_++;
 }
 
 void SilentAudioEngine::setEffectsVolume(float volume) {
-  calls_.push_back({"setEffectsVolume", {}, volume});
+  record({"setEffectsVolume", {}, volume});
   tell("effects volume " + volumeText(volume));
   effectsVolume_ = volume;
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,9 @@ class SilentAudioEngine : public AudioEngine {
   // Receives the line of every later call that plays, stops or sets a volume.
   void setListener(Listener listener) { listener_ = std::move(listener); }
 
+  // Whether calls are kept for calls() (true unless changed). A long run that only listens turns
+  // it off: kept, the list grows by every sound the game plays.
+  void setKeepingCalls(bool keep) { keepCalls_ = keep; }
   const std::vector<Call>& calls() const { return calls_; }
   void clear() { calls_.clear(); }
   // The music now playing, empty when stopped.
@@ -48,8 +52,12 @@ class SilentAudioEngine : public AudioEngine {
   void tell(const std::string& line) const {
     if (listener_) listener_(line);
   }
+  void record(Call call) {
+    if (keepCalls_) calls_.push_back(std::move(call));
+  }
 
   std::vector<Call> calls_;
+  bool keepCalls_ = true;
   Listener listener_;
   std::string music_;
   bool playing_ = false;

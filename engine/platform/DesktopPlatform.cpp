@@ -67,6 +67,10 @@ int DesktopPlatform::run() {
     clock_ = std::make_shared<ManualClock>(*options_.now);
     Clock::setCurrent(clock_);
   }
+  if (!options_.frameStats.empty() && !frameStats_.open(options_.frameStats)) {
+    finish(false);
+    return 1;
+  }
 
   if (!app_.applicationDidFinishLaunching()) {
     logError("desktop: the application did not launch");
@@ -106,6 +110,12 @@ int DesktopPlatform::run() {
     lastStep = now;
     director_->step(static_cast<float>(dt));
     simulated += dt;
+    if (director_->getRunningScene()) {
+      // The moment the start is measured to (bench_StartBench).
+      if (!shownFirstFrame_) log("desktop: first frame on screen");
+      shownFirstFrame_ = true;
+      frameStats_.record(renderer_->lastFrameStats(), simulated);
+    }
     if (options_.seconds && simulated >= *options_.seconds) break;
   }
   finish(true);
@@ -200,6 +210,7 @@ void DesktopPlatform::finish(bool normalEnd) {
     // background, unless it ended itself or is already there.
     if (!director_->isEnding() && !background_) app_.applicationDidEnterBackground();
   }
+  frameStats_.close();
   resetEngineAfterRun(director_);
   renderer_.reset();
   window_.close();

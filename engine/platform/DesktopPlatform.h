@@ -6,6 +6,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/DesktopWindow.h"
+#include "engine/platform/FrameStatsLog.h"
 #include "engine/platform/PlatformOptions.h"
 
 #include <memory>
@@ -41,7 +42,9 @@ class DesktopPlatform {
   bool background_ = false;
   bool closed_ = false;
   bool restarted_ = false;  // the frame loop came back: the next step must not count the pause
+  bool shownFirstFrame_ = false;
   int exitCode_ = 0;
+  FrameStatsLog frameStats_;
 };
 
 }  // namespace engine

@@ -149,7 +149,9 @@ void Director::step(float dt) {
                            scale_, visibleOrigin_ - letterbox_ * (1 / scale_));
     renderer_->beginFrame(clearColor_);
     if (boxed) renderer_->pushClip(getVisibleRect());
+    renderer_->pushCullRect(getVisibleRect());
     running_->visit(*renderer_, AffineTransform::identity());
+    renderer_->popCullRect();
     if (boxed) renderer_->popClip();
     renderer_->endFrame();
   }

@@ -46,6 +46,10 @@ int HeadlessPlatform::run() {
   clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
   Clock::setCurrent(clock_);
   if (options_.seconds) frameLimit_ = ScriptRunner::framesFor(*options_.seconds);
+  if (!options_.frameStats.empty() && !frameStats_.open(options_.frameStats)) {
+    finish(false);
+    return 1;
+  }
 
   if (!app_.applicationDidFinishLaunching()) {
     logError("headless: the application did not launch");
@@ -86,16 +90,22 @@ bool HeadlessPlatform::frame(bool draw) {
   clock_->advance(kFrame);
   ++frameCount_;
   if (!director_->isAnimationStopped()) {
+    // Counting what drawing costs needs every frame drawn.
+    draw = draw || frameStats_.isOpen();
     director_->setRenderer(draw ? renderer_.get() : nullptr);
     director_->step(static_cast<float>(kFrame));
     director_->setRenderer(nullptr);
     lastFrameDrawn_ = draw;
+    if (draw && director_->getRunningScene()) frameStats_.record(renderer_->lastFrameStats(), frameCount_ * kFrame);
   }
   return !director_->isEnding() && !(frameLimit_ && frameCount_ >= *frameLimit_);
 }
 
 bool HeadlessPlatform::startAudio() {
   auto audio = std::make_shared<SilentAudioEngine>();
+  // The run reads the calls as they come, through the listener; kept, a day of taps would keep
+  // every one of them.
+  audio->setKeepingCalls(false);
   if (!options_.soundLog.empty()) {
     soundLog_.reset(std::fopen(options_.soundLog.c_str(), "w"));
     if (!soundLog_) {
@@ -137,7 +147,9 @@ bool HeadlessPlatform::writeScreenshot(const std::string& path) {
     // director would have.
     renderer_->setViewport(kWidth, kHeight, director_->getDesignScale(), director_->getVisibleOrigin());
     renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    renderer_->pushCullRect(director_->getVisibleRect());
     if (Scene* scene = director_->getRunningScene()) scene->visit(*renderer_, AffineTransform::identity());
+    renderer_->popCullRect();
     renderer_->endFrame();
     lastFrameDrawn_ = true;
   }
@@ -161,6 +173,7 @@ void HeadlessPlatform::finish(bool normalEnd) {
     // unless it asked to end itself or is already there.
     if (!director_->isEnding() && !background_) app_.applicationDidEnterBackground();
   }
+  frameStats_.close();
   resetEngineAfterRun(director_);
   renderer_.reset();
 }

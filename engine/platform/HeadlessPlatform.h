@@ -3,6 +3,8 @@
 // scripted runs drive the real game through it.
 #pragma once
 
+#include "engine/platform/FrameStatsLog.h"
+
 #include "engine/platform/Application.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PlatformOptions.h"
@@ -62,6 +64,7 @@ class HeadlessPlatform : private ScriptRunner::Host {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
   std::unique_ptr<std::FILE, CloseFile> soundLog_;
+  FrameStatsLog frameStats_;
 };
 
 }  // namespace engine

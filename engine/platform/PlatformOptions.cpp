@@ -48,6 +48,7 @@ const char* PlatformOptions::usage() {
          "  --play FILE        a script of input commands (headless)\n"
          "  --seed N           seed every random draw: the same script gives the same run\n"
          "  --sound-log FILE   write every sound call, one line each (headless; else the log)\n"
+         "  --frame-stats FILE write draw calls and texture switches, one line a second (draws every frame)\n"
          "  --verbose          copy every log line to stderr (by default only errors)\n"
          "  --version          print the version and end\n"
          "  --help             print this and end\n";
@@ -72,7 +73,8 @@ PlatformOptions::Result PlatformOptions::parse(const std::vector<std::string>& a
     }
 
     const bool takesValue = name == "--seconds" || name == "--screenshot" || name == "--data-dir" ||
-                            name == "--now" || name == "--play" || name == "--seed" || name == "--sound-log";
+                            name == "--now" || name == "--play" || name == "--seed" || name == "--sound-log" ||
+                            name == "--frame-stats";
     if (!takesValue) {
       if (inlineValue) return fail("option " + name + " takes no value");
       if (name == "--headless") {
@@ -112,6 +114,7 @@ PlatformOptions::Result PlatformOptions::parse(const std::vector<std::string>& a
       if (name == "--screenshot") o.screenshot = value;
       else if (name == "--data-dir") o.dataDir = value;
       else if (name == "--sound-log") o.soundLog = value;
+      else if (name == "--frame-stats") o.frameStats = value;
       else o.playFile = value;
     }
   }

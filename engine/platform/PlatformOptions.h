@@ -1,6 +1,6 @@
 // The command-line options every executable on the engine understands, and their parser.
 //   --headless  --seconds S  --screenshot FILE  --data-dir DIR  --now EPOCH  --play FILE
-//   --seed N  --sound-log FILE  --verbose  --version  --help
+//   --seed N  --sound-log FILE  --frame-stats FILE  --verbose  --version  --help
 // Each option with a value takes it as the next argument or after "=" ("--seconds=3").
 #pragma once
 
@@ -20,6 +20,7 @@ struct PlatformOptions {
   std::string playFile;             // a script of input commands
   std::optional<std::uint64_t> seed;  // the one random generator's seed; the same run each time
   std::string soundLog;             // headless: every sound call, one line each, to this file
+  std::string frameStats;           // drawing counters, one line a second, to this file
   bool verbose = false;             // every log line to stderr too, not only the errors
   bool version = false;             // --version: print the version and do nothing else
   bool help = false;                // --help: print the usage and do nothing else

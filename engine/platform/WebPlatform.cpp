@@ -521,7 +521,7 @@ std::string WebPlatform::frameStats() const {
   char text[240];
   std::snprintf(text, sizeof text,
                 "{\"frames\":%lld,\"stepMs\":%.3f,\"drawCalls\":%d,\"heapBytes\":%zu,\"usedBytes\":%d}",
-                static_cast<long long>(liveFrames_), stepMilliseconds_, renderer_ ? renderer_->drawCallCount() : 0,
+                static_cast<long long>(liveFrames_), stepMilliseconds_, renderer_ ? renderer_->lastFrameStats().drawCalls : 0,
                 static_cast<std::size_t>(EM_ASM_INT(return HEAPU8.length;)), m.uordblks);
   return text;
 }

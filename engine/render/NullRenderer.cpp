@@ -25,38 +25,58 @@ void NullRenderer::setViewport(int pixelWidth, int pixelHeight, float scale, Vec
 
 void NullRenderer::beginFrame(Color4B clear) {
   clear_ = clear;
-  drawCalls_ = 0;
-  triangles_ = 0;
+  heldTriangles_ = 0;
+  heldTexture_ = nullptr;
+  startFrameStats();
 }
 
 void NullRenderer::endFrame() {
+  flush();
   if (clipDepth_ != 0 || targetDepth_ != 0) {
     log("renderer: frame ended with %d clip(s) and %d target(s) still pushed", clipDepth_, targetDepth_);
     clipDepth_ = 0;
     targetDepth_ = 0;
   }
+  finishFrameStats();
   ++frames_;
 }
 
-void NullRenderer::drawTriangles(const Texture*, const Vertex*, int, const int*, int indexCount) {
+void NullRenderer::drawTriangles(const Texture* texture, const Vertex*, int, const int*, int indexCount) {
   if (indexCount < 3) return;
-  ++drawCalls_;
-  triangles_ += indexCount / 3;
+  // Batched as a drawing backend would: one call per run of draws with one texture.
+  if (heldTriangles_ > 0 && texture != heldTexture_) flush();
+  heldTexture_ = texture;
+  heldTriangles_ += indexCount / 3;
 }
 
-void NullRenderer::pushClip(const Rect&) { ++clipDepth_; }
+void NullRenderer::flush() {
+  if (heldTriangles_ > 0) countDrawCall(heldTexture_, heldTriangles_);
+  heldTriangles_ = 0;
+  heldTexture_ = nullptr;
+}
+
+void NullRenderer::pushClip(const Rect&) {
+  flush();
+  ++clipDepth_;
+}
 
 void NullRenderer::popClip() {
+  flush();
   if (clipDepth_ > 0) --clipDepth_;
 }
 
-void NullRenderer::pushTarget(Texture*) { ++targetDepth_; }
+void NullRenderer::pushTarget(Texture*) {
+  flush();
+  ++targetDepth_;
+}
 
 void NullRenderer::popTarget() {
+  flush();
   if (targetDepth_ > 0) --targetDepth_;
 }
 
 bool NullRenderer::readPixels(Image& out) {
+  flush();
   out = Image(width_, height_);
   for (std::size_t i = 0; i + 3 < out.pixels.size(); i += 4) {
     out.pixels[i] = clear_.r;

@@ -1,5 +1,6 @@
 // A renderer that draws nothing: for tests and headless runs that do not need pixels. It counts
-// frames, draw calls and triangles, and its textures know their size.
+// frames, draw calls (joining draws of one texture as a drawing backend does) and triangles, and
+// its textures know their size.
 #pragma once
 
 #include "engine/render/Renderer.h"
@@ -39,9 +40,10 @@ class NullRenderer : public Renderer {
   // A picture of the output size filled with the last frame's clear colour.
   bool readPixels(Image& out) override;
 
-  int drawCallCount() const override { return drawCalls_; }
+  // Counts the draws held back as one call (see Renderer).
+  void flush();
   // Triangles drawn since beginFrame.
-  int triangleCount() const { return triangles_; }
+  int triangleCount() const { return frameStats().triangles; }
   // Frames finished with endFrame.
   int frameCount() const { return frames_; }
   // Clips and targets pushed and not yet popped.
@@ -58,11 +60,11 @@ class NullRenderer : public Renderer {
   float scale_ = 1;
   Vec2 origin_;
   Color4B clear_{0, 0, 0, 255};
-  int drawCalls_ = 0;
-  int triangles_ = 0;
   int frames_ = 0;
   int clipDepth_ = 0;
   int targetDepth_ = 0;
+  const Texture* heldTexture_ = nullptr;
+  int heldTriangles_ = 0;
 };
 
 }  // namespace engine

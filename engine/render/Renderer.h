@@ -1,12 +1,29 @@
 // The drawing interface every node draws through. Backends: SdlRenderer (SDL_Renderer; hardware
 // where there is a GPU, software for offscreen screenshots) and NullRenderer (draws nothing, for
 // tests). Everything is drawn as textured, vertex-coloured triangles in design points.
+//
+// Batching: drawTriangles may keep the triangles it is given (it copies them; the caller's arrays
+// may be reused at once) and send them later in one call together with the triangles of the
+// following drawTriangles calls, as long as those use the same texture. Colour and opacity travel
+// in the vertices, so joining draws changes no state. Everything is drawn with the one blending
+// of the engine (straight alpha, source over). A backend sends what it holds before a draw with
+// another texture, before pushClip, popClip, pushTarget, popTarget and readPixels, at endFrame,
+// and before a texture it holds is destroyed.
+//
+// Culling is the scene graph's: it keeps the part of the drawing space that can show on the
+// renderer (pushCullRect / popCullRect, beside pushClip and pushTarget) and does not draw nodes
+// wholly outside it, so every backend gains from it without doing anything.
+//
+// The counters of a frame (FrameStats) live here, shared by every backend: a backend reports each
+// call it sends to its graphics library with countDrawCall and brackets the frame with
+// startFrameStats and finishFrameStats.
 #pragma once
 
 #include "engine/base/Geometry.h"
 #include "engine/render/Image.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +41,14 @@ class Texture {
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
+// What one frame cost.
+struct FrameStats {
+  int drawCalls = 0;        // calls sent to the graphics library (one per batch)
+  int textureSwitches = 0;  // draw calls whose texture is not the one of the call before
+  int triangles = 0;
+  int culledNodes = 0;      // nodes (with what they hold) left out as wholly outside what shows
+};
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -39,6 +64,7 @@ class Renderer {
   virtual void endFrame() = 0;
 
   // Draws triangles (three indices each). `texture` may be null for plain coloured triangles.
+  // May be held back and joined with the following draws of the same texture (see above).
   virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                              int indexCount) = 0;
 
@@ -55,8 +81,37 @@ class Renderer {
   // The last finished frame as a picture at output size.
   virtual bool readPixels(Image& out) = 0;
 
+  // --- Counters ------------------------------------------------------------------------------
+  // The frame being drawn (since beginFrame), and the last finished one (at its endFrame).
+  const FrameStats& frameStats() const { return frame_; }
+  const FrameStats& lastFrameStats() const { return last_; }
   // Draw calls since beginFrame, for benchmarks and tests.
-  virtual int drawCallCount() const = 0;
+  int drawCallCount() const { return frame_.drawCalls; }
+  void countCulledNode() { ++frame_.culledNodes; }
+
+  // --- Culling (kept by the scene graph) -----------------------------------------------------
+  // The part of the current drawing space that can show, in its points. pushCullRect intersects
+  // `rect` with the current one; with `newSpace` it starts afresh (a pushed render target has its
+  // own points). Without any pushed, everything may show.
+  void pushCullRect(const Rect& rect, bool newSpace = false);
+  void popCullRect();
+  bool hasCullRect() const { return !cull_.empty(); }
+  // Whether a box in the current drawing space lies wholly outside what can show.
+  bool isCulled(const Rect& box) const;
+
+ protected:
+  // For backends: beginFrame calls startFrameStats, endFrame calls finishFrameStats after the
+  // last call is sent, and every call sent to the graphics library is counted.
+  void startFrameStats();
+  void finishFrameStats();
+  void countDrawCall(const Texture* texture, int triangles);
+
+ private:
+  FrameStats frame_;
+  FrameStats last_;
+  const Texture* lastTexture_ = nullptr;
+  bool drewThisFrame_ = false;
+  std::vector<Rect> cull_;
 };
 
 }  // namespace engine

@@ -12,13 +12,38 @@
 
 namespace engine {
 
-struct SdlRenderer::Scratch {
+namespace {
+
+// A rectangle copied rather than drawn as triangles: where it falls among the batch's indices,
+// and its first vertex (top-left, top-right, bottom-left, bottom-right follow in order).
+struct RectangleCopy {
+  int at;
+  int first;
+};
+
+}  // namespace
+
+// Triangles held back to be sent in one call with the following ones of the same texture.
+struct SdlRenderer::Batch {
+  const SdlTexture* texture = nullptr;
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
+  std::vector<RectangleCopy> copies;
+  int triangles = 0;
+  bool empty() const { return indices.empty() && copies.empty(); }
+  // Drops what is held, keeping the room for the next frame.
+  void clear() {
+    texture = nullptr;
+    vertices.clear();
+    indices.clear();
+    copies.clear();
+    triangles = 0;
+  }
 };
 
 struct SdlTextureRegistry {
   SDL_Renderer* renderer = nullptr;  // null once the renderer is gone
+  SdlRenderer* owner = nullptr;
   std::set<SdlTexture*> live;
 };
 
@@ -28,6 +53,8 @@ SdlTexture::SdlTexture(std::shared_ptr<SdlTextureRegistry> registry, SDL_Texture
 }
 
 SdlTexture::~SdlTexture() {
+  // Triangles still held for this texture are drawn while it exists.
+  if (registry_->owner && registry_->owner->holds(this)) registry_->owner->flush();
   if (registry_->renderer && texture_) SDL_DestroyTexture(texture_);
   registry_->live.erase(this);
 }
@@ -35,8 +62,11 @@ SdlTexture::~SdlTexture() {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, nullptr) {}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
-    : renderer_(renderer), ownedSurface_(ownedSurface), registry_(std::make_shared<SdlTextureRegistry>()), scratch_(std::make_unique<Scratch>()) {
+    : renderer_(renderer), ownedSurface_(ownedSurface), registry_(std::make_shared<SdlTextureRegistry>()), batch_(std::make_unique<Batch>()) {
   registry_->renderer = renderer_;
+  registry_->owner = this;
+  SDL_RendererInfo info;
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (renderer_ && SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0) width_ = height_ = 0;
   layers_.push_back(Layer{});
 }
@@ -61,6 +91,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pi
 }
 
 SdlRenderer::~SdlRenderer() {
+  batch_->clear();
+  registry_->owner = nullptr;
   // Textures still held elsewhere outlive us; free their SDL side now, while the renderer exists.
   for (SdlTexture* t : registry_->live) {
     if (t->texture_) SDL_DestroyTexture(t->texture_);
@@ -103,6 +135,7 @@ TexturePtr SdlRenderer::createRenderTarget(int pixelWidth, int pixelHeight) {
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   // Initially transparent.
+  flush();
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, tex);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -121,8 +154,8 @@ void SdlRenderer::setViewport(int pixelWidth, int pixelHeight, float scale, Vec2
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
-  drawCalls_ = 0;
-  triangles_ = 0;
+  batch_->clear();
+  startFrameStats();
   if (layers_.size() != 1 || !layers_.back().clips.empty()) {
     log("renderer: a frame began with clips or targets still pushed");
     layers_.assign(1, Layer{});
@@ -136,6 +169,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
 }
 
 void SdlRenderer::endFrame() {
+  flush();
   if (layers_.size() != 1 || !layers_.back().clips.empty()) {
     log("renderer: frame ended with clips or targets still pushed");
     layers_.assign(1, Layer{});
@@ -143,6 +177,7 @@ void SdlRenderer::endFrame() {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clippedAway_ = false;
   }
+  finishFrameStats();
   SDL_RenderPresent(renderer_);
 }
 
@@ -160,25 +195,15 @@ bool SdlRenderer::ownsTexture(const Texture* texture) const {
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
   if (!vertices || vertexCount <= 0 || !indices || indexCount < 3 || clippedAway_) return;
-  SDL_Texture* tex = nullptr;
+  const SdlTexture* owner = nullptr;
   if (texture) {
     if (!ownsTexture(texture)) {
       if (!reportedForeign_) log("renderer: a texture made by another renderer was skipped");
       reportedForeign_ = true;
       return;
     }
-    const auto* t = static_cast<const SdlTexture*>(texture);
-    if (t == layers_.back().target) return;  // cannot draw a target into itself
-    tex = t->texture_;
-  }
-
-  scratch_->vertices.resize(static_cast<std::size_t>(vertexCount));
-  SDL_Vertex* out = scratch_->vertices.data();
-  for (int i = 0; i < vertexCount; ++i) {
-    const Vec2 p = toPixels(vertices[i].position);
-    out[i].position = {p.x, p.y};
-    out[i].color = {vertices[i].color.r, vertices[i].color.g, vertices[i].color.b, vertices[i].color.a};
-    out[i].tex_coord = {vertices[i].texCoord.x, vertices[i].texCoord.y};
+    owner = static_cast<const SdlTexture*>(texture);
+    if (owner == layers_.back().target) return;  // cannot draw a target into itself
   }
   const int usable = indexCount - indexCount % 3;
   for (int i = 0; i < usable; ++i) {
@@ -187,34 +212,99 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
       return;
     }
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  // Axis-aligned quads (nearly everything a sprite draws) go through the rectangle copy, which
-  // samples texels exactly on every backend; anything else through the triangle path.
-  const auto* owner = static_cast<const SdlTexture*>(texture);
-  scratch_->indices.clear();
+  if (owner != batch_->texture) flush();
+  batch_->texture = owner;
+
+  auto& out = batch_->vertices;
+  const int base = static_cast<int>(out.size());
+  // Room for the converted vertices and a snapped copy of every quad, so `v` stays valid.
+  out.reserve(out.size() + static_cast<std::size_t>(vertexCount) + static_cast<std::size_t>(usable / 6) * 4);
+  out.resize(out.size() + static_cast<std::size_t>(vertexCount));
+  SDL_Vertex* v = out.data() + base;
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vec2 p = toPixels(vertices[i].position);
+    v[i].position = {p.x, p.y};
+    v[i].color = {vertices[i].color.r, vertices[i].color.g, vertices[i].color.b, vertices[i].color.a};
+    v[i].tex_coord = {vertices[i].texCoord.x, vertices[i].texCoord.y};
+  }
+  auto& idx = batch_->indices;
+  idx.reserve(idx.size() + static_cast<std::size_t>(usable));
   int i = 0;
+  // Axis-aligned quads (nearly everything a sprite draws) get whole-pixel edges and whole-texel
+  // sources, so that neighbours meet exactly and pictures drawn at their own size are copied
+  // texel for texel on every backend. The snapped corners are copies: a mesh's other cells keep
+  // the shared vertices as they were.
   for (; i + 6 <= usable; i += 6) {
-    if (drawRectangle(tex, owner, indices + i)) continue;
-    scratch_->indices.insert(scratch_->indices.end(), indices + i, indices + i + 6);
+    SDL_Vertex snapped[4];
+    if (!snapRectangle(v, owner, indices + i, snapped)) {
+      for (int k = 0; k < 6; ++k) idx.push_back(base + indices[i + k]);
+      continue;
+    }
+    const int first = static_cast<int>(out.size());
+    out.insert(out.end(), snapped, snapped + 4);
+    // SDL's software triangles sample the nearest texel; its rectangle copy smooths scaled
+    // pictures. There a rectangle stays a copy, in its place among the triangles.
+    if (software_) {
+      batch_->copies.push_back(RectangleCopy{static_cast<int>(idx.size()), first});
+      continue;
+    }
+    for (int k : {0, 1, 2, 2, 1, 3}) idx.push_back(first + k);
   }
-  scratch_->indices.insert(scratch_->indices.end(), indices + i, indices + usable);
-  flushGeometry(tex);
-  ++drawCalls_;
-  triangles_ += usable / 3;
+  for (; i < usable; ++i) idx.push_back(base + indices[i]);
+  batch_->triangles += usable / 3;
 }
 
-void SdlRenderer::flushGeometry(SDL_Texture* tex) {
-  if (scratch_->indices.empty()) return;
-  const SDL_Vertex* verts = scratch_->vertices.data();
-  const int count = static_cast<int>(scratch_->vertices.size());
-  if (SDL_RenderGeometry(renderer_, tex, verts, count, scratch_->indices.data(), static_cast<int>(scratch_->indices.size())) != 0) {
-    log("renderer: draw failed: %s", SDL_GetError());
+void SdlRenderer::flush() {
+  Batch& b = *batch_;
+  if (!b.empty()) {
+    SDL_Texture* tex = b.texture ? b.texture->texture_ : nullptr;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    int sent = 0;
+    auto sendTriangles = [&](int upTo) {
+      if (upTo <= sent) return;
+      if (SDL_RenderGeometry(renderer_, tex, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data() + sent,
+                             upTo - sent) != 0) {
+        log("renderer: draw failed: %s", SDL_GetError());
+      }
+      sent = upTo;
+    };
+    for (const RectangleCopy& c : b.copies) {
+      sendTriangles(c.at);
+      copyRectangle(tex, b.vertices.data() + c.first);
+    }
+    sendTriangles(static_cast<int>(b.indices.size()));
+    countDrawCall(b.texture, b.triangles);
   }
-  scratch_->indices.clear();
+  b.clear();
 }
 
-bool SdlRenderer::drawRectangle(SDL_Texture* tex, const SdlTexture* owner, const int* six) {
-  const SDL_Vertex* v = scratch_->vertices.data();
+bool SdlRenderer::holds(const SdlTexture* texture) const { return batch_->texture == texture && !batch_->empty(); }
+
+void SdlRenderer::copyRectangle(SDL_Texture* tex, const SDL_Vertex* corner) {
+  const SDL_Vertex& tl = corner[0];
+  const SDL_Vertex& br = corner[3];
+  const SDL_Color col = tl.color;
+  const SDL_FRect dst{tl.position.x, tl.position.y, br.position.x - tl.position.x, br.position.y - tl.position.y};
+  if (!tex) {
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
+  const float uL = tl.tex_coord.x, vT = tl.tex_coord.y, uR = br.tex_coord.x, vB = br.tex_coord.y;
+  const SdlTexture* owner = batch_->texture;
+  const float tw = static_cast<float>(owner->pixelWidth()), th = static_cast<float>(owner->pixelHeight());
+  const int sx0 = static_cast<int>(std::lround(std::min(uL, uR) * tw)), sx1 = static_cast<int>(std::lround(std::max(uL, uR) * tw));
+  const int sy0 = static_cast<int>(std::lround(std::min(vT, vB) * th)), sy1 = static_cast<int>(std::lround(std::max(vT, vB) * th));
+  const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
+  const int flip = (uL > uR ? SDL_FLIP_HORIZONTAL : 0) | (vT > vB ? SDL_FLIP_VERTICAL : 0);
+  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(tex, col.a);
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+}
+
+bool SdlRenderer::snapRectangle(const SDL_Vertex* v, const SdlTexture* owner, const int* six, SDL_Vertex snapped[4]) {
   int corners[4];
   int n = 0;
   for (int k = 0; k < 6; ++k) {
@@ -226,9 +316,8 @@ bool SdlRenderer::drawRectangle(SDL_Texture* tex, const SdlTexture* owner, const
     }
   }
   if (n != 4) return false;
-  // The two triangles must not share a whole edge twice over (that would be one triangle drawn
-  // twice); with four distinct corners on a rectangle and six indices they tile it exactly when
-  // each triangle has three distinct corners.
+  // Each triangle needs three distinct corners, and together they must cover the rectangle:
+  // their shared edge is a diagonal, so each triangle holds both ends of it.
   if (six[0] == six[1] || six[1] == six[2] || six[0] == six[2] || six[3] == six[4] || six[4] == six[5] || six[3] == six[5])
     return false;
   const float x0 = std::min({v[corners[0]].position.x, v[corners[1]].position.x, v[corners[2]].position.x, v[corners[3]].position.x});
@@ -244,47 +333,40 @@ bool SdlRenderer::drawRectangle(SDL_Texture* tex, const SdlTexture* owner, const
     if (right < 0 || bottom < 0 || at[right][bottom]) return false;
     at[right][bottom] = &c;
   }
-  // The two triangles must cover the rectangle, not overlap on one half: their shared edge is
-  // a diagonal, so each triangle holds both ends of it.
-  auto isCorner = [&](int idx, int r, int b) { return &v[idx] == at[r][b]; };
-  auto holds = [&](const int* tri, int r, int b) { return isCorner(tri[0], r, b) || isCorner(tri[1], r, b) || isCorner(tri[2], r, b); };
-  const bool diagA = holds(six, 0, 0) && holds(six, 1, 1) && holds(six + 3, 0, 0) && holds(six + 3, 1, 1);
-  const bool diagB = holds(six, 1, 0) && holds(six, 0, 1) && holds(six + 3, 1, 0) && holds(six + 3, 0, 1);
+  auto holdsCorner = [&](const int* tri, int r, int b) {
+    return &v[tri[0]] == at[r][b] || &v[tri[1]] == at[r][b] || &v[tri[2]] == at[r][b];
+  };
+  const bool diagA = holdsCorner(six, 0, 0) && holdsCorner(six, 1, 1) && holdsCorner(six + 3, 0, 0) && holdsCorner(six + 3, 1, 1);
+  const bool diagB = holdsCorner(six, 1, 0) && holdsCorner(six, 0, 1) && holdsCorner(six + 3, 1, 0) && holdsCorner(six + 3, 0, 1);
   if (!diagA && !diagB) return false;
+  // A gradient is drawn as given.
   const SDL_Color col = at[0][0]->color;
   for (int k = 0; k < 4; ++k) {
     const SDL_Color& o = v[corners[k]].color;
     if (o.r != col.r || o.g != col.g || o.b != col.b || o.a != col.a) return false;
   }
-  // Whole-pixel edges: rectangles that share an edge then meet exactly. (The copy would truncate
-  // a fractional position and width separately, leaving one-pixel gaps between neighbours such as
-  // the cells of a rippling grid or the slices of a window frame.)
   const float rx0 = std::round(x0), rx1 = std::round(x1), ry0 = std::round(y0), ry1 = std::round(y1);
-  if (!(rx1 > rx0) || !(ry1 > ry0)) return false;  // under a pixel: left to the triangle path
-  const SDL_FRect dst{rx0, ry0, rx1 - rx0, ry1 - ry0};
-  if (!tex) {
-    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-    flushGeometry(nullptr);
-    SDL_RenderFillRectF(renderer_, &dst);
-    return true;
+  if (!(rx1 > rx0) || !(ry1 > ry0)) return false;  // under a pixel: drawn as it is
+  float su0 = 0, su1 = 0, sv0 = 0, sv1 = 0;
+  if (owner) {
+    // Texture coordinates must follow the axes: u by column, v by row.
+    const float uL = at[0][0]->tex_coord.x, uR = at[1][0]->tex_coord.x;
+    const float vT = at[0][0]->tex_coord.y, vB = at[0][1]->tex_coord.y;
+    if (at[0][1]->tex_coord.x != uL || at[1][1]->tex_coord.x != uR || at[1][0]->tex_coord.y != vT || at[1][1]->tex_coord.y != vB)
+      return false;
+    const float tw = static_cast<float>(owner->pixelWidth()), th = static_cast<float>(owner->pixelHeight());
+    su0 = std::round(uL * tw) / tw;
+    su1 = std::round(uR * tw) / tw;
+    sv0 = std::round(vT * th) / th;
+    sv1 = std::round(vB * th) / th;
+    if (su0 == su1 || sv0 == sv1 || std::min(su0, su1) < 0 || std::max(su0, su1) > 1 || std::min(sv0, sv1) < 0 ||
+        std::max(sv0, sv1) > 1)
+      return false;
   }
-  // Texture coordinates must follow the axes: u by column, v by row.
-  const float uL = at[0][0]->tex_coord.x, uR = at[1][0]->tex_coord.x;
-  const float vT = at[0][0]->tex_coord.y, vB = at[0][1]->tex_coord.y;
-  if (at[0][1]->tex_coord.x != uL || at[1][1]->tex_coord.x != uR || at[1][0]->tex_coord.y != vT || at[1][1]->tex_coord.y != vB)
-    return false;
-  const float tw = static_cast<float>(owner->pixelWidth()), th = static_cast<float>(owner->pixelHeight());
-  const int sx0 = static_cast<int>(std::lround(std::min(uL, uR) * tw)), sx1 = static_cast<int>(std::lround(std::max(uL, uR) * tw));
-  const int sy0 = static_cast<int>(std::lround(std::min(vT, vB) * th)), sy1 = static_cast<int>(std::lround(std::max(vT, vB) * th));
-  if (sx0 < 0 || sy0 < 0 || sx1 > owner->pixelWidth() || sy1 > owner->pixelHeight() || sx1 <= sx0 || sy1 <= sy0) return false;
-  const SDL_Rect src{sx0, sy0, sx1 - sx0, sy1 - sy0};
-  const int flip = (uL > uR ? SDL_FLIP_HORIZONTAL : 0) | (vT > vB ? SDL_FLIP_VERTICAL : 0);
-  flushGeometry(tex);
-  SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(tex, col.a);
-  SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
+  snapped[0] = SDL_Vertex{{rx0, ry0}, col, {su0, sv0}};
+  snapped[1] = SDL_Vertex{{rx1, ry0}, col, {su1, sv0}};
+  snapped[2] = SDL_Vertex{{rx0, ry1}, col, {su0, sv1}};
+  snapped[3] = SDL_Vertex{{rx1, ry1}, col, {su1, sv1}};
   return true;
 }
 
@@ -304,6 +386,7 @@ void SdlRenderer::applyClip() {
 }
 
 void SdlRenderer::pushClip(const Rect& rect) {
+  flush();
   // The rectangle's corners in pixels; y flips, so the top edge comes from getMaxY.
   const Vec2 a = toPixels({rect.getMinX(), rect.getMaxY()});
   const Vec2 b = toPixels({rect.getMaxX(), rect.getMinY()});
@@ -324,6 +407,7 @@ void SdlRenderer::pushClip(const Rect& rect) {
 }
 
 void SdlRenderer::popClip() {
+  flush();
   auto& clips = layers_.back().clips;
   if (clips.empty()) {
     log("renderer: popClip without a clip");
@@ -334,6 +418,7 @@ void SdlRenderer::popClip() {
 }
 
 void SdlRenderer::pushTarget(Texture* target) {
+  flush();
   auto* t = dynamic_cast<SdlTexture*>(target);
   if (!t || !ownsTexture(t) || !t->target_) {
     log("renderer: pushTarget needs a render target made by this renderer");
@@ -353,6 +438,7 @@ void SdlRenderer::pushTarget(Texture* target) {
 }
 
 void SdlRenderer::popTarget() {
+  flush();
   if (layers_.size() <= 1) {
     log("renderer: popTarget without a target");
     return;
@@ -365,6 +451,7 @@ void SdlRenderer::popTarget() {
 }
 
 bool SdlRenderer::readPixels(Image& out) {
+  flush();
   if (layers_.size() != 1) {
     log("renderer: readPixels while a render target is pushed");
     return false;

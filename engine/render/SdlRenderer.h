@@ -11,6 +11,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -71,8 +72,11 @@ class SdlRenderer : public Renderer {
   // driver keeps after presenting; the offscreen renderer always has the finished frame.
   bool readPixels(Image& out) override;
 
-  int drawCallCount() const override { return drawCalls_; }
-  int triangleCount() const { return triangles_; }
+  int triangleCount() const { return frameStats().triangles; }
+
+  // Sends the triangles held back, if any (see Renderer).
+  void flush();
+  bool holds(const SdlTexture* texture) const;
 
  private:
   struct ClipRect {
@@ -97,15 +101,17 @@ class SdlRenderer : public Renderer {
   float scale_ = 1;
   Vec2 origin_;
   std::vector<Layer> layers_;
-  bool drawRectangle(SDL_Texture* tex, const SdlTexture* owner, const int* six);
-  void flushGeometry(SDL_Texture* tex);
-
-  struct Scratch;                    // SDL vertices and leftover triangles, reused every draw
-  std::unique_ptr<Scratch> scratch_;
+  struct Batch;  // the triangles held back, reused every frame
+  // Gives an axis-aligned quad of two uniformly coloured triangles whole-pixel edges and
+  // whole-texel sources; false (and nothing changed) for anything else.
+  // `snapped` receives its corners: top-left, top-right, bottom-left, bottom-right.
+  bool snapRectangle(const SDL_Vertex* vertices, const SdlTexture* owner, const int* six, SDL_Vertex snapped[4]);
+  // Draws a snapped quad (its four corners in that order) with SDL's rectangle copy.
+  void copyRectangle(SDL_Texture* tex, const SDL_Vertex* corners);
+  std::unique_ptr<Batch> batch_;
+  bool software_ = false;  // SDL's software renderer
   bool clippedAway_ = false;
   bool reportedForeign_ = false;
-  int drawCalls_ = 0;
-  int triangles_ = 0;
 };
 
 }  // namespace engine

@@ -4,7 +4,16 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Plist.h"
+#include "engine/base/MainThread.h"
 #include "engine/render/TextureCache.h"
+
+#include <algorithm>
+#include <condition_variable>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <mutex>
+#include <thread>
 
 namespace engine {
 
@@ -22,28 +31,190 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
   return *cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
-  if (framesByFile_.count(plistName)) return true;
+// Background loads: the lists in order, each prepared by whichever worker takes it.
+struct SpriteFrameCache::Loading {
+  struct Job {
+    std::string plistName;
+    std::string listPath;
+    std::optional<Prepared> prepared;
+  };
+  std::vector<Job> jobs;
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::size_t next = 0;       // the next job a worker takes
+  std::size_t installed = 0;  // jobs added to the cache, in order (main thread)
+  bool cancelled = false;
+  std::vector<std::thread> workers;
+};
 
-  const std::string listPath = FileUtils::getInstance().fullPathForFilename(plistName);
+SpriteFrameCache::Prepared SpriteFrameCache::prepare(const std::string& plistName, const std::string& listPath) {
+  Prepared out;
   std::string error;
-  const auto root = Plist::readFile(listPath, &error);
+  auto root = Plist::readFile(listPath, &error);
   if (!root || !root->isDictionary()) {
-    log("cannot read sprite frame list %s: %s", plistName.c_str(), root ? "not a dictionary" : error.c_str());
-    return false;
+    out.error = "cannot read sprite frame list " + plistName + ": " + (root ? "not a dictionary" : error);
+    return out;
   }
   const Value* frames = root->find("frames");
   const Value* metadata = root->find("metadata");
   const Value* textureName = metadata ? metadata->find("textureFileName") : nullptr;
   if (!frames || !frames->isDictionary() || !textureName || !textureName->isString() ||
       textureName->asString().empty()) {
-    log("cannot read sprite frame list %s: no frames or no textureFileName", plistName.c_str());
+    out.error = "cannot read sprite frame list " + plistName + ": no frames or no textureFileName";
+    return out;
+  }
+  out.texturePath = folderOf(listPath) + textureName->asString();
+  out.list = std::move(root);
+  return out;
+}
+
+void SpriteFrameCache::decodeTexture(Prepared& prepared) {
+  if (prepared.error.empty()) prepared.picture = TextureCache::decodeFile(prepared.texturePath, &prepared.textureError);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
+  if (loading_) finishLoading();
+  if (framesByFile_.count(plistName)) return true;
+  Prepared prepared = prepare(plistName, FileUtils::getInstance().fullPathForFilename(plistName));
+  // A texture already made (another list uses it) is not decoded again.
+  if (prepared.error.empty() && !TextureCache::getInstance().get(prepared.texturePath)) decodeTexture(prepared);
+  return install(plistName, std::move(prepared));
+}
+
+void SpriteFrameCache::addSpriteFramesWithFilesInBackground(const std::vector<std::string>& plistNames) {
+  if (loading_) finishLoading();
+  auto loading = std::make_shared<Loading>();
+  for (const auto& name : plistNames) {
+    if (framesByFile_.count(name)) continue;
+    // Paths are resolved here: the search paths belong to the main thread. A list found in none
+    // of them is refused here too, as reading it would be.
+    const std::string path = FileUtils::getInstance().fullPathForFilename(name);
+    std::optional<Prepared> missing;
+    if (path.empty() || path.front() != '/') {
+      missing.emplace();
+      missing->error = "cannot read sprite frame list " + name + ": cannot read " + path;
+    }
+    loading->jobs.push_back(Loading::Job{name, path, std::move(missing)});
+  }
+  if (loading->jobs.empty()) return;
+  loading_ = std::move(loading);
+  // Posted while the queue drains, the inner task runs a step later: after the next frame.
+  MainThread::post([] {
+    MainThread::post([] {
+      SpriteFrameCache& cache = SpriteFrameCache::getInstance();
+      cache.startWorkers();
+      cache.addReadyFrames();  // lists refused at once
+    });
+  });
+}
+
+void SpriteFrameCache::startWorkers() {
+  if (!loading_ || !loading_->workers.empty()) return;
+  const std::shared_ptr<Loading> loading = loading_;
+#ifdef __GLIBC__
+  // The pictures are made on the workers and freed on the main thread once they are textures.
+  // Left to itself glibc would carve them from the workers' own arenas (it raises its threshold
+  // for mapping large blocks as they are freed) and keep that memory: 28 MB of the office's
+  // 108 MB. Large blocks always get mappings of their own, which go back when freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+#ifdef __EMSCRIPTEN__
+  // The page has no threads: one list a step on the main thread, so the splash still shows first
+  // and the frames still come in in order.
+  loading->workers.resize(1);  // marks the loading as started
+  struct Step {
+    static void run(std::shared_ptr<Loading> loading) {
+      if (!prepareNext(*loading)) return;
+      SpriteFrameCache::getInstance().addReadyFrames();
+      MainThread::post([loading] { run(loading); });
+    }
+  };
+  Step::run(loading);
+#else
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t count = std::min({loading->jobs.size(), cores, std::size_t{8}});
+  for (std::size_t w = 0; w < count; ++w) {
+    loading->workers.emplace_back([loading] {
+      // The frames come in during a step, in order, as soon as the lists before are in too.
+      while (prepareNext(*loading)) MainThread::post([] { SpriteFrameCache::getInstance().addReadyFrames(); });
+    });
+  }
+#endif
+}
+
+bool SpriteFrameCache::prepareNext(Loading& loading) {
+  std::unique_lock<std::mutex> lock(loading.mutex);
+  while (!loading.cancelled && loading.next < loading.jobs.size()) {
+    Loading::Job& job = loading.jobs[loading.next++];
+    if (job.prepared) continue;
+    lock.unlock();
+    Prepared prepared = prepare(job.plistName, job.listPath);
+    decodeTexture(prepared);
+    lock.lock();
+    job.prepared = std::move(prepared);
+    loading.ready.notify_all();
+    return true;
+  }
+  return false;
+}
+
+void SpriteFrameCache::addReadyFrames() { addLoadedFrames(false); }
+
+void SpriteFrameCache::finishLoading() {
+  startWorkers();
+#ifdef __EMSCRIPTEN__
+  // No worker will make what is left: it is made here, before the wait for it.
+  if (loading_)
+    while (prepareNext(*loading_)) {
+    }
+#endif
+  addLoadedFrames(true);
+}
+
+void SpriteFrameCache::addLoadedFrames(bool wait) {
+  while (loading_) {
+    std::optional<Prepared> prepared;
+    std::string name;
+    {
+      std::unique_lock<std::mutex> lock(loading_->mutex);
+      if (loading_->installed == loading_->jobs.size()) break;
+      Loading::Job& job = loading_->jobs[loading_->installed];
+      if (wait) loading_->ready.wait(lock, [&] { return job.prepared.has_value(); });
+      if (!job.prepared) return;
+      prepared = std::move(job.prepared);
+      job.prepared.reset();
+      name = job.plistName;
+      ++loading_->installed;
+    }
+    install(name, std::move(*prepared));
+  }
+  if (loading_) stopLoading();
+}
+
+void SpriteFrameCache::stopLoading() {
+  std::shared_ptr<Loading> loading = std::move(loading_);
+  {
+    std::lock_guard<std::mutex> lock(loading->mutex);
+    loading->cancelled = true;
+  }
+  for (auto& worker : loading->workers)
+    if (worker.joinable()) worker.join();
+}
+
+bool SpriteFrameCache::install(const std::string& plistName, Prepared prepared) {
+  if (!prepared.error.empty()) {
+    log("%s", prepared.error.c_str());
     return false;
   }
-
-  const std::string texturePath = folderOf(listPath) + textureName->asString();
-  TexturePtr texture = TextureCache::getInstance().addImage(texturePath);
+  if (framesByFile_.count(plistName)) return true;
+  const Value* frames = prepared.list->find("frames");
+  const std::string& texturePath = prepared.texturePath;
+  TexturePtr texture = TextureCache::getInstance().get(texturePath);
+  if (!texture && prepared.picture) texture = TextureCache::getInstance().addImage(*prepared.picture, texturePath);
+  prepared.picture.reset();  // the texture holds the pixels now
   if (!texture) {
+    if (!prepared.textureError.empty())
+      log("cannot load texture %s: %s", texturePath.c_str(), prepared.textureError.c_str());
     log("cannot load atlas %s: its texture %s could not be read", plistName.c_str(), texturePath.c_str());
     return false;
   }
@@ -86,14 +257,19 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
 }
 
 SpriteFramePtr SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+  if (loading_) const_cast<SpriteFrameCache*>(this)->finishLoading();
   if (auto it = frames_.find(name); it != frames_.end()) return it->second.frame;
   log("sprite frame not found: %s", name.c_str());
   return nullptr;
 }
 
-bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const { return frames_.count(name) != 0; }
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
+  if (loading_) const_cast<SpriteFrameCache*>(this)->finishLoading();
+  return frames_.count(name) != 0;
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistName) {
+  if (loading_) finishLoading();
   auto it = framesByFile_.find(plistName);
   if (it == framesByFile_.end()) return;
   for (const auto& name : it->second) {
@@ -110,6 +286,8 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistName) 
 }
 
 void SpriteFrameCache::removeAll() {
+  // Loads still coming in are dropped; the workers finish the texture in hand and stop.
+  if (loading_) stopLoading();
   frames_.clear();
   framesByFile_.clear();
   for (const auto& entry : textureByFile_) TextureCache::getInstance().remove(entry.second);
@@ -117,6 +295,7 @@ void SpriteFrameCache::removeAll() {
 }
 
 std::vector<std::string> SpriteFrameCache::frameNames() const {
+  if (loading_) const_cast<SpriteFrameCache*>(this)->finishLoading();
   std::vector<std::string> names;
   names.reserve(frames_.size());
   for (const auto& entry : frames_) names.push_back(entry.first);

@@ -29,27 +29,25 @@ void TextureCache::setRenderer(Renderer* renderer) {
 }
 
 TexturePtr TextureCache::addImage(const std::string& name) {
-  auto& files = FileUtils::getInstance();
-  const std::string path = files.fullPathForFilename(name);
+  const std::string path = FileUtils::getInstance().fullPathForFilename(name);
   if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-
-  const auto bytes = files.getContents(path);
-  if (!bytes) {
-    log("cannot load texture %s: file not found", name.c_str());
-    return nullptr;
-  }
   std::string error;
-  std::optional<Image> image;
-  if (endsWith(path, ".pvr.ccz")) {
-    image = TextureContainer::decode(*bytes, TextureContainer::key(), &error);
-  } else {
-    image = Image::decode(*bytes, &error);
-  }
+  const std::optional<Image> image = decodeFile(path, &error);
   if (!image) {
     log("cannot load texture %s: %s", name.c_str(), error.c_str());
     return nullptr;
   }
   return addImage(*image, path);
+}
+
+std::optional<Image> TextureCache::decodeFile(const std::string& path, std::string* error) {
+  const auto bytes = FileUtils::getInstance().getContents(path);
+  if (!bytes) {
+    if (error) *error = "file not found";
+    return std::nullopt;
+  }
+  if (endsWith(path, ".pvr.ccz")) return TextureContainer::decode(*bytes, TextureContainer::key(), error);
+  return Image::decode(*bytes, error);
 }
 
 TexturePtr TextureCache::addImage(const Image& image, const std::string& key) {

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -19,6 +20,9 @@ class TextureCache {
   // The texture of an image file (PNG or JPEG, the name resolved through the search paths),
   // loaded once. Null and a log line when it cannot be read.
   TexturePtr addImage(const std::string& name);
+  // Reads and decodes an image file or texture container at a full path; safe on any thread.
+  // Nothing, and the reason in `error`, when it cannot.
+  static std::optional<Image> decodeFile(const std::string& path, std::string* error);
   // A texture made from a picture in memory, kept under `key`.
   TexturePtr addImage(const Image& image, const std::string& key);
   TexturePtr get(const std::string& key) const;

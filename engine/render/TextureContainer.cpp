@@ -158,13 +158,6 @@ bool compressInto(const std::string& plain, std::string& out) {
   return true;
 }
 
-bool inflateInto(const std::string& packed, std::string& plain) {
-  uLongf inflated = plain.size();
-  return uncompress(reinterpret_cast<Bytef*>(plain.data()), &inflated, reinterpret_cast<const Bytef*>(packed.data()),
-                    static_cast<uLong>(packed.size())) == Z_OK &&
-         inflated == plain.size();
-}
-
 bool randomBytes(unsigned char* out, std::size_t size) { return RAND_bytes(out, static_cast<int>(size)) == 1; }
 #endif
 
@@ -185,6 +178,13 @@ std::string pvrBytes(const Image& image) {
   put32(pvr, 0);  // metadata size
   pvr.append(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size());
   return pvr;
+}
+
+// The PVR v3 header the container's pixels must start with: RGBA8888, one plain surface of the
+// container's own size.
+bool isPvrRgba(const char* p, std::uint32_t width, std::uint32_t height) {
+  return get32(p) == kPvrVersion && get64(p + 8) == kPvrRgba8888 && get32(p + 20) == 0 && get32(p + 24) == height &&
+         get32(p + 28) == width && get32(p + 48) == 0;
 }
 
 void setError(std::string* error, const char* text) {
@@ -268,6 +268,8 @@ std::optional<Image> TextureContainer::decode(std::string_view bytes, const Key&
     return std::nullopt;
   }
 
+#ifdef __EMSCRIPTEN__
+  // stb inflates whole buffers only: the payload is decrypted, inflated and checked in turn.
   std::string payload(bytes.substr(kHeaderSize));
   if (!aesCtr(key, reinterpret_cast<const unsigned char*>(h + 28), payload)) {
     setError(error, "decryption failed");
@@ -279,14 +281,88 @@ std::optional<Image> TextureContainer::decode(std::string_view bytes, const Key&
     return std::nullopt;
   }
 
-  const char* p = pvr.data();
-  if (get32(p) != kPvrVersion || get64(p + 8) != kPvrRgba8888 || get32(p + 20) != 0 || get32(p + 24) != height ||
-      get32(p + 28) != width || get32(p + 48) != 0) {
+  if (!isPvrRgba(pvr.data(), width, height)) {
     setError(error, "texture data is not PVR RGBA8888");
     return std::nullopt;
   }
   Image image(static_cast<int>(width), static_cast<int>(height));
-  std::memcpy(image.pixels.data(), p + kPvrHeaderSize, image.pixels.size());
+  std::memcpy(image.pixels.data(), pvr.data() + kPvrHeaderSize, image.pixels.size());
+#else
+  // One pass over the file: each slice of the payload is decrypted into a small buffer and
+  // inflated; the PVR header goes to a buffer of its own and the pixels straight into the
+  // picture, a slice at a time, each checked (zlib's Adler-32 and our CRC-32) while it is still
+  // in the cache. Nothing is copied or swept a second time.
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+  const auto k = keyBytes(key);
+  if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_ctr(), nullptr, k.data(), reinterpret_cast<const unsigned char*>(h + 28)) != 1) {
+    setError(error, "decryption failed");
+    return std::nullopt;
+  }
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) {
+    setError(error, "decompression failed");
+    return std::nullopt;
+  }
+  std::unique_ptr<z_stream, decltype(&inflateEnd)> inflater(&z, inflateEnd);
+
+  Image image(static_cast<int>(width), static_cast<int>(height));
+  unsigned char pvrHeader[kPvrHeaderSize];
+  unsigned char* out = pvrHeader;  // where the next inflated byte goes
+  std::size_t room = kPvrHeaderSize;
+  bool inPixels = false;
+  uLong check = ::crc32(0L, Z_NULL, 0);
+  constexpr std::size_t kSlice = 64 * 1024;
+  unsigned char plain[kSlice];
+  const auto* cipher = reinterpret_cast<const unsigned char*>(h + kHeaderSize);
+  std::size_t done = 0;
+  bool ended = false;
+  while (done < payloadSize && !ended) {
+    const int slice = static_cast<int>(std::min<std::size_t>(payloadSize - done, kSlice));
+    int produced = 0;
+    if (EVP_DecryptUpdate(ctx.get(), plain, &produced, cipher + done, slice) != 1 || produced != slice) {
+      setError(error, "decryption failed");
+      return std::nullopt;
+    }
+    done += static_cast<std::size_t>(slice);
+    z.next_in = plain;
+    z.avail_in = static_cast<uInt>(slice);
+    while (z.avail_in > 0 && !ended) {
+      if (room == 0) {
+        // Every pixel is in, yet the stream goes on: more data than the header says.
+        setError(error, kWrongKey);
+        return std::nullopt;
+      }
+      z.next_out = out;
+      z.avail_out = static_cast<uInt>(std::min(room, kSlice));
+      const int rc = inflate(&z, Z_NO_FLUSH);
+      const std::size_t made = static_cast<std::size_t>(z.next_out - out);
+      check = ::crc32(check, out, static_cast<uInt>(made));
+      out += made;
+      room -= made;
+      if (rc == Z_STREAM_END) {
+        ended = true;
+      } else if (rc != Z_OK) {
+        setError(error, kWrongKey);
+        return std::nullopt;
+      }
+      if (room == 0 && !inPixels) {
+        if (!isPvrRgba(reinterpret_cast<const char*>(pvrHeader), width, height)) {
+          setError(error, "texture data is not PVR RGBA8888");
+          return std::nullopt;
+        }
+        inPixels = true;
+        out = image.pixels.data();
+        room = image.pixels.size();
+      }
+    }
+  }
+  // The stream must end exactly with the payload and the pixels, and match its checksum.
+  if (!ended || z.avail_in != 0 || done != payloadSize || !inPixels || room != 0 ||
+      static_cast<std::uint32_t>(check) != expectedCrc) {
+    setError(error, kWrongKey);
+    return std::nullopt;
+  }
+#endif
   return image;
 }
 

@@ -227,7 +227,7 @@ void WebGlRenderer::bindLayer() {
 }
 
 void WebGlRenderer::beginFrame(Color4B clear) {
-  drawCalls_ = 0;
+  startFrameStats();
   if (layers_.size() != 1 || !layers_.back().clips.empty()) {
     log("renderer: a frame began with clips or targets still pushed");
     layers_.assign(1, Layer{});
@@ -249,6 +249,7 @@ void WebGlRenderer::endFrame() {
     layers_.assign(1, Layer{});
     bindLayer();
   }
+  finishFrameStats();
 }
 
 Vec2 WebGlRenderer::toPixels(Vec2 p) const {
@@ -285,6 +286,7 @@ void WebGlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices
   if (tex != batchTexture_ || vertices_.size() + static_cast<std::size_t>(vertexCount) > kMaxBatchVertices) {
     flush();
     batchTexture_ = tex;
+    batchOwner_ = texture;
   }
   const std::size_t base = vertices_.size();
   for (int i = 0; i < vertexCount; ++i) {
@@ -309,6 +311,7 @@ void WebGlRenderer::textureGoing(unsigned texture) {
   if (texture == batchTexture_) {
     flush();
     batchTexture_ = 0;
+    batchOwner_ = nullptr;
   }
 }
 
@@ -323,7 +326,7 @@ void WebGlRenderer::flush() {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(unsigned short)), indices_.data(),
                GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
-  ++drawCalls_;
+  countDrawCall(batchOwner_, static_cast<int>(indices_.size() / 3));
   vertices_.clear();
   indices_.clear();
 }

@@ -60,8 +60,6 @@ class WebGlRenderer : public Renderer {
   // the frame was drawn (the buffer is not kept once the page has shown it).
   bool readPixels(Image& out) override;
 
-  int drawCallCount() const override { return drawCalls_; }
-
  private:
   friend class WebGlTexture;
   // A texture is about to be deleted: what was gathered with it is drawn first.
@@ -103,8 +101,8 @@ class WebGlRenderer : public Renderer {
   std::vector<GlVertex> vertices_;
   std::vector<unsigned short> indices_;
   unsigned batchTexture_ = 0;
+  const Texture* batchOwner_ = nullptr;  // the Texture drawn by the batch, null for the untextured
   bool reportedForeign_ = false;
-  int drawCalls_ = 0;
 };
 
 }  // namespace engine

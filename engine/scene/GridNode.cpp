@@ -8,6 +8,11 @@
 
 namespace engine {
 
+namespace {
+// Wider than any target: a cull rectangle that leaves everything in.
+constexpr float kUnbounded = 1.0e9f;
+}  // namespace
+
 GridNode* GridNode::create() { return makeRef<GridNode>(); }
 
 bool GridNode::init() { return true; }
@@ -56,6 +61,8 @@ void GridNode::setVertex(int i, int j, const Vec2& position) {
   current_[index(i, j)] = position;
 }
 
+bool GridNode::getDrawBounds(Rect&) const { return false; }
+
 void GridNode::visit(Renderer& renderer, const AffineTransform& parentTransform) {
   if (!visible_) return;
   const AffineTransform t = parentTransform * getNodeToParentTransform();
@@ -75,7 +82,10 @@ void GridNode::visit(Renderer& renderer, const AffineTransform& parentTransform)
   }
   // The children in design points, into the target (one point a pixel)...
   renderer.pushTarget(target_.get());
+  // The target has points of its own; all of it is drawn.
+  renderer.pushCullRect(Rect(-kUnbounded / 2, -kUnbounded / 2, kUnbounded, kUnbounded), true);
   visitChildren(renderer, t);
+  renderer.popCullRect();
   renderer.popTarget();
   // ...then back through the deformed grid.
   const Color4B color(getDisplayedColor(), getDisplayedOpacity());

@@ -28,6 +28,8 @@ class GridNode : public Node {
   void setVertex(int i, int j, const Vec2& position);
 
   void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
+  // The deformed grid may reach beyond the box: never culled.
+  bool getDrawBounds(Rect& bounds) const override;
 
  private:
   std::size_t index(int i, int j) const { return static_cast<std::size_t>(j * (cols_ + 1) + i); }

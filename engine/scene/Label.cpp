@@ -3,6 +3,8 @@
 
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -128,6 +130,26 @@ const Size& Label::getContentSize() const {
   return contentSize_;
 }
 
+Rect Label::textRect() const {
+  // The picture placed in the box by the alignments.
+  const Size& box = contentSize_;
+  float x = 0, y = 0;
+  if (style_.align == TextAlign::Center) x = (box.width - textSize_.width) / 2;
+  if (style_.align == TextAlign::Right) x = box.width - textSize_.width;
+  if (vAlign_ == VerticalAlign::Top) y = box.height - textSize_.height;
+  if (vAlign_ == VerticalAlign::Center) y = (box.height - textSize_.height) / 2;
+  return Rect(x, y, textSize_.width, textSize_.height);
+}
+
+bool Label::getDrawBounds(Rect& bounds) const {
+  refresh();
+  const Rect text = textRect();
+  const float x0 = std::min(0.f, text.getMinX()), y0 = std::min(0.f, text.getMinY());
+  const float x1 = std::max(contentSize_.width, text.getMaxX()), y1 = std::max(contentSize_.height, text.getMaxY());
+  bounds = Rect(x0, y0, x1 - x0, y1 - y0);
+  return true;
+}
+
 void Label::draw(Renderer& renderer, const AffineTransform& transform) {
   refresh();
   if (image_.empty()) return;
@@ -138,15 +160,9 @@ void Label::draw(Renderer& renderer, const AffineTransform& transform) {
   }
   const std::uint8_t alpha = getDisplayedOpacity();
   if (!texture_ || alpha == 0) return;
-  // Place the picture in the box by the alignments.
-  const Size& box = contentSize_;
-  float x = 0, y = 0;
-  if (style_.align == TextAlign::Center) x = (box.width - textSize_.width) / 2;
-  if (style_.align == TextAlign::Right) x = box.width - textSize_.width;
-  if (vAlign_ == VerticalAlign::Top) y = box.height - textSize_.height;
-  if (vAlign_ == VerticalAlign::Center) y = (box.height - textSize_.height) / 2;
+  const Rect text = textRect();
   const Color4B color(getDisplayedColor(), alpha);
-  const float w = textSize_.width, h = textSize_.height;
+  const float x = text.getMinX(), y = text.getMinY(), w = text.size.width, h = text.size.height;
   quad_[0] = Vertex{transform.apply({x, y}), color, {0, 1}};
   quad_[1] = Vertex{transform.apply({x + w, y}), color, {1, 1}};
   quad_[2] = Vertex{transform.apply({x, y + h}), color, {0, 0}};

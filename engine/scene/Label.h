@@ -77,6 +77,8 @@ class Label : public Node {
 
   const Size& getContentSize() const override;
   void draw(Renderer& renderer, const AffineTransform& transform) override;
+  // The box, and the text where it runs beyond it.
+  bool getDrawBounds(Rect& bounds) const override;
 
   // How many times this label's text was rasterised.
   int rasterCount() const { return rasterCount_; }
@@ -87,6 +89,8 @@ class Label : public Node {
  private:
   void markDirty() { dirty_ = true; }
   void refresh() const;
+  // Where the text picture sits in the box, by the alignments.
+  Rect textRect() const;
 
   std::string text_;
   TextStyle style_;

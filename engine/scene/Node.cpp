@@ -9,6 +9,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Director.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -323,7 +324,45 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
   visitChildren(renderer, parentTransform * getNodeToParentTransform());
 }
 
+bool Node::getDrawBounds(Rect& bounds) const {
+  bounds = Rect(Vec2(), getContentSize());
+  return true;
+}
+
+bool Node::isCulled(const Renderer& renderer, const AffineTransform& transform) const {
+  if (!renderer.hasCullRect()) return false;
+  Rect bounds;
+  return getDrawBounds(bounds) && renderer.isCulled(transform.apply(bounds));
+}
+
+void Node::visitCulled(Renderer& renderer, const AffineTransform& transform) {
+  renderer.countCulledNode();
+  // What a clipping node holds is cut to its own box, which shows nothing.
+  if (clipsChildren()) return;
+  Rect own;
+  getDrawBounds(own);
+  for (Node* child : children_) {
+    if (!child->visible_) continue;
+    const AffineTransform toParent = child->getNodeToParentTransform();
+    Rect bounds;
+    const bool inside = child->getDrawBounds(bounds) && [&] {
+      const Rect b = toParent.apply(bounds);
+      return b.getMinX() >= own.getMinX() && b.getMaxX() <= own.getMaxX() && b.getMinY() >= own.getMinY() &&
+             b.getMaxY() <= own.getMaxY();
+    }();
+    if (inside) {
+      child->visitCulled(renderer, transform * toParent);
+    } else {
+      child->visit(renderer, transform);
+    }
+  }
+}
+
 void Node::visitChildren(Renderer& renderer, const AffineTransform& transform) {
+  if (isCulled(renderer, transform)) {
+    visitCulled(renderer, transform);
+    return;
+  }
   std::size_t i = 0;
   const std::size_t n = children_.size();
   for (; i < n && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, transform);

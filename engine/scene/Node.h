@@ -224,6 +224,11 @@ class Node : public Ref {
   virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
   // Draws this node's own content; `transform` maps its local points to the output.
   virtual void draw(Renderer& renderer, const AffineTransform& transform);
+  // The rectangle this node's own drawing covers, in its local points: its content box unless it
+  // draws beyond it. Nodes whose drawing cannot be bounded answer false and are never culled.
+  // A node whose bounds lie wholly outside what can show (the renderer's cull rectangle) is not
+  // drawn, nor are the descendants whose bounds lie inside its own.
+  virtual bool getDrawBounds(Rect& bounds) const;
 
   Scheduler* getScheduler() const;
   ActionManager* getActionManager() const;
@@ -238,8 +243,13 @@ class Node : public Ref {
   // Opacity and colour reaching this node's children when they inherit from it.
   std::uint8_t inheritedOpacityForChildren() const;
   Color3B inheritedColorForChildren() const;
-  // Visits the children of this node with the given transform, drawing self in between.
+  // Visits the children of this node with the given transform, drawing self in between; leaves
+  // out what lies wholly outside what can show.
   void visitChildren(Renderer& renderer, const AffineTransform& transform);
+  // Whether this node, drawn with `transform`, lies wholly outside what can show.
+  bool isCulled(const Renderer& renderer, const AffineTransform& transform) const;
+  // Visits what of a culled node may still show: the children whose bounds are not inside its own.
+  void visitCulled(Renderer& renderer, const AffineTransform& transform);
 
   Vec2 position_;
   Vec2 anchor_;

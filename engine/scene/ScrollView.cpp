@@ -226,8 +226,15 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransfor
     visitChildren(renderer, t);
     return;
   }
-  renderer.pushClip(t.apply(Rect(Vec2(), contentSize_)));
+  const Rect box = t.apply(Rect(Vec2(), contentSize_));
+  if (renderer.hasCullRect() && renderer.isCulled(box)) {
+    renderer.countCulledNode();  // everything it holds is cut to its box
+    return;
+  }
+  renderer.pushClip(box);
+  renderer.pushCullRect(box);
   visitChildren(renderer, t);
+  renderer.popCullRect();
   renderer.popClip();
 }
 

@@ -15,7 +15,8 @@ class LaunchTest : public screen_test::ScreenTest {
  protected:
   void launch() {
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
-    frames(1);
+    // The sounds are preloaded one a frame from the second frame on.
+    frames(12);
   }
   bool adOp(const std::string& op) const {
     return std::find(ads().ops.begin(), ads().ops.end(), op) != ads().ops.end();

@@ -13,8 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <map>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +160,27 @@ TEST_F(DataFileFailureTest, MissingKeysAndShortArraysGiveSafeValues) {
   EXPECT_EQ(dm.getCharaDescript(0, 0), "");
   EXPECT_EQ(dm.getCharaName(4, 0), "");
   EXPECT_TRUE(log.hasContaining("AreaData/Area5/Name"));
+}
+
+TEST_F(DataFileFailureTest, EachFileIsReadOnceAndDamageIsLoggedAtEveryLookUp) {
+  // A folder of this test's own: what was read from it stays the answer after the files go.
+  const auto folder = std::filesystem::temp_directory_path() / ("loan-office-read-once-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(std::string(LOAN_OFFICE_FIXTURES) + "/state/short/TapPoint.plist", folder / "TapPoint.plist");
+  std::ofstream(folder / "CharacterData.plist") << "<plist><dict><key>AreaData</key>";  // cut short
+  useFolder(folder.string());
+  DataManager dm;
+  EXPECT_EQ(dm.getTapPoint(), 7);
+  std::filesystem::remove(folder / "TapPoint.plist");
+  LogCapture log;
+  EXPECT_EQ(dm.getTapPoint(), 7);
+  EXPECT_FALSE(log.hasContaining("TapPoint.plist"));
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(dm.getCharaName(0, k), "");
+  EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                          [](const std::string& l) { return l.find("CharacterData.plist cannot be read") != std::string::npos; }),
+            2);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -158,6 +158,7 @@ TEST_F(HeadlessRunTest, ExitCodesForBadStartsAndFailedScripts) {
       {"endless wait capped by --seconds", {"--headless", "--seconds", "0.5"}, "wait 1e300\n", true, 0, true},
       {"sound log on the desktop", {"--sound-log", "sounds.txt"}, nullptr, true, 2, false},
       {"sound log that cannot be written", {"--headless", "--sound-log", "/nonexistent/s.txt"}, nullptr, true, 1, false},
+      {"frame stats that cannot be written", {"--headless", "--frame-stats", "/nonexistent/f.txt"}, nullptr, true, 1, false},
   };
   for (const auto& c : cases) {
     TinyApp app;
@@ -170,6 +171,23 @@ TEST_F(HeadlessRunTest, ExitCodesForBadStartsAndFailedScripts) {
     EXPECT_EQ(run(app, args), c.exitCode) << c.what;
     EXPECT_EQ(!app.hooks.empty() && app.hooks[0] == "launch", c.launched) << c.what;
   }
+}
+
+TEST_F(HeadlessRunTest, FrameStatsAreWrittenOneLineASecondOfDrawnFrames) {
+  TinyApp app;
+  ASSERT_EQ(run(app, {"--headless", "--seconds", "2.5", "--frame-stats", dir + "frames.txt"}), 0);
+  std::ifstream in(dir + "frames.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("first frame: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(" ms of CPU"), std::string::npos) << lines[0];
+  // Every frame is drawn: the red square is one call a frame; the last second is half a one.
+  const char* const expected[] = {
+      "second 1: frames 60, draw calls 1 (most 1), texture switches 0 (most 0), triangles 2, culled 0",
+      "second 2: frames 60, draw calls 1 (most 1), texture switches 0 (most 0), triangles 2, culled 0",
+      "second 3: frames 30, draw calls 1 (most 1), texture switches 0 (most 0), triangles 2, culled 0"};
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(lines[static_cast<std::size_t>(k) + 1], expected[k]);
 }
 
 TEST_F(HeadlessRunTest, DirectorEndStopsTheRunWithoutTheBackgroundHook) {

@@ -9,7 +9,7 @@ namespace {
 TEST(PlatformOptionsTest, ReadsEveryOptionInBothForms) {
   const auto r = PlatformOptions::parse({"--headless", "--seconds", "2.5", "--screenshot=out.png", "--data-dir",
                                          "/tmp/d", "--now=-86400", "--play", "run.txt", "--seed", "18446744073709551615",
-                                         "--sound-log=sounds.txt"});
+                                         "--sound-log=sounds.txt", "--frame-stats", "frames.txt"});
   ASSERT_TRUE(r.options) << r.error;
   const auto& o = *r.options;
   EXPECT_TRUE(o.headless);
@@ -20,6 +20,7 @@ TEST(PlatformOptionsTest, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(o.playFile, "run.txt");
   EXPECT_EQ(o.seed, 18446744073709551615ull);
   EXPECT_EQ(o.soundLog, "sounds.txt");
+  EXPECT_EQ(o.frameStats, "frames.txt");
   EXPECT_FALSE(o.help);
 }
 

@@ -2,6 +2,7 @@
 // for frame, expect and expect-not, repeat, the node tree as JSON, the sound log, and input lost
 // in the background.
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -80,6 +81,7 @@ class ListeningApp : public Application {
 class DoorApp : public Application {
  public:
   int knocks = 0;
+  std::size_t keptCalls = 99;  // what the run's audio engine holds, read at each knock
 
   AppIdentity identity() const override { return {"door", "engine-door-test", "", ""}; }
   bool applicationDidFinishLaunching() override {
@@ -107,6 +109,7 @@ class DoorApp : public Application {
     auto* door = MenuItemSprite::create(Sprite::create("door.png"), nullptr, [this, count](Ref*) {
       count->setString("knocks " + std::to_string(++knocks));
       AudioEngine::getInstance().playEffect("se/door_tap.mp3");
+      if (auto* silent = dynamic_cast<SilentAudioEngine*>(&AudioEngine::getInstance())) keptCalls = silent->calls().size();
     });
     door->setName("Door");
     door->setPosition(320, 500);
@@ -192,6 +195,7 @@ TEST_F(ScriptedPlayTest, ExpectRepeatNodesAndTheSoundLogCheckWhatAScriptDid) {
       "nodes " + tree + "\n";
   ASSERT_EQ(play(app, script, {"--seed", "1", "--sound-log", sounds}), 0);
   EXPECT_EQ(app.knocks, 30);
+  EXPECT_EQ(app.keptCalls, 0u) << "the run's sounds go to the log, not into a list that grows all day";
 
   const auto heard = lines(contents(sounds));
   ASSERT_EQ(heard.size(), 32u);

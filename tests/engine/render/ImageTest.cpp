@@ -221,9 +221,9 @@ TEST(NullRendererTest, CountsDrawCallsAndTrianglesPerFrame) {
   r.drawTriangles(tex.get(), v, 4, quad, 6);
   r.drawTriangles(nullptr, v, 4, quad, 3);
   r.drawTriangles(nullptr, v, 4, quad, 0);  // nothing to draw: not a call
-  EXPECT_EQ(r.drawCallCount(), 2);
-  EXPECT_EQ(r.triangleCount(), 3);
   r.endFrame();
+  EXPECT_EQ(r.lastFrameStats().drawCalls, 2);
+  EXPECT_EQ(r.lastFrameStats().triangles, 3);
   r.beginFrame({0, 0, 0, 255});
   EXPECT_EQ(r.drawCallCount(), 0);
   r.endFrame();

@@ -44,9 +44,9 @@ class SdlRendererTest : public ::testing::Test {
 TEST_F(SdlRendererTest, ColouredQuadLandsWhereDesignPointsSay) {
   renderer_->beginFrame(kBlack);
   drawQuad(*renderer_, nullptr, 10, 4, 30, 12, kRed);  // y up: rows 20..27 from the top
-  EXPECT_EQ(renderer_->drawCallCount(), 1);
-  EXPECT_EQ(renderer_->triangleCount(), 2);
   renderer_->endFrame();
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+  EXPECT_EQ(renderer_->lastFrameStats().triangles, 2);
   const Image img = frame();
   ASSERT_EQ(img.width, 64);
   ASSERT_EQ(img.height, 32);
@@ -65,6 +65,40 @@ TEST_F(SdlRendererTest, NeighbouringQuadsWithFractionalEdgesLeaveNoGap) {
   renderer_->endFrame();
   const Image img = frame();
   for (int x = 3; x < 52; ++x) EXPECT_EQ(at(img, x, 20), kWhite) << "column " << x;
+}
+
+TEST_F(SdlRendererTest, RunsOfOneTextureAreOneCallAndKeepTheirOrder) {
+  const TexturePtr red = renderer_->createTexture(testing::solidPicture(4, 4, 255, 0, 0));
+  const TexturePtr blue = renderer_->createTexture(testing::solidPicture(4, 4, 0, 0, 255));
+  const Color4B kBlue{0, 0, 255, 255};
+  renderer_->beginFrame(kBlack);
+  drawQuad(*renderer_, red.get(), 0, 0, 20, 32, kWhite);
+  drawQuad(*renderer_, red.get(), 20, 0, 40, 32, kWhite);  // joins the call before
+  drawQuad(*renderer_, blue.get(), 30, 0, 50, 32, kWhite);
+  drawQuad(*renderer_, red.get(), 45, 0, 64, 32, kWhite);  // over the blue one's right end
+  renderer_->pushClip(Rect(0, 0, 64, 16));                 // what is held goes out first
+  drawQuad(*renderer_, nullptr, 0, 0, 64, 32, kWhite);
+  renderer_->popClip();
+  renderer_->endFrame();
+  const FrameStats& stats = renderer_->lastFrameStats();
+  EXPECT_EQ(stats.drawCalls, 4);
+  EXPECT_EQ(stats.textureSwitches, 3);
+  EXPECT_EQ(stats.triangles, 10);
+  const Image img = frame();
+  EXPECT_EQ(at(img, 10, 4), kRed);
+  EXPECT_EQ(at(img, 35, 4), kBlue);
+  EXPECT_EQ(at(img, 47, 4), kRed);
+  EXPECT_EQ(at(img, 47, 20), kWhite);  // the clipped white quad, lower half only
+  EXPECT_EQ(at(img, 10, 28), kWhite);
+}
+
+TEST_F(SdlRendererTest, ATextureLetGoWhileItsDrawIsHeldIsDrawnFirst) {
+  TexturePtr red = renderer_->createTexture(testing::solidPicture(4, 4, 255, 0, 0));
+  renderer_->beginFrame(kBlack);
+  drawQuad(*renderer_, red.get(), 0, 0, 64, 32, kWhite);
+  red.reset();  // a label re-rasterised, a sprite removed
+  renderer_->endFrame();
+  EXPECT_EQ(at(frame(), 32, 16), kRed);
 }
 
 TEST_F(SdlRendererTest, ScaleAndVisibleOriginMoveTheDesignArea) {
@@ -118,8 +152,8 @@ TEST_F(SdlRendererTest, MirroredQuadsAndFreeTrianglesAreDrawnToo) {
   renderer_->drawTriangles(nullptr, tri, 3, one, 3);
   const int bad[3] = {0, 1, 7};  // an index past the vertices: refused, not read
   renderer_->drawTriangles(nullptr, tri, 3, bad, 3);
-  EXPECT_EQ(renderer_->drawCallCount(), 2);
   renderer_->endFrame();
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 2);
   const Image img = frame();
   EXPECT_EQ(at(img, 4, 8), (Color4B{0, 0, 255, 255}));
   EXPECT_EQ(at(img, 28, 8), kRed);

@@ -142,6 +142,29 @@ TEST_F(SpriteFrameCacheTest, BadAtlasesAreRefusedWithALogLineNamingTheFile) {
   EXPECT_TRUE(cache.frameNames().empty());
 }
 
+TEST_F(SpriteFrameCacheTest, BackgroundLoadsComeInInOrderAndRefuseBadListsAlike) {
+  auto& cache = SpriteFrameCache::getInstance();
+  const std::string first = writeAtlas("first", "first.pvr.ccz", {{"f.png", 0, 0, 4, 4}, {"shared.png", 4, 0, 4, 4}});
+  const std::string second = writeAtlas("second", "second.png", {{"s.png", 0, 0, 4, 4}, {"shared.png", 8, 0, 4, 4}});
+  const std::string damaged = writeAtlas("damaged", "damaged.pvr.ccz", {{"d.png", 0, 0, 4, 4}});
+  auto bytes = *FileUtils::getInstance().getContents(folder_ + "damaged.pvr.ccz");
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x40);
+  ASSERT_TRUE(FileUtils::getInstance().writeFileAtomic(folder_ + "damaged.pvr.ccz", bytes));
+  ASSERT_TRUE(FileUtils::getInstance().writeFileAtomic(folder_ + "junk.plist", "not xml at all"));
+
+  cache.addSpriteFramesWithFilesInBackground({first, damaged, "nowhere.plist", folder_ + "junk.plist", second});
+  EXPECT_TRUE(cache.isLoading());
+  // Asked for before any frame has come in, a frame waits for the lists: the later one wins.
+  const auto shared = cache.getSpriteFrameByName("shared.png");
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->rect.origin.x, 8);
+  EXPECT_FALSE(cache.isLoading());
+  EXPECT_EQ(cache.frameNames(), (std::vector<std::string>{"f.png", "s.png", "shared.png"}));
+  EXPECT_EQ(linesContaining("cannot load texture " + folder_ + "damaged.pvr.ccz: wrong texture key or damaged file"), 1);
+  EXPECT_EQ(linesContaining("cannot read sprite frame list nowhere.plist"), 1);
+  EXPECT_EQ(linesContaining("cannot read sprite frame list " + folder_ + "junk.plist"), 1);
+}
+
 TEST_F(SpriteFrameCacheTest, FramesOutsideTheTextureAreSkipped) {
   auto& cache = SpriteFrameCache::getInstance();
   ASSERT_TRUE(cache.addSpriteFramesWithFile(

@@ -56,6 +56,10 @@ TEST_F(AreaTest, EachLoanKeepsAFigureWalkingUpToFiftyAndArrivalsAreReplaced) {
       ASSERT_EQ(office()->getWalkingCount(2), before + std::min((missing + 1) / 2, 50 - before))
           << c.loans << ", frame " << k;
     }
+    // Figures that arrived in the last frame may still be missing: sent out again with no frame
+    // in between, half of the missing each time, every loan has its figure, never more than 50.
+    for (int k = 0; k < 8; ++k) office()->showCharacter();
+    EXPECT_EQ(office()->getWalkingCount(2), c.walking) << c.loans;
     EXPECT_EQ(childrenWithTag(GameScene::WALKER_TAG), c.walking) << c.loans;
   }
 }

@@ -1,0 +1,54 @@
+// The per-second drawing counters of --frame-stats.
+#include "engine/platform/FrameStatsLog.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace engine {
+
+bool FrameStatsLog::open(const std::string& path) {
+  file_.reset(std::fopen(path.c_str(), "w"));
+  if (!file_) log("frame stats: cannot write %s", path.c_str());
+  second_ = 1;
+  frames_ = 0;
+  sawFrame_ = false;
+  return file_ != nullptr;
+}
+
+void FrameStatsLog::record(const FrameStats& frame, double seconds) {
+  if (!file_) return;
+  if (!sawFrame_) {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    std::fprintf(file_.get(), "first frame: %.1f ms of CPU\n", cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6);
+    sawFrame_ = true;
+  }
+  // A frame ending exactly on a whole second still belongs to the second it closes.
+  const long second = std::max(1L, static_cast<long>(std::ceil(seconds - 1e-9)));
+  if (second != second_ && frames_ > 0) writeLine();
+  second_ = second;
+  ++frames_;
+  mostDrawCalls_ = std::max(mostDrawCalls_, frame.drawCalls);
+  mostSwitches_ = std::max(mostSwitches_, frame.textureSwitches);
+  last_ = frame;
+}
+
+void FrameStatsLog::writeLine() {
+  std::fprintf(file_.get(), "second %ld: frames %d, draw calls %d (most %d), texture switches %d (most %d), triangles %d, culled %d\n",
+               second_, frames_, last_.drawCalls, mostDrawCalls_, last_.textureSwitches, mostSwitches_, last_.triangles,
+               last_.culledNodes);
+  std::fflush(file_.get());
+  frames_ = 0;
+  mostDrawCalls_ = 0;
+  mostSwitches_ = 0;
+}
+
+void FrameStatsLog::close() {
+  if (file_ && frames_ > 0) writeLine();
+  file_.reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// What every renderer shares: the counters of a frame and the region the scene graph culls to.
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Edges are rounded to whole pixels and clips widened to them, so a box that ends a little
+// outside may still touch a pixel that shows: it is culled only when further out than this.
+constexpr float kCullMargin = 4;
+}  // namespace
+
+void Renderer::pushCullRect(const Rect& rect, bool newSpace) {
+  if (newSpace || cull_.empty()) {
+    cull_.push_back(rect);
+    return;
+  }
+  const Rect& outer = cull_.back();
+  const float x0 = std::max(rect.getMinX(), outer.getMinX());
+  const float y0 = std::max(rect.getMinY(), outer.getMinY());
+  const float x1 = std::min(rect.getMaxX(), outer.getMaxX());
+  const float y1 = std::min(rect.getMaxY(), outer.getMaxY());
+  cull_.push_back(Rect(x0, y0, std::max(x1 - x0, 0.f), std::max(y1 - y0, 0.f)));
+}
+
+void Renderer::popCullRect() {
+  if (!cull_.empty()) cull_.pop_back();
+}
+
+bool Renderer::isCulled(const Rect& box) const {
+  if (cull_.empty()) return false;
+  const Rect& c = cull_.back();
+  return box.getMaxX() < c.getMinX() - kCullMargin || box.getMinX() > c.getMaxX() + kCullMargin ||
+         box.getMaxY() < c.getMinY() - kCullMargin || box.getMinY() > c.getMaxY() + kCullMargin;
+}
+
+void Renderer::startFrameStats() {
+  frame_ = FrameStats{};
+  lastTexture_ = nullptr;
+  drewThisFrame_ = false;
+  cull_.clear();
+}
+
+void Renderer::finishFrameStats() { last_ = frame_; }
+
+void Renderer::countDrawCall(const Texture* texture, int triangles) {
+  if (drewThisFrame_ && texture != lastTexture_) ++frame_.textureSwitches;
+  lastTexture_ = texture;
+  drewThisFrame_ = true;
+  ++frame_.drawCalls;
+  frame_.triangles += triangles;
+}
+
+}  // namespace engine
