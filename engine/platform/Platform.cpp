@@ -180,7 +180,8 @@ int runApplication(Application& app, int argc, char** argv) {
   if (!folderLock) log("the data folder is not guarded against a second copy: %s", lockError.c_str());
 
   const std::string logFile = files.getWritablePath() + files.folderName() + ".log";
-  if (!Log::openFile(logFile, kLogSessions)) log("cannot write the log file %s", logFile.c_str());
+  // Said on the terminal: with the file gone, a quiet log would leave no trace of anything.
+  if (!Log::openFile(logFile, kLogSessions)) logError("cannot write the log file %s", logFile.c_str());
   log("%s %s: writable folder %s, resources %s", files.folderName().c_str(), identity.version.c_str(),
       files.getWritablePath().c_str(), files.resourcesFolder().c_str());
 

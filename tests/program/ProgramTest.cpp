@@ -198,6 +198,20 @@ TEST_F(ProgramTest, WithNoHomeTheSaveGoesWhereTheGameWasStartedAndTheLogSaysSo) 
   EXPECT_NE(readAll(data / "loan-office.log").find("saving in " + data.string()), std::string::npos);
 }
 
+// A data folder the game cannot write in (here a file stands where it should be; a read-only
+// folder does the same) still plays, but the player is told on the terminal, once, that nothing
+// is being kept: the log file that would say so cannot be written either.
+TEST_F(ProgramTest, ADataFolderThatCannotBeWrittenIsToldOnStderr) {
+  const fs::path blocked = root_ / "a-file";
+  std::ofstream(blocked) << "not a folder";
+  const Outcome run = game({"--headless", "--seconds", "25", "--data-dir", blocked.string()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(count(run.err, "cannot write the log file " + (blocked / "loan-office.log").string()), 1u) << run.err;
+  // The opening and the office save, and fail, more than once: one line says so.
+  EXPECT_EQ(count(run.err, "cannot save the game to " + (blocked / "data.plist").string()), 1u) << run.err;
+  EXPECT_EQ(readAll(blocked), "not a folder");
+}
+
 TEST_F(ProgramTest, TheBalanceReportLeavesNothingInTheDataHome) {
   const Outcome run = start(LOAN_OFFICE_ECONOMY, {"--days", "2", "--out", (root_ / "report").string()});
   EXPECT_EQ(run.code, 0) << run.err;
