@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <limits>
 
 namespace engine {
@@ -25,6 +26,11 @@ namespace engine {
 namespace {
 
 using Kind = InputScript::Kind;
+
+// Set by Ctrl-C (SIGINT) or a polite stop (SIGTERM); the next frame ends the run as a closed window
+// would, so the game saves and a temporary data folder is removed.
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void requestStop(int) { stopRequested = 1; }
 
 std::int64_t framesFor(double seconds) {
   const double frames = std::round(seconds * 60);
@@ -57,6 +63,16 @@ HeadlessPlatform::HeadlessPlatform(Application& app, PlatformOptions options, st
 HeadlessPlatform::~HeadlessPlatform() = default;
 
 int HeadlessPlatform::run() {
+  stopRequested = 0;
+  const auto previousInt = std::signal(SIGINT, requestStop);
+  const auto previousTerm = std::signal(SIGTERM, requestStop);
+  const int code = runFrames();
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+  return code;
+}
+
+int HeadlessPlatform::runFrames() {
   renderer_ = SdlRenderer::createOffscreen(kWidth, kHeight);
   if (!renderer_) {
     logError("headless: cannot create the offscreen renderer");
@@ -109,6 +125,11 @@ int HeadlessPlatform::run() {
 
 bool HeadlessPlatform::frame(bool draw) {
   if (director_->isEnding()) return false;
+  if (stopRequested) {
+    if (stopRequested != 2) log("headless: stopped by a signal; ending as a closed window does");
+    stopRequested = 2;
+    return false;
+  }
   if (frameLimit_ && frameCount_ >= *frameLimit_) return false;
   if (frameLimit_ && frameCount_ + 1 == *frameLimit_ && !options_.screenshot.empty()) draw = true;
   clock_->advance(kFrame);

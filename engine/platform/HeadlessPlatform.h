@@ -34,8 +34,11 @@ class HeadlessPlatform {
  private:
   enum class Outcome { Continue, End, Failed };
 
+  // The run itself, inside run()'s handlers of SIGINT and SIGTERM.
+  int runFrames();
   // One frame: the clock moves 1/60 s and, unless the animation is stopped, the director steps
-  // (drawing only when `draw`). False once the run must end (frame limit or Director::end()).
+  // (drawing only when `draw`). False once the run must end (frame limit, Director::end() or a
+  // stopping signal).
   bool frame(bool draw);
   // Runs `count` frames, drawing the last when `drawLast`.
   bool frames(std::int64_t count, bool drawLast);
