@@ -206,7 +206,7 @@ TEST_F(ProgramTest, WithNoHomeTheSaveGoesWhereTheGameWasStartedAndTheLogSaysSo) 
 }
 
 // Interrupted from the terminal (Ctrl-C) or stopped by the system, a headless run ends as a closed
-// window does: it saves what it played and removes its temporary folder.
+// window does: it saves what it played and removes its temporary folder; a window closes so.
 TEST_F(ProgramTest, AHeadlessRunStoppedByASignalSavesAndCleansUp) {
   // The signal comes once the game has launched: its log below `folder` names the sound manager.
   const auto stopOnceLaunched = [](const fs::path& folder, int signal) {
@@ -234,6 +234,18 @@ TEST_F(ProgramTest, AHeadlessRunStoppedByASignalSavesAndCleansUp) {
     const Outcome kept = start(LOAN_OFFICE_GAME, {"--headless", "--data-dir", (root_ / "data").string()}, {},
                                stopOnceLaunched(root_ / "data", signal));
     EXPECT_EQ(kept.code, 0) << kept.err;
+    EXPECT_TRUE(fs::is_regular_file(root_ / "data" / "data.plist"));
+  }
+  // A window (on SDL's dummy driver) closes with its save on the same signals, and when the
+  // terminal it was started from is closed.
+  env_["SDL_VIDEODRIVER"] = "dummy";
+  env_["SDL_AUDIODRIVER"] = "dummy";
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    fs::remove_all(root_ / "data");
+    const Outcome window = start(LOAN_OFFICE_GAME, {"--data-dir", (root_ / "data").string()}, {},
+                                 stopOnceLaunched(root_ / "data", signal));
+    EXPECT_EQ(window.code, 0) << window.err;
     EXPECT_TRUE(fs::is_regular_file(root_ / "data" / "data.plist"));
   }
 }
