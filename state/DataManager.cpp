@@ -599,9 +599,14 @@ SaveJob makeSave(const DataManager& state) {
 void DataManager::finishSave(std::uint64_t number, std::int64_t time, const std::string& path, bool written) {
   if (number <= finishedSave) return;  // a newer save has told already
   finishedSave = number;
+  const bool failedBefore = lastSaveFailed;
   lastSaveFailed = !written;
   if (!written) {
     engine::log("save failed...");
+    // The player is told once, on the terminal too, until a save succeeds again.
+    if (!failedBefore)
+      engine::logError("cannot save the game to %s: play goes on, and the save is tried again at each save moment",
+                       path.c_str());
     endTime = time;
     return;
   }

@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 
 namespace engine {
@@ -24,6 +25,26 @@ namespace engine {
 namespace {
 
 constexpr int kFinger = 0;
+
+// SDL turns SIGINT and SIGTERM into a quit; a closed terminal's SIGHUP would end the game
+// without its save, so it closes the window instead.
+volatile std::sig_atomic_t hungUp = 0;
+extern "C" void hangUp(int) { hungUp = 1; }
+
+// Holds that handler for the length of a run.
+class HangUpHandler {
+ public:
+  HangUpHandler() {
+    hungUp = 0;
+    previous_ = std::signal(SIGHUP, hangUp);
+  }
+  ~HangUpHandler() { std::signal(SIGHUP, previous_); }
+  HangUpHandler(const HangUpHandler&) = delete;
+  HangUpHandler& operator=(const HangUpHandler&) = delete;
+
+ private:
+  void (*previous_)(int) = SIG_DFL;
+};
 
 double secondsNow() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -36,6 +57,7 @@ DesktopPlatform::DesktopPlatform(Application& app, PlatformOptions options) : ap
 DesktopPlatform::~DesktopPlatform() = default;
 
 int DesktopPlatform::run() {
+  const HangUpHandler hangUpHandler;
   const GLContextAttrs attrs = app_.glContextAttrs();
   const std::string title = app_.identity().title;
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
@@ -87,6 +109,10 @@ int DesktopPlatform::run() {
   while (!director_->isEnding() && !closed_) {
     const bool paused = background_ || director_->isAnimationStopped();
     for (const auto& event : window_.poll(paused ? 100 : 0)) handle(event);
+    if (hungUp) {
+      log("desktop: the terminal hung up; closing the window");
+      closed_ = true;
+    }
     if (closed_ || director_->isEnding()) break;
 
     const double now = secondsNow();

@@ -17,9 +17,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <limits>
 
 namespace engine {
+
+namespace {
+
+// Set by Ctrl-C (SIGINT) or a polite stop (SIGTERM); the next frame ends the run as a closed window
+// would, so the game saves and a temporary data folder is removed.
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void requestStop(int) { stopRequested = 1; }
+
+}  // namespace
 
 HeadlessPlatform::HeadlessPlatform(Application& app, PlatformOptions options, std::optional<InputScript> script)
     : app_(app), options_(std::move(options)), script_(std::move(script)) {}
@@ -27,6 +37,16 @@ HeadlessPlatform::HeadlessPlatform(Application& app, PlatformOptions options, st
 HeadlessPlatform::~HeadlessPlatform() = default;
 
 int HeadlessPlatform::run() {
+  stopRequested = 0;
+  const auto previousInt = std::signal(SIGINT, requestStop);
+  const auto previousTerm = std::signal(SIGTERM, requestStop);
+  const int code = runFrames();
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+  return code;
+}
+
+int HeadlessPlatform::runFrames() {
   renderer_ = SdlRenderer::createOffscreen(kWidth, kHeight);
   if (!renderer_) {
     logError("headless: cannot create the offscreen renderer");
@@ -85,6 +105,11 @@ int HeadlessPlatform::run() {
 
 bool HeadlessPlatform::frame(bool draw) {
   if (director_->isEnding()) return false;
+  if (stopRequested) {
+    if (stopRequested != 2) log("headless: stopped by a signal; ending as a closed window does");
+    stopRequested = 2;
+    return false;
+  }
   if (frameLimit_ && frameCount_ >= *frameLimit_) return false;
   if (frameLimit_ && frameCount_ + 1 == *frameLimit_ && !options_.screenshot.empty()) draw = true;
   clock_->advance(kFrame);

@@ -35,8 +35,11 @@ class HeadlessPlatform : private ScriptRunner::Host {
   int run();
 
  private:
+  // The run itself, inside run()'s handlers of SIGINT and SIGTERM.
+  int runFrames();
   // One frame: the clock moves 1/60 s and, unless the animation is stopped, the director steps
-  // (drawing only when `draw`). False once the run must end (frame limit or Director::end()).
+  // (drawing only when `draw`). False once the run must end (frame limit, Director::end() or a
+  // stopping signal).
   bool frame(bool draw) override;
   // The recording audio engine, its calls to the sound log (or the log).
   bool startAudio();

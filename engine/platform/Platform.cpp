@@ -199,7 +199,8 @@ int runApplication(Application& app, int argc, char** argv) {
   if (!folderLock) log("the data folder is not guarded against a second copy: %s", lockError.c_str());
 
   const std::string logFile = files.getWritablePath() + files.folderName() + ".log";
-  if (!Log::openFile(logFile, kLogSessions)) log("cannot write the log file %s", logFile.c_str());
+  // Said on the terminal: with the file gone, a quiet log would leave no trace of anything.
+  if (!Log::openFile(logFile, kLogSessions)) logError("cannot write the log file %s", logFile.c_str());
 #else
   // In a browser page the page itself keeps a second tab from starting (the writable folder is
   // mounted from IndexedDB only later), and the console is the log.

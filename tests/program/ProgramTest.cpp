@@ -11,11 +11,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -67,8 +71,10 @@ class ProgramTest : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(root_, ec);
   }
 
-  // Starts `program` with `args` in `cwd` (the run folder by default) and the test's environment.
-  Outcome start(const std::string& program, const std::vector<std::string>& args, fs::path cwd = {}) {
+  // Starts `program` with `args` in `cwd` (the run folder by default) and the test's environment;
+  // `whileRunning`, when given, is called with the child's id before it is waited for.
+  Outcome start(const std::string& program, const std::vector<std::string>& args, fs::path cwd = {},
+                const std::function<void(pid_t)>& whileRunning = {}) {
     if (cwd.empty()) cwd = root_ / "run";
     const fs::path out = root_ / "stdout.txt", err = root_ / "stderr.txt";
     std::vector<std::string> envText;
@@ -86,6 +92,7 @@ class ProgramTest : public ::testing::Test {
       ::execve(program.c_str(), argv.data(), envp.data());
       ::_exit(127);
     }
+    if (whileRunning) whileRunning(child);
     int status = 0;
     ::waitpid(child, &status, 0);
     Outcome r;
@@ -196,6 +203,65 @@ TEST_F(ProgramTest, WithNoHomeTheSaveGoesWhereTheGameWasStartedAndTheLogSaysSo) 
   const fs::path data = started / "loan-office-data";
   EXPECT_TRUE(fs::is_regular_file(data / "data.plist"));
   EXPECT_NE(readAll(data / "loan-office.log").find("saving in " + data.string()), std::string::npos);
+}
+
+// Interrupted from the terminal (Ctrl-C) or stopped by the system, a headless run ends as a closed
+// window does: it saves what it played and removes its temporary folder; a window closes so.
+TEST_F(ProgramTest, AHeadlessRunStoppedByASignalSavesAndCleansUp) {
+  // The signal comes once the game has launched: its log below `folder` names the sound manager.
+  const auto stopOnceLaunched = [](const fs::path& folder, int signal) {
+    return [folder, signal](pid_t child) {
+      for (int i = 0; i < 600; ++i) {
+        bool launched = false;
+        for (const std::string& name : filesBelow(folder))
+          if (fs::path(name).filename() == "loan-office.log" &&
+              readAll(folder / name).find("AudioManager constractor") != std::string::npos)
+            launched = true;
+        if (launched) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      ::kill(child, signal);
+    };
+  };
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    fs::remove_all(root_ / "data");
+    // Without --data-dir: the run's own temporary folder goes.
+    const Outcome temporary = start(LOAN_OFFICE_GAME, {"--headless"}, {}, stopOnceLaunched(root_ / "tmp", signal));
+    EXPECT_EQ(temporary.code, 0) << temporary.err;
+    EXPECT_TRUE(filesBelow(root_ / "tmp").empty());
+    // With one: the game is saved there, as at the end of any run.
+    const Outcome kept = start(LOAN_OFFICE_GAME, {"--headless", "--data-dir", (root_ / "data").string()}, {},
+                               stopOnceLaunched(root_ / "data", signal));
+    EXPECT_EQ(kept.code, 0) << kept.err;
+    EXPECT_TRUE(fs::is_regular_file(root_ / "data" / "data.plist"));
+  }
+  // A window (on SDL's dummy driver) closes with its save on the same signals, and when the
+  // terminal it was started from is closed.
+  env_["SDL_VIDEODRIVER"] = "dummy";
+  env_["SDL_AUDIODRIVER"] = "dummy";
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    fs::remove_all(root_ / "data");
+    const Outcome window = start(LOAN_OFFICE_GAME, {"--data-dir", (root_ / "data").string()}, {},
+                                 stopOnceLaunched(root_ / "data", signal));
+    EXPECT_EQ(window.code, 0) << window.err;
+    EXPECT_TRUE(fs::is_regular_file(root_ / "data" / "data.plist"));
+  }
+}
+
+// A data folder the game cannot write in (here a file stands where it should be; a read-only
+// folder does the same) still plays, but the player is told on the terminal, once, that nothing
+// is being kept: the log file that would say so cannot be written either.
+TEST_F(ProgramTest, ADataFolderThatCannotBeWrittenIsToldOnStderr) {
+  const fs::path blocked = root_ / "a-file";
+  std::ofstream(blocked) << "not a folder";
+  const Outcome run = game({"--headless", "--seconds", "25", "--data-dir", blocked.string()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(count(run.err, "cannot write the log file " + (blocked / "loan-office.log").string()), 1u) << run.err;
+  // The opening and the office save, and fail, more than once: one line says so.
+  EXPECT_EQ(count(run.err, "cannot save the game to " + (blocked / "data.plist").string()), 1u) << run.err;
+  EXPECT_EQ(readAll(blocked), "not a folder");
 }
 
 TEST_F(ProgramTest, TheBalanceReportLeavesNothingInTheDataHome) {
