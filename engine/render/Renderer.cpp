@@ -2,6 +2,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -43,6 +44,20 @@ void Renderer::startFrameStats() {
 }
 
 void Renderer::finishFrameStats() { last_ = frame_; }
+
+Renderer::ClipRect Renderer::pixelClip(Vec2 a, Vec2 b, const ClipRect* outer) {
+  int x0 = static_cast<int>(std::floor(std::min(a.x, b.x)));
+  int y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
+  int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
+  int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+  if (outer) {
+    x0 = std::max(x0, outer->x);
+    y0 = std::max(y0, outer->y);
+    x1 = std::min(x1, outer->x + std::max(outer->w, 0));
+    y1 = std::min(y1, outer->y + std::max(outer->h, 0));
+  }
+  return ClipRect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
 
 void Renderer::countDrawCall(const Texture* texture, int triangles) {
   if (drewThisFrame_ && texture != lastTexture_) ++frame_.textureSwitches;

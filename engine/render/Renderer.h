@@ -106,6 +106,14 @@ class Renderer {
   void finishFrameStats();
   void countDrawCall(const Texture* texture, int triangles);
 
+  // A clip in output pixels, origin top-left; empty (w or h 0) when nothing may be drawn.
+  struct ClipRect {
+    int x, y, w, h;
+  };
+  // The clip of a rectangle whose corners are `a` and `b` in output pixels, widened to whole
+  // pixels and kept inside `outer` (the clip it is pushed inside) when there is one.
+  static ClipRect pixelClip(Vec2 a, Vec2 b, const ClipRect* outer);
+
  private:
   FrameStats frame_;
   FrameStats last_;

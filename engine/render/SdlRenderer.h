@@ -79,9 +79,6 @@ class SdlRenderer : public Renderer {
   bool holds(const SdlTexture* texture) const;
 
  private:
-  struct ClipRect {
-    int x, y, w, h;
-  };
   // One level of the target stack: the output (target null) or a pushed render target.
   struct Layer {
     SdlTexture* target = nullptr;

@@ -349,21 +349,10 @@ void WebGlRenderer::applyClip() {
 
 void WebGlRenderer::pushClip(const Rect& rect) {
   flush();
-  const Vec2 a = toPixels({rect.getMinX(), rect.getMaxY()});
-  const Vec2 b = toPixels({rect.getMaxX(), rect.getMinY()});
-  int x0 = static_cast<int>(std::floor(std::min(a.x, b.x)));
-  int y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
-  int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
-  int y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
   auto& clips = layers_.back().clips;
-  if (!clips.empty()) {
-    const ClipRect& outer = clips.back();
-    x0 = std::max(x0, outer.x);
-    y0 = std::max(y0, outer.y);
-    x1 = std::min(x1, outer.x + std::max(outer.w, 0));
-    y1 = std::min(y1, outer.y + std::max(outer.h, 0));
-  }
-  clips.push_back(ClipRect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)});
+  const ClipRect clip = pixelClip(toPixels({rect.getMinX(), rect.getMaxY()}), toPixels({rect.getMaxX(), rect.getMinY()}),
+                                  clips.empty() ? nullptr : &clips.back());
+  clips.push_back(clip);
   applyClip();
 }
 

@@ -65,9 +65,6 @@ class WebGlRenderer : public Renderer {
   // A texture is about to be deleted: what was gathered with it is drawn first.
   void textureGoing(unsigned texture);
 
-  struct ClipRect {
-    int x, y, w, h;  // output pixels, origin top-left
-  };
   struct Layer {
     WebGlTexture* target = nullptr;
     std::vector<ClipRect> clips;
