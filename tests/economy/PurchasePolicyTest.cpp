@@ -2,7 +2,6 @@
 // itself.
 #include "state/DataManager.h"
 #include "tools/economy/PurchasePolicy.h"
-#include "tools/economy/TapPointCache.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +26,7 @@ bool offers(const std::vector<Purchase>& list, Kind kind, int area, int level) {
 }
 
 TEST(PurchasePolicy, OffersOnlyWhatTheRulesAllow) {
-  TapPointCache taps;
-  const PurchasePolicy policy(3.0, taps);
+  const PurchasePolicy policy(3.0);
   const struct {
     const char* name;
     void (*setUp)(DataManager&);
@@ -67,7 +65,6 @@ TEST(PurchasePolicy, PicksTheBestGainPerYen) {
   // Debtor 1 with one loan. Its next loan costs 17 yen for 0.1 yen a second (0.0059 a yen); the
   // second office costs 5,000 yen for 9 yen more a tap, so 27 a second at 3 taps (0.0054 a yen)
   // and 36 at 4 (0.0072 a yen).
-  TapPointCache taps;
   const struct {
     double tapsPerSecond;
     Kind kind;
@@ -81,7 +78,7 @@ TEST(PurchasePolicy, PicksTheBestGainPerYen) {
     SCOPED_TRACE(c.tapsPerSecond);
     DataManager dm;
     lend(dm, 0, 1);
-    const auto best = PurchasePolicy(c.tapsPerSecond, taps).choose(dm);
+    const auto best = PurchasePolicy(c.tapsPerSecond).choose(dm);
     ASSERT_TRUE(best.has_value());
     EXPECT_EQ(best->kind, c.kind);
     EXPECT_EQ(best->price, c.price);
@@ -92,12 +89,11 @@ TEST(PurchasePolicy, PicksTheBestGainPerYen) {
 TEST(PurchasePolicy, GainsFollowTheRatesAndLeaveBoostsOut) {
   // Debtor 6 (50 yen a second a loan) with 100 loans and office level 2: level 4 multiplies its
   // 10,000 a second by 100. A running boost changes neither the gain nor the choice.
-  TapPointCache taps;
   DataManager dm;
   lend(dm, 5, 100);
   dm.addAreaLv(5, 10);
   dm.setFeverTimeFlg(true);
-  const auto list = PurchasePolicy(3.0, taps).candidates(dm);
+  const auto list = PurchasePolicy(3.0).candidates(dm);
   const auto level4 = std::find_if(list.begin(), list.end(),
                                    [](const Purchase& p) { return p.kind == Kind::OfficeLevel && p.level == 4; });
   ASSERT_NE(level4, list.end());

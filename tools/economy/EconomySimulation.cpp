@@ -21,7 +21,7 @@ EconomySimulation::EconomySimulation(PlayerProfile player, std::string dataDir)
       dataDir_(std::move(dataDir)),
       clock_(std::make_shared<engine::ManualClock>(player.start)),
       dm_(*DataManager::getInstance()),
-      policy_(player.tapsPerSecond, taps_),
+      policy_(player.tapsPerSecond),
       dt_(1.0 / player.tapsPerSecond) {}
 
 EconomySimulation::~EconomySimulation() = default;
@@ -182,7 +182,7 @@ void EconomySimulation::credit(Money amount, double& total) {
 void EconomySimulation::tapPhone() {
   if (tapCount_ >= 2 && play_ - lastComboAt_ >= 1.0) tapCount_ = 0;  // the combo ended meanwhile
   constantTap();
-  Money amount = static_cast<Money>(taps_.get(dm_));
+  Money amount = static_cast<Money>(dm_.getTapPoint());
   if (tapCount_ % 20 == 0) amount *= static_cast<Money>(std::min(tapCount_, 300));
   if (amount > 29999) award(15);
   if (amount > 299999) award(16);
@@ -452,6 +452,6 @@ void EconomySimulation::sample() {
   plain.setFeverTimeFlg(false);
   plain.setMiniFeverTimeFlg(false);
   samples_.push_back({calendar_, play_, dm_.getCurrentMoney(), plain.getTotalPointSecond(),
-                      player_.tapsPerSecond * taps_.get(plain)});
+                      player_.tapsPerSecond * plain.getTapPoint()});
   nextSample_ = play_ + SAMPLE_EVERY;
 }

@@ -34,7 +34,6 @@
 #include "tools/economy/MilestoneTracker.h"
 #include "tools/economy/PlayerProfile.h"
 #include "tools/economy/PurchasePolicy.h"
-#include "tools/economy/TapPointCache.h"
 
 #include <cstdint>
 #include <functional>
@@ -156,7 +155,6 @@ class EconomySimulation {
   std::string dataDir_;
   std::shared_ptr<engine::ManualClock> clock_;
   DataManager& dm_;
-  TapPointCache taps_;
   PurchasePolicy policy_;
   MilestoneTracker tracker_;
   std::optional<PurchasePolicy::Purchase> plan_;

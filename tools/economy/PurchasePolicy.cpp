@@ -2,15 +2,14 @@
 #include "tools/economy/PurchasePolicy.h"
 
 #include "state/DataManager.h"
-#include "tools/economy/TapPointCache.h"
 
-PurchasePolicy::PurchasePolicy(double tapsPerSecond, TapPointCache& taps) : tapsPerSecond_(tapsPerSecond), taps_(taps) {}
+PurchasePolicy::PurchasePolicy(double tapsPerSecond) : tapsPerSecond_(tapsPerSecond) {}
 
 double PurchasePolicy::income(const DataManager& dm) const {
   DataManager plain = dm;
   plain.setFeverTimeFlg(false);
   plain.setMiniFeverTimeFlg(false);
-  return plain.getTotalPointSecond() + tapsPerSecond_ * taps_.get(plain);
+  return plain.getTotalPointSecond() + tapsPerSecond_ * plain.getTapPoint();
 }
 
 std::vector<PurchasePolicy::Purchase> PurchasePolicy::candidates(const DataManager& dm) const {

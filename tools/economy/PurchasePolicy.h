@@ -4,7 +4,7 @@
 // boosts). The player saves up for that purchase and buys nothing else meanwhile; a purchase is
 // made the moment the balance covers it, through the operations the screens call.
 //
-//   PurchasePolicy policy(3.0, taps);
+//   PurchasePolicy policy(3.0);
 //   if (auto next = policy.choose(dm); next && dm.getCurrentMoney() >= next->price)
 //     PurchasePolicy::buy(dm, *next);
 #pragma once
@@ -16,7 +16,6 @@
 #include <vector>
 
 class DataManager;
-class TapPointCache;
 
 class PurchasePolicy {
  public:
@@ -36,7 +35,7 @@ class PurchasePolicy {
     double gainPerYen() const { return price > 0 ? gain / static_cast<double>(price) : 0.0; }
   };
 
-  PurchasePolicy(double tapsPerSecond, TapPointCache& taps);
+  explicit PurchasePolicy(double tapsPerSecond);
 
   // Every purchase the rules allow now, money aside, with its price and gain, in a fixed order:
   // debtors 0 to 9 (unlock or loan), then office levels by debtor and level, then the tap level.
@@ -60,5 +59,4 @@ class PurchasePolicy {
   static void apply(DataManager& dm, const Purchase& p);
 
   double tapsPerSecond_;
-  TapPointCache& taps_;
 };
