@@ -159,15 +159,6 @@ void startThread(std::function<void()> work) { std::thread(std::move(work)).deta
 
 }  // namespace
 
-HttpClient& HttpClient::getInstance() {
-  static HttpClient* client = new HttpClient;
-  return *client;
-}
-
-void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, Callback done) {
-  get(url, headers, HttpRequestOptions{}, std::move(done));
-}
-
 void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, const HttpRequestOptions& options,
                      Callback done) {
   initCurl();
@@ -207,18 +198,6 @@ void HttpClient::get(const std::string& url, const std::vector<std::string>& hea
     response.error = "cannot start a worker thread";
     finish(std::move(response), std::move(job.done));
   }
-}
-
-void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, WeakRef<Ref> owner,
-                     Callback done) {
-  get(url, headers, HttpRequestOptions{}, std::move(owner), std::move(done));
-}
-
-void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, const HttpRequestOptions& options,
-                     WeakRef<Ref> owner, Callback done) {
-  get(url, headers, options, [owner = std::move(owner), done = std::move(done)](const HttpResponse& response) {
-    if (owner && done) done(response);
-  });
 }
 
 int HttpClient::pendingCount() const {

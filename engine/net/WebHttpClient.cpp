@@ -57,15 +57,6 @@ void finished(emscripten_fetch_t* fetch) {
 
 }  // namespace
 
-HttpClient& HttpClient::getInstance() {
-  static HttpClient* client = new HttpClient;
-  return *client;
-}
-
-void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, Callback done) {
-  get(url, headers, HttpRequestOptions{}, std::move(done));
-}
-
 void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, const HttpRequestOptions& options,
                      Callback done) {
   auto pending = std::make_unique<Pending>();
@@ -105,18 +96,6 @@ void HttpClient::get(const std::string& url, const std::vector<std::string>& hea
     HttpResponse failed;
     failed.error = "the request could not be started";
     if (cb) cb(failed);
-  });
-}
-
-void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, WeakRef<Ref> owner,
-                     Callback done) {
-  get(url, headers, HttpRequestOptions{}, std::move(owner), std::move(done));
-}
-
-void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, const HttpRequestOptions& options,
-                     WeakRef<Ref> owner, Callback done) {
-  get(url, headers, options, [owner = std::move(owner), done = std::move(done)](const HttpResponse& response) {
-    if (owner && done) done(response);
   });
 }
 
