@@ -3,7 +3,8 @@
 // within 1.2x the gallery's).
 //  - headless: the processor time (all threads) the process had used when its first frame was
 //    drawn, from its --frame-stats line, and the whole process's time for --seconds 0.1;
-//  - in a window: wall time from starting the process to its "first frame on screen" log line,
+//  - in a window: wall time from starting the process to its "first frame on screen" log line
+//    (on stderr with --verbose),
 //    with a minimal SDL program (window, renderer, one presented frame) as the floor. Needs a
 //    display: DISPLAY, or an Xvfb on the PATH, which the benchmark then starts itself.
 // Each figure is the median of several starts.
@@ -191,8 +192,8 @@ void BM_WindowStart(benchmark::State& state) {
       const char* line;
     } programs[] = {
         {"minimal_sdl", {binary("bench_StartBench"), kMinimalFlag}, "minimal: first frame on screen"},
-        {"game", {binary("loan-office"), "--seconds", "0.3", "--data-dir", ""}, "desktop: first frame on screen"},
-        {"gallery", {binary("engine-gallery"), "--seconds", "0.3"}, "desktop: first frame on screen"},
+        {"game", {binary("loan-office"), "--verbose", "--seconds", "0.3", "--data-dir", ""}, "desktop: first frame on screen"},
+        {"gallery", {binary("engine-gallery"), "--verbose", "--seconds", "0.3"}, "desktop: first frame on screen"},
     };
     for (const auto& p : programs) {
       std::vector<double> wall;
