@@ -10,6 +10,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Value.h"
 #include "state/LoginBonus.h"
+#include "state/SaveFormat.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,16 +29,15 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
-#include <type_traits>
 #include <utility>
 
 namespace {
 
-// Current time as the game holds it: whole seconds since the epoch, in 64 bits, held within
-// 2^62 of the epoch (the range a saved moment may take) so that sums and differences of moments
-// always fit.
-constexpr std::int64_t MOMENT_LIMIT = std::int64_t{1} << 62;
-std::int64_t nowTime() { return std::clamp(engine::Clock::current().now(), -MOMENT_LIMIT, MOMENT_LIMIT); }
+// Current time as the game holds it: whole seconds since the epoch, in 64 bits, held within the
+// range a saved moment may take so that sums and differences of moments always fit.
+std::int64_t nowTime() {
+  return std::clamp(engine::Clock::current().now(), -SaveFormat::MOMENT_LIMIT, SaveFormat::MOMENT_LIMIT);
+}
 
 // Holds a 64-bit count inside the range of an int, for the fields and log lines that are ints.
 int clampToInt(std::int64_t v) {
@@ -136,124 +136,6 @@ DataManager::DataManager() : adMobTime(nowTime()) {}
 // ---------------------------------------------------------------------------------------------
 // Save file
 
-// One saved key and the values the game can hold in it. Amounts are 64-bit values written as
-// "%lld" text; office levels are decimal digit flags, each digit 0 or 1; every other key holds an
-// integer from min to max.
-struct DataManager::SaveKey {
-  enum class Kind { Amount, Integer, OfficeLevels };
-  std::string name;
-  Kind kind;
-  std::int64_t min = 0;
-  std::int64_t max = 0;
-};
-
-template <typename Self>
-struct DataManager::SavedField {
-  using Int = std::conditional_t<std::is_const_v<Self>, const int, int>;
-  using Amount = std::conditional_t<std::is_const_v<Self>, const std::uint64_t, std::uint64_t>;
-  using Time = std::conditional_t<std::is_const_v<Self>, const std::int64_t, std::int64_t>;
-  const SaveKey* key;
-  Int* number;    // an integer entry, or
-  Time* time;     // a 64-bit integer entry (a moment), or
-  Amount* text;   // a 64-bit value held as "%lld" text
-};
-
-const std::vector<DataManager::SaveKey>& DataManager::saveKeys() {
-  // The keys in the order the file is read, each with the values the game can hold in it.
-  using Kind = SaveKey::Kind;
-  constexpr std::int64_t INT_LO = std::numeric_limits<int>::min();
-  constexpr std::int64_t INT_HI = std::numeric_limits<int>::max();
-  static const std::vector<SaveKey>* keys = [] {
-    auto* k = new std::vector<SaveKey>;
-    auto amount = [k](std::string name) { k->push_back({std::move(name), Kind::Amount}); };
-    auto integer = [k](std::string name, std::int64_t min, std::int64_t max) {
-      k->push_back({std::move(name), Kind::Integer, min, max});
-    };
-    auto flag = [&integer](std::string name) { integer(std::move(name), 0, 1); };
-    // Any second within 2^62 of the epoch: far beyond any clock, and the schedules' sums of a
-    // few hours on top of it still fit in 64 bits.
-    auto moment = [&integer](std::string name) { integer(std::move(name), -MOMENT_LIMIT, MOMENT_LIMIT); };
-    auto date = [&integer](std::string name) { integer(std::move(name), 0, INT_HI); };          // yyyymmdd, 0 none
-    auto count = [&integer](std::string name) { integer(std::move(name), 0, INT_HI); };
-    auto stock = [&integer](std::string name) { integer(std::move(name), 0, 9); };
-    amount("_money");
-    integer("_tapLv", 1, 5);
-    amount("_totalTaped");
-    for (int i = 0; i < 10; ++i) {
-      flag("_areaUnlockFlg" + std::to_string(i));
-      integer("_areaNum" + std::to_string(i), 0, 1000);
-      k->push_back({"_areaLv" + std::to_string(i), Kind::OfficeLevels, 0, 1111});
-    }
-    moment("_endTime");
-    date("_lastLoginBonusTime");
-    stock("_feverNum");
-    stock("_miniFeverNum");
-    stock("_defenceNum");
-    stock("_miniDefenceNum");
-    integer("_feverTime", 0, 60);
-    integer("_miniFeverTime", 0, 60);
-    moment("_lastImpedimentTime");
-    flag("_impedimentState");
-    flag("_shieldState");
-    flag("_miniShieldState");
-    integer("_tutorialState", 0, 15);
-    count("_reviewVersion");
-    integer("_adVisible", INT_LO, INT_HI);  // whatever the catalogue announced
-    integer("_title", 0, 6);
-    amount("_totalMoney");
-    amount("_maxMoney");
-    count("_shutterSuccessNum");
-    count("_impedimentCrushNum");
-    amount("_impedimentMoney");
-    for (int i = 0; i < 25; ++i) flag("_achivment" + std::to_string(i));
-    for (int i = 0; i < 24; ++i) date("_openDate" + std::to_string(i));
-    flag("_reviewFlg");
-    moment("_snsItemTime");
-    flag("_opFlg");
-    return k;
-  }();
-  return *keys;
-}
-
-template <typename Self>
-std::vector<DataManager::SavedField<Self>> DataManager::savedFields(Self& self) {
-  const std::vector<SaveKey>& keys = saveKeys();
-  // The fields, in the same order as the keys.
-  std::vector<SavedField<Self>> f;
-  f.reserve(keys.size());
-  std::size_t n = 0;
-  auto number = [&](auto& field) { f.push_back({&keys[n++], &field, nullptr, nullptr}); };
-  auto time = [&](auto& field) { f.push_back({&keys[n++], nullptr, &field, nullptr}); };
-  auto text = [&](auto& field) { f.push_back({&keys[n++], nullptr, nullptr, &field}); };
-  text(self.money);
-  number(self.tapLv);
-  text(self.totalTaped);
-  for (int i = 0; i < 10; ++i) {
-    number(self.areaUnlockFlg[i]);
-    number(self.areaNum[i]);
-    number(self.areaLv[i]);
-  }
-  time(self.endTime);
-  for (auto* field : {&self.lastLoginBonusTime, &self.feverItem, &self.miniFeverItem, &self.defenceItem,
-                      &self.miniDefenceItem, &self.feverTime, &self.miniFeverTime})
-    number(*field);
-  time(self.impedimentTime);
-  for (auto* field : {&self.impedimentState, &self.defenceState, &self.miniDefenceState, &self.tutorialState,
-                      &self.reviewVersion, &self.adVisible, &self.title})
-    number(*field);
-  text(self.totalMoney);
-  text(self.maxMoney);
-  number(self.shutterSuccessNum);
-  number(self.impedimentCrushNum);
-  text(self.impedimentTotalMoney);
-  for (auto& a : self.achivement) number(a);
-  for (auto& d : self.openDate) number(d);
-  number(self.reviewFlg);
-  time(self.snsItemTime);
-  number(self.opFlg);
-  return f;
-}
-
 namespace {
 
 // Whether `text`, after the digits the conversion read, holds nothing but white space.
@@ -331,13 +213,13 @@ DataManager::SaveContents DataManager::readSave(const std::string& path) {
     return out;
   }
   const engine::Value::Dictionary& dict = root->dict();
-  const std::vector<SaveKey>& keys = saveKeys();
+  const std::vector<SaveFormat::Key>& keys = SaveFormat::keys();
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const SaveKey& key = keys[i];
+    const SaveFormat::Key& key = keys[i];
     const auto it = dict.find(key.name);
     if (it == dict.end()) continue;
     std::string why;
-    if (key.kind == SaveKey::Kind::Amount) {
+    if (key.kind == SaveFormat::Kind::Amount) {
       // Another type is converted through its text, as a number written by hand would be.
       const std::string text = it->second.asString();
       try {
@@ -356,7 +238,7 @@ DataManager::SaveContents DataManager::readSave(const std::string& path) {
     } else if (const auto v = integerEntry(it->second, why)) {
       if (*v < key.min || *v > key.max) {
         why = std::to_string(*v) + " is outside " + std::to_string(key.min) + " to " + std::to_string(key.max);
-      } else if (key.kind == SaveKey::Kind::OfficeLevels && !digitFlags(*v)) {
+      } else if (key.kind == SaveFormat::Kind::OfficeLevels && !digitFlags(*v)) {
         why = std::to_string(*v) + " is not a set of office-level flags";
       } else {
         out.values.emplace_back(i, static_cast<std::uint64_t>(*v));
@@ -377,9 +259,9 @@ DataManager::SaveContents DataManager::readSave(const std::string& path) {
 }
 
 void DataManager::apply(const SaveContents& contents) {
-  const auto fields = savedFields(*this);
+  const std::vector<SaveFormat::Key>& keys = SaveFormat::keys();
   for (const auto& [index, value] : contents.values) {
-    const auto& f = fields[index];
+    const auto f = keys[index].in(*this);
     if (f.text) {
       *f.text = value;
     } else if (f.time) {
@@ -390,10 +272,9 @@ void DataManager::apply(const SaveContents& contents) {
   }
   // A key holding what the game cannot hold takes the value of a new game.
   const DataManager fresh;
-  const auto defaults = savedFields(fresh);
   for (const auto& [index, why] : contents.badKeys) {
-    const auto& f = fields[index];
-    const auto& d = defaults[index];
+    const auto f = keys[index].in(*this);
+    const auto d = keys[index].in(fresh);
     if (f.text) {
       *f.text = *d.text;
     } else if (f.time) {
@@ -452,15 +333,16 @@ std::string DataManager::getBackupPath() { return getSavePath() + ".bak"; }
 
 engine::Value::Dictionary DataManager::getSaveDictionary() const {
   engine::Value::Dictionary dict;
-  for (const auto& f : savedFields(*this)) {
+  for (const SaveFormat::Key& key : SaveFormat::keys()) {
+    const auto f = key.in(*this);
     if (f.text) {
       char buf[32];
       std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(*f.text));
-      dict.emplace(f.key->name, engine::Value(buf));
+      dict.emplace(key.name, engine::Value(buf));
     } else if (f.time) {
-      dict.emplace(f.key->name, engine::Value(static_cast<long long>(*f.time)));
+      dict.emplace(key.name, engine::Value(static_cast<long long>(*f.time)));
     } else {
-      dict.emplace(f.key->name, engine::Value(*f.number));
+      dict.emplace(key.name, engine::Value(*f.number));
     }
   }
   return dict;

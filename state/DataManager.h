@@ -272,6 +272,9 @@ class DataManager {
   std::string getCharaDescript(int area, int k) const;
 
  private:
+  // The save file's table names the saved fields.
+  friend class SaveFormat;
+
   // Whether i indexes a table of `size` entries; logs the look-up that would read past it.
   static bool isIndex(int i, int size, const char* table);
   static bool isArea(int i) { return isIndex(i, 10, "debtor"); }
@@ -286,13 +289,6 @@ class DataManager {
   // The intruder schedule from now, nobody present.
   void startImpedimentSchedule();
   std::string getCharaText(int area, const char* key, int k) const;
-  // Every saved field with its key and the values it may hold, in the order the file is read.
-  struct SaveKey;
-  static const std::vector<SaveKey>& saveKeys();
-  template <typename Self>
-  struct SavedField;
-  template <typename Self>
-  static std::vector<SavedField<Self>> savedFields(Self& self);
   // What one save file holds, read and checked as a whole before any field is touched.
   struct SaveContents;
   static SaveContents readSave(const std::string& path);

@@ -65,8 +65,10 @@ std::string EconomyReport::formatYen(double amount) {
 std::string EconomyReport::playerDescription() const {
   const PlayerProfile& p = sim_.player();
   std::string times;
-  for (int s = 0; s < p.sessionsPerDay; ++s)
-    times += (s ? ", " : "") + hours(p.sessionStart(0, s) / 3600.0);
+  for (int s = 0; s < p.sessionsPerDay; ++s) {
+    if (s) times += ", ";
+    times += hours(p.sessionStart(0, s) / 3600.0);
+  }
   return format("%g taps a second; %d session%s a day of %g min (at %s); %g %% of door events broken open; "
                 "intruders %s; boosts %s; guards %s; %d day%s from epoch %" PRId64 ", seed %" PRIu64 ".",
                 p.tapsPerSecond, p.sessionsPerDay, p.sessionsPerDay == 1 ? "" : "s", p.sessionMinutes, times.c_str(),
