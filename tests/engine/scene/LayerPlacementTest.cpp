@@ -16,6 +16,8 @@
 namespace engine::testing {
 namespace {
 
+class LayerPlacementTest : public EngineTest {};
+
 // The node's own rectangle in world points (no rotation in these tests).
 Rect worldBox(const Node* node) {
   const Size& s = node->getContentSize();
@@ -23,7 +25,7 @@ Rect worldBox(const Node* node) {
   return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
-TEST_F(EngineTest, AnAnchoredPageInsideAScrollViewShowsItsContentInsideTheView) {
+TEST_F(LayerPlacementTest, AnAnchoredPageInsideAScrollViewShowsItsContentInsideTheView) {
   // The debtor list's shape: a view anchored at its top centre, a 640-wide page anchored at its
   // top centre and given no position, a strip at the top of the page.
   ScrollView* view = ScrollView::create(Size(640, 700));
@@ -47,7 +49,7 @@ TEST_F(EngineTest, AnAnchoredPageInsideAScrollViewShowsItsContentInsideTheView) 
   EXPECT_TRUE(strip->isWorldPointInsideClipping(Vec2(320, 850)));
 }
 
-TEST_F(EngineTest, LayersAndScenesArePlacedByTheirOriginScaledAboutTheirAnchor) {
+TEST_F(LayerPlacementTest, LayersAndScenesArePlacedByTheirOriginScaledAboutTheirAnchor) {
   const std::vector<std::pair<const char*, std::function<Node*()>>> kinds = {
       {"layer", [] { return Layer::create(); }},
       {"colour layer", [] { return ColorLayer::create(Color4B(255, 0, 0, 255), 200, 100); }},
@@ -75,7 +77,7 @@ TEST_F(EngineTest, LayersAndScenesArePlacedByTheirOriginScaledAboutTheirAnchor) 
   EXPECT_EQ(worldBox(plain), Rect(-90, -80, 200, 100));
 }
 
-TEST_F(EngineTest, ARefusedChildKeepsItsTagAndName) {
+TEST_F(LayerPlacementTest, ARefusedChildKeepsItsTagAndName) {
   Node* first = Node::create();
   Node* child = Node::create();
   child->setTag(5);
@@ -92,7 +94,7 @@ TEST_F(EngineTest, ARefusedChildKeepsItsTagAndName) {
   EXPECT_EQ(other->getTag(), Node::INVALID_TAG);
 }
 
-TEST_F(EngineTest, OneShotSchedulesWithoutAKeyEachRunOnce) {
+TEST_F(LayerPlacementTest, OneShotSchedulesWithoutAKeyEachRunOnce) {
   std::vector<std::string> ran;
   Node* node = Node::create();
   scene->addChild(node);

@@ -14,12 +14,14 @@ namespace {
 using testing::EngineTest;
 using testing::Probe;
 
+class NodeTest : public EngineTest {};
+
 void expectNear(Vec2 a, Vec2 b) {
   EXPECT_NEAR(a.x, b.x, 1e-3);
   EXPECT_NEAR(a.y, b.y, 1e-3);
 }
 
-TEST_F(EngineTest, TransformsFollowAnchorScaleAndClockwiseRotation) {
+TEST_F(NodeTest, TransformsFollowAnchorScaleAndClockwiseRotation) {
   Node* parent = Node::create();
   parent->setPosition(100, 100);
   parent->setScale(2);
@@ -41,7 +43,7 @@ TEST_F(EngineTest, TransformsFollowAnchorScaleAndClockwiseRotation) {
   EXPECT_FALSE(child->containsWorldPoint(Vec2(150, 120)));
 }
 
-TEST_F(EngineTest, ChildrenKeepZOrderWithInsertionOrderForTiesAndAreFoundByTagAndName) {
+TEST_F(NodeTest, ChildrenKeepZOrderWithInsertionOrderForTiesAndAreFoundByTagAndName) {
   Node* a = Node::create();
   Node* b = Node::create();
   Node* c = Node::create();
@@ -64,7 +66,7 @@ TEST_F(EngineTest, ChildrenKeepZOrderWithInsertionOrderForTiesAndAreFoundByTagAn
   EXPECT_EQ(scene->getChildren(), (std::vector<Node*>{d, a}));
 }
 
-TEST_F(EngineTest, OpacityAndTintCascadeIntoTheDrawnColourButNotThroughLayers) {
+TEST_F(NodeTest, OpacityAndTintCascadeIntoTheDrawnColourButNotThroughLayers) {
   auto texture = std::make_shared<NullTexture>(10, 10, false);
   Node* item = Node::create();
   Sprite* picture = Sprite::createWithTexture(texture);
@@ -86,7 +88,7 @@ TEST_F(EngineTest, OpacityAndTintCascadeIntoTheDrawnColourButNotThroughLayers) {
   EXPECT_EQ(picture->getDisplayedOpacity(), 255);
 }
 
-TEST_F(EngineTest, SpriteDrawsItsFrameWithFlipsAndNothingWhenTransparent) {
+TEST_F(NodeTest, SpriteDrawsItsFrameWithFlipsAndNothingWhenTransparent) {
   auto texture = std::make_shared<NullTexture>(200, 100, false);
   auto frame = std::make_shared<SpriteFrame>(SpriteFrame{"f", texture, Rect(50, 0, 100, 50)});
   Sprite* s = Sprite::createWithSpriteFrame(frame);
@@ -112,7 +114,7 @@ TEST_F(EngineTest, SpriteDrawsItsFrameWithFlipsAndNothingWhenTransparent) {
   EXPECT_EQ(empty->getContentSize(), Size(640, 300));
 }
 
-TEST_F(EngineTest, UnkeptNodesAreReleasedAtTheEndOfTheStepAndKeptOnesLive) {
+TEST_F(NodeTest, UnkeptNodesAreReleasedAtTheEndOfTheStepAndKeptOnesLive) {
   bool loose = false, kept = false;
   Probe::create(&loose);
   scene->addChild(Probe::create(&kept));
@@ -122,7 +124,7 @@ TEST_F(EngineTest, UnkeptNodesAreReleasedAtTheEndOfTheStepAndKeptOnesLive) {
   EXPECT_FALSE(kept);
 }
 
-TEST_F(EngineTest, RemovalWithCleanupStopsActionsSchedulesAndListenersButWithoutKeepsThem) {
+TEST_F(NodeTest, RemovalWithCleanupStopsActionsSchedulesAndListenersButWithoutKeepsThem) {
   Node* parked = Node::create();
   Node* cleaned = Node::create();
   for (Node* n : {parked, cleaned}) {
@@ -146,7 +148,7 @@ TEST_F(EngineTest, RemovalWithCleanupStopsActionsSchedulesAndListenersButWithout
   EXPECT_FLOAT_EQ(parked->getPositionX(), 5);
 }
 
-TEST_F(EngineTest, ColorLayerCoversTheVisibleAreaByDefault) {
+TEST_F(NodeTest, ColorLayerCoversTheVisibleAreaByDefault) {
   director()->setFrameSize(1125, 2436);
   ColorLayer* overlay = ColorLayer::create(Color4B(0, 0, 0, 90));
   const Vec2 o = director()->getVisibleOrigin();

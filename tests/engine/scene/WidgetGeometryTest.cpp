@@ -18,7 +18,9 @@ namespace {
 
 using testing::EngineTest;
 
-TEST_F(EngineTest, NineSliceKeepsCornersStretchesEdgesOneWayAndTheCentreBoth) {
+class WidgetGeometryTest : public EngineTest {};
+
+TEST_F(WidgetGeometryTest, NineSliceKeepsCornersStretchesEdgesOneWayAndTheCentreBoth) {
   registerPicture("frame.png", 200, 200);
   NineSliceSprite* frame = NineSliceSprite::create("frame.png", Rect(0, 0, 180, 180), Rect(60, 60, 60, 60));
   ASSERT_NE(frame, nullptr);
@@ -119,7 +121,7 @@ TEST_F(LabelTest, WrappingWidthAndLineBreaksReachTheRasteriserAndShapeTheBox) {
   EXPECT_EQ(requests.back().style.wrapWidth, 20);
 }
 
-TEST_F(EngineTest, CharMapLabelCutsGlyphsFromRowsOfTheImage) {
+TEST_F(WidgetGeometryTest, CharMapLabelCutsGlyphsFromRowsOfTheImage) {
   registerPicture("digits.png", 270, 78);  // 10 glyphs of 27 x 39 a row, two rows
   CharMapLabel* label = CharMapLabel::create("120", "digits.png", 27, 39, '0');
   ASSERT_NE(label, nullptr);
@@ -151,7 +153,7 @@ TEST_F(EngineTest, CharMapLabelCutsGlyphsFromRowsOfTheImage) {
   EXPECT_EQ(blank->getContentSize(), Size(54, 39));
 }
 
-TEST_F(EngineTest, ProgressBarFillsFromItsMidpointAlongItsRate) {
+TEST_F(WidgetGeometryTest, ProgressBarFillsFromItsMidpointAlongItsRate) {
   Sprite* picture = Sprite::createWithTexture(std::make_shared<NullTexture>(400, 40, false));
   ProgressBar* bar = ProgressBar::create(picture);
   bar->setMidpoint(Vec2(0, 0.5f));
@@ -169,7 +171,7 @@ TEST_F(EngineTest, ProgressBarFillsFromItsMidpointAlongItsRate) {
   EXPECT_TRUE(renderer.calls.empty()) << "an empty bar draws nothing";
 }
 
-TEST_F(EngineTest, ProgressActionsMoveTheBarFromTheirStartToTheirEnd) {
+TEST_F(WidgetGeometryTest, ProgressActionsMoveTheBarFromTheirStartToTheirEnd) {
   ProgressBar* bar = ProgressBar::create(Sprite::createWithTexture(std::make_shared<NullTexture>(400, 40, false)));
   scene->addChild(bar);
   bar->setPercentage(40);
@@ -185,7 +187,7 @@ TEST_F(EngineTest, ProgressActionsMoveTheBarFromTheirStartToTheirEnd) {
   EXPECT_NEAR(bar->getPercentage(), 100, 0.01);
 }
 
-TEST_F(EngineTest, WebViewHandsTheAddressToTheOpenerAndRefusesStrangeOnes) {
+TEST_F(WidgetGeometryTest, WebViewHandsTheAddressToTheOpenerAndRefusesStrangeOnes) {
   std::vector<std::string> opened;
   WebView::setOpener([&](const std::string& url) {
     opened.push_back(url);

@@ -56,6 +56,17 @@ class RecordSceneTest : public screen_test::ScreenTest {
       if (n != left && n->getAnchorPoint().x == 1 && n->getPositionY() == left->getPositionY()) return textOf(n);
     return "(no value)";
   }
+  // The text centred on the page nearest above the first statistic: the player's title.
+  std::string titleLine() const {
+    const engine::Node* first = onPage("text=累计回收额");
+    if (!first) return "(no statistics)";
+    const engine::Node* title = nullptr;
+    for (const engine::Node* n : page()->getChildren())
+      if (engine::NodePath::text(n) && n->getPositionX() == page()->getContentSize().width / 2 &&
+          n->getPositionY() > first->getPositionY() && (!title || n->getPositionY() < title->getPositionY()))
+        title = n;
+    return textOf(title);
+  }
   // The children of the page with a tag, in order.
   std::vector<engine::Node*> tagged(int tag) const {
     std::vector<engine::Node*> found;
@@ -136,8 +147,7 @@ TEST_F(RecordSceneTest, EntryAwardsTheMedalCollectionMedalsInACascadeOnceAndTheP
       const bool expected = std::find(c.awarded.begin(), c.awarded.end(), medal) != c.awarded.end();
       EXPECT_EQ(dm().isAchivementFlg(medal), expected) << c.held << " held, medal " << medal;
     }
-    EXPECT_EQ(textOf(onPage("text=" + std::string(DataManager::TITLE_NAME[c.title]))), DataManager::TITLE_NAME[c.title])
-        << c.held << " held";
+    EXPECT_EQ(titleLine(), DataManager::TITLE_NAME[c.title]) << c.held << " held";
     EXPECT_NE(onPage(std::string("text=") + c.counter), nullptr) << c.held << " held";
     const auto medals = tagged(RecordScene::MEDAL_TAG);
     ASSERT_EQ(medals.size(), 25u);

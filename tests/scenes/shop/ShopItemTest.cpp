@@ -7,7 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
-#include "tests/scenes/shop/ShopTest.h"
+#include "tests/scenes/shop/ShopTestSupport.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/main/GameScene.h"
-#include "tests/scenes/shop/ShopTest.h"
+#include "tests/scenes/shop/ShopTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // a few seconds into a visit.
 #include "engine/scene/ScrollView.h"
 #include "promo/KestoAdManager.h"
-#include "tests/scenes/shop/ShopTest.h"
+#include "tests/scenes/shop/ShopTestSupport.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/main/AreaCharacter.h"
-#include "tests/scenes/shop/ShopTest.h"
+#include "tests/scenes/shop/ShopTestSupport.h"
 
 #include <cstdio>
 

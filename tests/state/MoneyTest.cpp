@@ -27,7 +27,7 @@ TEST(MoneyTest, DoubleAmountsBecomeMoneyByTruncation) {
   for (const auto& c : cases) EXPECT_EQ(toMoney(c.amount), c.expected) << c.amount;
 }
 
-TEST(EconomyTest, CreditingPastTheCeilingHoldsThereAndSetsTheFlag) {
+TEST(MoneyTest, CreditingPastTheCeilingHoldsThereAndSetsTheFlag) {
   DataManager dm;
   dm.addCurrentMoney(MAX - 2);
   EXPECT_FALSE(dm.isMaxMoneyFlg());
@@ -46,7 +46,7 @@ TEST(EconomyTest, CreditingPastTheCeilingHoldsThereAndSetsTheFlag) {
   EXPECT_EQ(dm.getCurrentMoney(), MAX);
 }
 
-TEST(EconomyTest, MaxMoneyFollowsTheHighestBalance) {
+TEST(MoneyTest, MaxMoneyFollowsTheHighestBalance) {
   DataManager dm;
   dm.addCurrentMoney(300);
   dm.useMoney(200);
@@ -56,7 +56,7 @@ TEST(EconomyTest, MaxMoneyFollowsTheHighestBalance) {
   EXPECT_EQ(dm.getTotalMoney(), 350u);
 }
 
-TEST(EconomyTest, SpendingMoreThanTheBalanceEmptiesIt) {
+TEST(MoneyTest, SpendingMoreThanTheBalanceEmptiesIt) {
   DataManager dm;
   dm.addCurrentMoney(40);
   dm.useMoney(30);
@@ -68,7 +68,7 @@ TEST(EconomyTest, SpendingMoreThanTheBalanceEmptiesIt) {
   EXPECT_EQ(dm.getCurrentMoney(), 0u);
 }
 
-TEST(EconomyTest, LoanPricesGrowWithEveryLoanUntilTheLast) {
+TEST(MoneyTest, LoanPricesGrowWithEveryLoanUntilTheLast) {
   const struct {
     int loans;
     Money price;
@@ -85,13 +85,13 @@ TEST(EconomyTest, LoanPricesGrowWithEveryLoanUntilTheLast) {
   EXPECT_GT(dm.getAreaNumMoney(0), MAX / 2);
 }
 
-TEST(EconomyTest, LoansStopAtAThousand) {
+TEST(MoneyTest, LoansStopAtAThousand) {
   DataManager dm;
   lend(dm, 4, 1005);
   EXPECT_EQ(dm.getAreaNum(4), 1000);
 }
 
-TEST(EconomyTest, OfficeLevelsReadFromTheDigitFlags) {
+TEST(MoneyTest, OfficeLevelsReadFromTheDigitFlags) {
   const struct {
     int areaLv;
     int level;
@@ -116,7 +116,7 @@ TEST(EconomyTest, OfficeLevelsReadFromTheDigitFlags) {
   }
 }
 
-TEST(EconomyTest, BuyingOfficeLevelsStopsWhenAllAreHeld) {
+TEST(MoneyTest, BuyingOfficeLevelsStopsWhenAllAreHeld) {
   DataManager dm;
   dm.setAreaUnlock(3);
   EXPECT_EQ(dm.getAreaUnlock(3), 1);
@@ -131,7 +131,7 @@ TEST(EconomyTest, BuyingOfficeLevelsStopsWhenAllAreHeld) {
   EXPECT_EQ(dm.getLvMaxAreaNum(), 1);
 }
 
-TEST(EconomyTest, IncomePerSecondOfADebtor) {
+TEST(MoneyTest, IncomePerSecondOfADebtor) {
   DataManager dm;
   dm.setAreaUnlock(0);
   EXPECT_EQ(dm.getPointSecond(0), 0.10000000149011612);
@@ -145,7 +145,7 @@ TEST(EconomyTest, IncomePerSecondOfADebtor) {
   EXPECT_EQ(dm.getTotalPointSecond(), 40000000.0 + 0.10000000149011612 * 8);
 }
 
-TEST(EconomyTest, BoostMultiplier) {
+TEST(MoneyTest, BoostMultiplier) {
   const struct {
     bool fever, mini;
     int mag;
@@ -159,7 +159,7 @@ TEST(EconomyTest, BoostMultiplier) {
 }
 
 // The tap value reads the shipped "TapPoint.plist": 1, 10, 100, 1000, 100000 by tap level.
-TEST(EconomyTest, TapValueIsTheLevelsPointTimesTheBoost) {
+TEST(MoneyTest, TapValueIsTheLevelsPointTimesTheBoost) {
   const int points[5] = {1, 10, 100, 1000, 100000};
   for (int level = 1; level <= 5; ++level) {
     for (const auto& [fever, mini, mag] : {std::tuple{false, false, 1}, {true, false, 5}, {false, true, 3},
@@ -173,7 +173,7 @@ TEST(EconomyTest, TapValueIsTheLevelsPointTimesTheBoost) {
   }
 }
 
-TEST(EconomyTest, TapLevelPricesAndConditions) {
+TEST(MoneyTest, TapLevelPricesAndConditions) {
   DataManager dm;
   EXPECT_EQ(dm.getTapUnlockMoney(), 5000u);
   EXPECT_EQ(dm.getTapUnlockTapNum(), 0);
@@ -186,7 +186,7 @@ TEST(EconomyTest, TapLevelPricesAndConditions) {
   EXPECT_EQ(dm.getTapLvUnlockMoney(4), 5000000000ULL);
 }
 
-TEST(EconomyTest, CountsOverTheDebtors) {
+TEST(MoneyTest, CountsOverTheDebtors) {
   DataManager dm;
   lend(dm, 0, 100);
   lend(dm, 1, 99);
@@ -198,7 +198,7 @@ TEST(EconomyTest, CountsOverTheDebtors) {
 }
 
 // Counters that stop at their limits, and the ones that stop at zero.
-TEST(EconomyTest, CountersStopAtTheirLimits) {
+TEST(MoneyTest, CountersStopAtTheirLimits) {
   using Get = int (DataManager::*)() const;
   using Step = void (DataManager::*)();
   const struct {
@@ -231,7 +231,7 @@ TEST(EconomyTest, CountersStopAtTheirLimits) {
   }
 }
 
-TEST(EconomyTest, StoryDatesAndTheOpening) {
+TEST(MoneyTest, StoryDatesAndTheOpening) {
   state_test::ClockScope clock(1425700800);
   DataManager dm;
   EXPECT_TRUE(dm.isOp());

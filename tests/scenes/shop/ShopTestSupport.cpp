@@ -1,4 +1,4 @@
-#include "tests/scenes/shop/ShopTest.h"
+#include "tests/scenes/shop/ShopTestSupport.h"
 
 #include "engine/platform/NodePath.h"
 #include "engine/scene/Button.h"

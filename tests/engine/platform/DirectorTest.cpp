@@ -16,6 +16,8 @@ namespace {
 using testing::EngineTest;
 using testing::Probe;
 
+class DirectorTest : public EngineTest {};
+
 struct ScreenCase {
   float w, h;
   float scale;
@@ -23,7 +25,7 @@ struct ScreenCase {
   Vec2 origin;
 };
 
-TEST_F(EngineTest, NoBorderPolicyFillsTheScreenAndCutsTheOverflowEvenly) {
+TEST_F(DirectorTest, NoBorderPolicyFillsTheScreenAndCutsTheOverflowEvenly) {
   const ScreenCase cases[] = {
       {640, 1136, 1.0f, Size(640, 1136), Vec2(0, 0)},
       {1536, 2048, 2.4f, Size(640, 853.333f), Vec2(0, 141.333f)},     // 4:3 tablet: top and bottom cut
@@ -55,7 +57,7 @@ TEST_F(EngineTest, NoBorderPolicyFillsTheScreenAndCutsTheOverflowEvenly) {
 // Screens are laid out against the visible area they were built in: once it is kept, a window
 // resized to another shape shows the same area as large as fits, centred between bars, and
 // touches and drawing follow the picture, not the window.
-TEST_F(EngineTest, AKeptVisibleAreaIsLetterBoxedInAResizedWindow) {
+TEST_F(DirectorTest, AKeptVisibleAreaIsLetterBoxedInAResizedWindow) {
   director()->setFrameSize(405, 720);
   director()->setDesignResolutionSize(640, 1136, ResolutionPolicy::NO_BORDER);
   const Rect area = director()->getVisibleRect();
@@ -124,7 +126,7 @@ class JournalRenderer : public testing::RecordingRenderer {
   }
 };
 
-TEST_F(EngineTest, OneFrameRunsUpdatesActionsPostedWorkReplacementDrawingInThatOrder) {
+TEST_F(DirectorTest, OneFrameRunsUpdatesActionsPostedWorkReplacementDrawingInThatOrder) {
   std::vector<std::string> journal;
   JournalRenderer journalRenderer;
   journalRenderer.journal = &journal;
@@ -153,7 +155,7 @@ TEST_F(EngineTest, OneFrameRunsUpdatesActionsPostedWorkReplacementDrawingInThatO
   director()->reset();  // the scenes write to the journal until they go
 }
 
-TEST_F(EngineTest, ReplaceSceneTakesEffectAtTheEndOfTheStepAndTheLastRequestWins) {
+TEST_F(DirectorTest, ReplaceSceneTakesEffectAtTheEndOfTheStepAndTheLastRequestWins) {
   RefPtr<Scene> second = Scene::create();  // dropped by the director: kept here to look at
   Scene* third = Scene::create();
   bool oldNodeGone = false;
@@ -172,7 +174,7 @@ TEST_F(EngineTest, ReplaceSceneTakesEffectAtTheEndOfTheStepAndTheLastRequestWins
   EXPECT_TRUE(oldNodeGone) << "the old scene and its nodes are released";
 }
 
-TEST_F(EngineTest, FadeTransitionRunsItsTimeThenHandsOverWithoutTouches) {
+TEST_F(DirectorTest, FadeTransitionRunsItsTimeThenHandsOverWithoutTouches) {
   std::vector<std::string> journal;
   RefPtr<JournalScene> from = JournalScene::create(&journal, "A");
   RefPtr<JournalScene> to = JournalScene::create(&journal, "B");
@@ -202,7 +204,7 @@ TEST_F(EngineTest, FadeTransitionRunsItsTimeThenHandsOverWithoutTouches) {
   director()->reset();  // the scenes write to the journal until they go
 }
 
-TEST_F(EngineTest, SlideTransitionDrawsTheNewSceneComingDownFromTheTop) {
+TEST_F(DirectorTest, SlideTransitionDrawsTheNewSceneComingDownFromTheTop) {
   Scene* to = Scene::create();
   auto* marker = ColorLayer::create(Color4B(255, 0, 0, 255), 10, 10);
   to->addChild(marker);

@@ -13,7 +13,9 @@ namespace {
 using testing::EngineTest;
 using testing::Probe;
 
-TEST_F(EngineTest, ScheduleOnceFiresOnceWhenItsDelayHasPassed) {
+class SchedulerTest : public EngineTest {};
+
+TEST_F(SchedulerTest, ScheduleOnceFiresOnceWhenItsDelayHasPassed) {
   Probe* node = Probe::create(nullptr);
   scene->addChild(node);
   int fired = 0;
@@ -28,7 +30,7 @@ TEST_F(EngineTest, ScheduleOnceFiresOnceWhenItsDelayHasPassed) {
   EXPECT_FALSE(node->isScheduled("start"));
 }
 
-TEST_F(EngineTest, RepeatingScheduleKeepsExactTimeAcrossLongFrames) {
+TEST_F(SchedulerTest, RepeatingScheduleKeepsExactTimeAcrossLongFrames) {
   Probe* node = Probe::create(nullptr);
   scene->addChild(node);
   std::vector<float> calls;
@@ -51,7 +53,7 @@ TEST_F(EngineTest, RepeatingScheduleKeepsExactTimeAcrossLongFrames) {
   EXPECT_EQ(b, 3);
 }
 
-TEST_F(EngineTest, AClockJumpCannotFreezeTheFrame) {
+TEST_F(SchedulerTest, AClockJumpCannotFreezeTheFrame) {
   Probe* node = Probe::create(nullptr);
   scene->addChild(node);
   int calls = 0;
@@ -63,7 +65,7 @@ TEST_F(EngineTest, AClockJumpCannotFreezeTheFrame) {
   EXPECT_EQ(calls, 101) << "ordinary timing resumes";
 }
 
-TEST_F(EngineTest, UpdatesRunEveryFrameOnlyWhileTheNodeRuns) {
+TEST_F(SchedulerTest, UpdatesRunEveryFrameOnlyWhileTheNodeRuns) {
   RefPtr<Probe> node = Probe::create(nullptr);
   float total = 0;
   int calls = 0;
@@ -84,7 +86,7 @@ TEST_F(EngineTest, UpdatesRunEveryFrameOnlyWhileTheNodeRuns) {
   EXPECT_EQ(calls, 4);
 }
 
-TEST_F(EngineTest, ChangesFromInsideUpdatesAreSafe) {
+TEST_F(SchedulerTest, ChangesFromInsideUpdatesAreSafe) {
   bool victimGone = false;
   Probe* killer = Probe::create(nullptr);
   Probe* victim = Probe::create(&victimGone);
@@ -114,7 +116,7 @@ TEST_F(EngineTest, ChangesFromInsideUpdatesAreSafe) {
   EXPECT_TRUE(victimGone);
 }
 
-TEST_F(EngineTest, ACallbackCanUnscheduleAndRescheduleItself) {
+TEST_F(SchedulerTest, ACallbackCanUnscheduleAndRescheduleItself) {
   Probe* node = Probe::create(nullptr);
   scene->addChild(node);
   int fired = 0;
@@ -127,7 +129,7 @@ TEST_F(EngineTest, ACallbackCanUnscheduleAndRescheduleItself) {
   EXPECT_EQ(fired, 3);
 }
 
-TEST_F(EngineTest, ACallbackKeepsItsOwnStateFromCallToCall) {
+TEST_F(SchedulerTest, ACallbackKeepsItsOwnStateFromCallToCall) {
   Probe* node = Probe::create(nullptr);
   scene->addChild(node);
   std::vector<int> seen;

@@ -1,0 +1,97 @@
+// The layering of the source tree, read from the files themselves: the engine includes nothing of
+// the game, and the game reaches the window, the sound and the input only through the engine.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRoot = LOAN_OFFICE_SOURCE_DIR;
+
+bool isSource(const fs::path& file) {
+  const std::string ext = file.extension().string();
+  return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc" || ext == ".mm" || ext == ".inl";
+}
+
+// Every source file under `folder`, outside installed packages.
+std::vector<fs::path> sourcesUnder(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->is_directory() && it->path().filename() == "node_modules") it.disable_recursion_pending();
+    else if (it->is_regular_file() && isSource(it->path())) found.push_back(it->path());
+  }
+  return found;
+}
+
+// The top-level folders holding game code: all but the engine, its tests and benchmarks, the
+// tools (of which only the balance report runs the game's rules), the build trees and hidden ones.
+std::vector<fs::path> gameFolders() {
+  std::vector<fs::path> folders{kRoot / "tools" / "economy"};
+  for (const auto& entry : fs::directory_iterator(kRoot)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_directory() || name.starts_with(".") || name.starts_with("build")) continue;
+    if (name == "engine" || name == "tests" || name == "bench" || name == "tools") continue;
+    folders.push_back(entry.path());
+  }
+  return folders;
+}
+
+// "file:line: include" for every line of `file` whose include matches `rule`.
+std::vector<std::string> includesMatching(const fs::path& file, const std::regex& rule) {
+  std::vector<std::string> hits;
+  std::ifstream in(file);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number)
+    if (line.find('#') != std::string::npos && std::regex_search(line, rule))
+      hits.push_back(fs::relative(file, kRoot).string() + ":" + std::to_string(number) + ": " + line);
+  return hits;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(IncludeRulesTest, TheEngineIncludesNoOtherFolderOfTheProject) {
+  // Any top-level folder but the engine's own, as the first part of an include path.
+  std::string others;
+  for (const auto& entry : fs::directory_iterator(kRoot)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && name != "engine" && std::regex_match(name, std::regex("[A-Za-z0-9_]+")))
+      others += (others.empty() ? "" : "|") + name;
+  }
+  ASSERT_FALSE(others.empty());
+  const std::regex rule("^\\s*#\\s*include\\s*[<\"](" + others + ")/");
+  const auto files = sourcesUnder(kRoot / "engine");
+  ASSERT_GT(files.size(), 50u) << "the engine's sources were not found under " << kRoot;
+  std::vector<std::string> hits;
+  for (const auto& file : files) {
+    const auto found = includesMatching(file, rule);
+    hits.insert(hits.end(), found.begin(), found.end());
+  }
+  EXPECT_TRUE(hits.empty()) << joined(hits);
+}
+
+TEST(IncludeRulesTest, TheGameIncludesNoSdlHeader) {
+  const std::regex rule("^\\s*#\\s*include\\s*[<\"]SDL");
+  std::vector<std::string> hits;
+  size_t scanned = 0;
+  for (const auto& folder : gameFolders()) {
+    for (const auto& file : sourcesUnder(folder)) {
+      ++scanned;
+      const auto found = includesMatching(file, rule);
+      hits.insert(hits.end(), found.begin(), found.end());
+    }
+  }
+  ASSERT_GT(scanned, 50u) << "the game's sources were not found under " << kRoot;
+  EXPECT_TRUE(hits.empty()) << joined(hits);
+}
+
+}  // namespace
