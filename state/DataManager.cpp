@@ -129,7 +129,11 @@ DataManager* DataManager::getInstance() {
   return instance;
 }
 
-void DataManager::resetForTests() { *getInstance() = DataManager(); }
+void DataManager::resetForTests() {
+  // A save of the old state still being written would land on the new one's file.
+  waitForSaves();
+  *getInstance() = DataManager();
+}
 
 DataManager::DataManager() : adMobTime(nowTime()) {}
 
