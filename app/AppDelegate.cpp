@@ -1,8 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "app/AudioManager.h"
 #include "app/LoanOfficeIdentity.h"
-#include "app/SplashScene.h"
+#include "audio/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "config/BuildSettings.h"
 #include "engine/audio/AudioEngine.h"
@@ -13,6 +12,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureContainer.h"
 #include "promo/KestoAdManager.h"
+#include "scenes/start/SplashScene.h"
 #include "state/DataManager.h"
 
 #include <iterator>

@@ -1,5 +1,5 @@
 // Music arbitration and sound settings over the engine's audio engine and key-value store.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/KeyValueStore.h"

@@ -66,8 +66,8 @@ target_link_libraries(engine PUBLIC freetype)
 # the host's /usr/include stays out of the browser build.
 configure_file(/usr/include/picojson.h ${CMAKE_BINARY_DIR}/generated/web-include/picojson.h COPYONLY)
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/state/*.cpp ${CMAKE_SOURCE_DIR}/scenes/*.cpp
-  ${CMAKE_SOURCE_DIR}/bridge/*.cpp ${CMAKE_SOURCE_DIR}/promo/*.cpp)
+  ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/audio/*.cpp ${CMAKE_SOURCE_DIR}/state/*.cpp
+  ${CMAKE_SOURCE_DIR}/scenes/*.cpp ${CMAKE_SOURCE_DIR}/bridge/*.cpp ${CMAKE_SOURCE_DIR}/promo/*.cpp)
 list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
 list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/jni/.*")
 add_library(game STATIC ${WEB_GAME_SOURCES})

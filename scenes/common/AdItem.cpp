@@ -1,4 +1,4 @@
-#include "scenes/main/AdItem.h"
+#include "scenes/common/AdItem.h"
 
 #include "bridge/NativeLauncher.h"
 #include "engine/base/FileUtils.h"

@@ -1,6 +1,6 @@
-#include "scenes/main/CutIn.h"
+#include "scenes/common/CutIn.h"
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"

@@ -1,6 +1,6 @@
-#include "scenes/main/ExitWindow.h"
+#include "scenes/common/ExitWindow.h"
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
@@ -8,7 +8,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/main/WindowFrame.h"
+#include "scenes/common/WindowFrame.h"
 #include "state/DataManager.h"
 
 ExitWindow* ExitWindow::create() { return engine::makeRef<ExitWindow>(); }

@@ -9,7 +9,7 @@
 //   ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });   // in the screen's set-up
 #pragma once
 
-#include "scenes/main/ModalLayer.h"
+#include "scenes/common/ModalLayer.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
-#include "scenes/main/HeaderLayer.h"
+#include "scenes/common/HeaderLayer.h"
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/main/CutIn.h"
+#include "scenes/common/CutIn.h"
 #include "state/DataManager.h"
 
 #include <cmath>

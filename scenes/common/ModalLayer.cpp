@@ -1,4 +1,4 @@
-#include "scenes/main/ModalLayer.h"
+#include "scenes/common/ModalLayer.h"
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"

@@ -1,9 +1,9 @@
-#include "scenes/main/ScreenFrame.h"
+#include "scenes/common/ScreenFrame.h"
 
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/main/HeaderLayer.h"
+#include "scenes/common/HeaderLayer.h"
 #include "scenes/main/UILayer.h"
 #include "state/DataManager.h"
 

@@ -1,6 +1,6 @@
-#include "scenes/main/WindowFrame.h"
+#include "scenes/common/WindowFrame.h"
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/JumpBy.h"
 #include "engine/action/Sequence.h"

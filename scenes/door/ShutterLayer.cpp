@@ -1,7 +1,7 @@
 // The door-breaking event.
 #include "scenes/door/ShutterLayer.h"
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/DelayTime.h"
 #include "engine/action/FadeOut.h"
@@ -17,7 +17,7 @@
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/main/ModalLayer.h"
+#include "scenes/common/ModalLayer.h"
 #include "state/DataManager.h"
 
 #include <cstdio>

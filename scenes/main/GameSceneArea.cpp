@@ -1,7 +1,7 @@
 // The office's debtor list (ten strips in a scroll view, each with its office, walking character,
 // income and loan count, and the plus button that opens its window) and the figures of every
 // unlocked debtor walking to the desk, one for each loan, at most 50 at a time.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/scene/GridNode.h"
@@ -11,9 +11,9 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/HeaderLayer.h"
 #include "scenes/main/AreaCharacter.h"
 #include "scenes/main/GameScene.h"
-#include "scenes/main/HeaderLayer.h"
 #include "scenes/main/UILayer.h"
 #include "state/DataManager.h"
 

@@ -1,6 +1,6 @@
 // The office's dialogs: the login bonus window, the medal cut-in, the settings window with its
 // sound switches and cross-promotion ads, the spacing of the full-screen ad, the exit window.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Label.h"
@@ -9,12 +9,12 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
-#include "scenes/main/AdItem.h"
-#include "scenes/main/CutIn.h"
-#include "scenes/main/ExitWindow.h"
+#include "scenes/common/AdItem.h"
+#include "scenes/common/CutIn.h"
+#include "scenes/common/ExitWindow.h"
+#include "scenes/common/ModalLayer.h"
+#include "scenes/common/WindowFrame.h"
 #include "scenes/main/GameScene.h"
-#include "scenes/main/ModalLayer.h"
-#include "scenes/main/WindowFrame.h"
 #include "scenes/shop/ShopScene.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 // The intruder as the office sees him: he comes when the once-a-second check finds him due (or
 // the tutorial brings him), with his music and the notification of the next one, and he leaves
 // with his theft when he has stayed two hours.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/main/CutIn.h"
+#include "scenes/common/CutIn.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/main/MobCharacter.h"
 #include "state/DataManager.h"

@@ -2,11 +2,11 @@
 // the money counter red, the event's layer) and, on the first free frame after the layer has
 // cleared the flag, the outcome: the payout and the banner, the combo back after a success,
 // the door medals and the tutorial's door step.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
+#include "scenes/common/CutIn.h"
+#include "scenes/common/HeaderLayer.h"
 #include "scenes/door/ShutterLayer.h"
-#include "scenes/main/CutIn.h"
 #include "scenes/main/GameScene.h"
-#include "scenes/main/HeaderLayer.h"
 #include "state/DataManager.h"
 
 #include <cinttypes>

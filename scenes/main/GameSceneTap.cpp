@@ -1,7 +1,7 @@
 // The office's telephone: a tap collects one repayment, consecutive taps form a combo whose every
 // 20th tap pays the tap value times the combo, with a comment, a ripple over the office and
 // debtors flying off; the amounts float up from the telephone.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"

@@ -1,16 +1,16 @@
 // The tutorial that walks a new player through the first steps: sixteen states, each staged by
 // showTutorial (a message window, a pointing arrow, one button freed, a story or an event) and
 // completed by the action it asks for, after which the frame loop stages the next one.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/WindowFrame.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/main/UILayer.h"
-#include "scenes/main/WindowFrame.h"
 #include "scenes/record/ScenarioLayer.h"
 #include "state/DataManager.h"
 #include "state/LoginBonus.h"

@@ -1,16 +1,16 @@
 // The unlock window of a locked debtor (the first loan at the unlock price) and the loan window
 // of an unlocked one (each further loan 16 % dearer), both with the debtor's portrait, name and
 // description, and the red jumping price when the money is short.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/HeaderLayer.h"
+#include "scenes/common/WindowFrame.h"
 #include "scenes/main/AreaCharacter.h"
 #include "scenes/main/GameScene.h"
-#include "scenes/main/HeaderLayer.h"
 #include "scenes/main/UILayer.h"
-#include "scenes/main/WindowFrame.h"
 #include "state/DataManager.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "scenes/main/UILayer.h"
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Clock.h"

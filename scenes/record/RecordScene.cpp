@@ -2,7 +2,7 @@
 // the share row, the medal grid with its windows and the story list with its replays.
 #include "scenes/record/RecordScene.h"
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "config/BuildSettings.h"
 #include "engine/base/FileUtils.h"
@@ -17,12 +17,12 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
-#include "scenes/main/ExitWindow.h"
-#include "scenes/main/HeaderLayer.h"
-#include "scenes/main/ModalLayer.h"
-#include "scenes/main/ScreenFrame.h"
+#include "scenes/common/ExitWindow.h"
+#include "scenes/common/HeaderLayer.h"
+#include "scenes/common/ModalLayer.h"
+#include "scenes/common/ScreenFrame.h"
+#include "scenes/common/WindowFrame.h"
 #include "scenes/main/UILayer.h"
-#include "scenes/main/WindowFrame.h"
 #include "scenes/record/ScenarioLayer.h"
 #include "state/DataManager.h"
 

@@ -2,7 +2,7 @@
 // the scrolling page and its list buttons, and the pieces every shop window is made of.
 #include "scenes/shop/ShopScene.h"
 
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/Director.h"
@@ -13,13 +13,13 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
-#include "scenes/main/CutIn.h"
-#include "scenes/main/ExitWindow.h"
-#include "scenes/main/HeaderLayer.h"
-#include "scenes/main/ModalLayer.h"
-#include "scenes/main/ScreenFrame.h"
+#include "scenes/common/CutIn.h"
+#include "scenes/common/ExitWindow.h"
+#include "scenes/common/HeaderLayer.h"
+#include "scenes/common/ModalLayer.h"
+#include "scenes/common/ScreenFrame.h"
+#include "scenes/common/WindowFrame.h"
 #include "scenes/main/UILayer.h"
-#include "scenes/main/WindowFrame.h"
 #include "scenes/record/ScenarioLayer.h"
 #include "state/DataManager.h"
 

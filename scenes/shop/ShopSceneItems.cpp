@@ -1,7 +1,7 @@
 // The shop's item section: the two boosts and the two guards the player holds, their windows to
 // use them, the five x5 boosts a store review earns once, the x3 boost a share earns at most every
 // four hours, and the boost labels that count down while a boost runs.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "config/BuildSettings.h"
 #include "engine/base/FileUtils.h"
@@ -9,8 +9,8 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
-#include "scenes/main/ModalLayer.h"
-#include "scenes/main/WindowFrame.h"
+#include "scenes/common/ModalLayer.h"
+#include "scenes/common/WindowFrame.h"
 #include "scenes/shop/ShopScene.h"
 #include "state/DataManager.h"
 

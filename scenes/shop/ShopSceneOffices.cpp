@@ -1,14 +1,14 @@
 // The shop's office build list: five offices built one after another, each raising the tap level
 // once the player has tapped enough times in all and has the money, each opening its story.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/main/HeaderLayer.h"
-#include "scenes/main/ModalLayer.h"
-#include "scenes/main/WindowFrame.h"
+#include "scenes/common/HeaderLayer.h"
+#include "scenes/common/ModalLayer.h"
+#include "scenes/common/WindowFrame.h"
 #include "scenes/shop/ShopScene.h"
 #include "state/DataManager.h"
 

@@ -1,15 +1,15 @@
 // The shop's debtors' office levels: one row per debtor with a cell for each of its four office
 // levels. Levels 2 to 4 are bought once the debtor has had enough loans, in any order; each
 // multiplies the debtor's income, and level 4 opens the debtor's story.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/HeaderLayer.h"
+#include "scenes/common/ModalLayer.h"
+#include "scenes/common/WindowFrame.h"
 #include "scenes/main/AreaCharacter.h"
-#include "scenes/main/HeaderLayer.h"
-#include "scenes/main/ModalLayer.h"
-#include "scenes/main/WindowFrame.h"
 #include "scenes/shop/ShopScene.h"
 #include "state/DataManager.h"
 

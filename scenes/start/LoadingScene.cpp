@@ -1,6 +1,5 @@
-#include "app/LoadingScene.h"
+#include "scenes/start/LoadingScene.h"
 
-#include "app/OpeningScene.h"
 #include "bridge/NativeLauncher.h"
 #include "engine/action/ProgressFromTo.h"
 #include "engine/platform/Director.h"
@@ -10,9 +9,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
-#include "scenes/main/AdItem.h"
+#include "scenes/common/AdItem.h"
+#include "scenes/common/ScreenFrame.h"
 #include "scenes/main/GameScene.h"
-#include "scenes/main/ScreenFrame.h"
+#include "scenes/start/OpeningScene.h"
 #include "state/DataManager.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "app/OpeningScene.h"
+#include "scenes/start/OpeningScene.h"
 
 #include "bridge/NativeLauncher.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/ScreenFrame.h"
 #include "scenes/main/GameScene.h"
-#include "scenes/main/ScreenFrame.h"
 #include "state/DataManager.h"
 
 engine::Scene* OpeningScene::createScene() { return ScreenFrame::wrap(create(), "OpeningScene"); }

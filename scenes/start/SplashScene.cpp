@@ -1,11 +1,11 @@
-#include "app/SplashScene.h"
+#include "scenes/start/SplashScene.h"
 
-#include "app/LoadingScene.h"
 #include "engine/action/TransitionFade.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/main/ScreenFrame.h"
+#include "scenes/common/ScreenFrame.h"
+#include "scenes/start/LoadingScene.h"
 
 engine::Scene* SplashScene::createScene() { return ScreenFrame::wrap(create(), "SplashScene"); }
 

@@ -1,9 +1,9 @@
 // The launch sequence and the background and foreground hooks of the application delegate.
 #include "app/AppDelegate.h"
-#include "app/AudioManager.h"
-#include "app/SplashScene.h"
+#include "audio/AudioManager.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
+#include "scenes/start/SplashScene.h"
 #include "tests/support/ScreenTest.h"
 
 #include <algorithm>

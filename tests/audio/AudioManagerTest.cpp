@@ -1,6 +1,6 @@
 // Which music plays when (normal, intruder, boost), the two sound settings and their store, and
 // how effects are played.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/FileUtils.h"

@@ -2,7 +2,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/main/CutIn.h"
+#include "scenes/common/CutIn.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "scenes/main/ExitWindow.h"
+#include "scenes/common/ExitWindow.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/record/RecordScene.h"
 #include "scenes/shop/ShopScene.h"

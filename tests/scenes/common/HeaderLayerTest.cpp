@@ -1,11 +1,11 @@
 // The header bar: amounts and rates as the counters write them, the income credited every frame
 // with its fraction carried, the pause during a door event, the boost colour and music, and the
 // balance medals.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Scene.h"
-#include "scenes/main/HeaderLayer.h"
+#include "scenes/common/HeaderLayer.h"
 #include "tests/support/ScreenTest.h"
 
 #include <vector>

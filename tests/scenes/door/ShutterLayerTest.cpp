@@ -1,6 +1,6 @@
 // The door-breaking event on a plain scene through the real engine: the door, the plea, the
 // counter panel, taps against the 30-second limit, the close and its music, and who pleads.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
@@ -11,8 +11,8 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/ModalLayer.h"
 #include "scenes/door/ShutterLayer.h"
-#include "scenes/main/ModalLayer.h"
 #include "tests/support/ScreenTest.h"
 
 #include <algorithm>

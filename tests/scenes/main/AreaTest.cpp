@@ -1,7 +1,7 @@
 // The debtor list and the figures walking to the desk.
 #include "engine/platform/Director.h"
 #include "engine/scene/ScrollView.h"
-#include "scenes/main/HeaderLayer.h"
+#include "scenes/common/HeaderLayer.h"
 #include "scenes/main/UILayer.h"
 #include "tests/scenes/main/OfficeTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The login bonus window, the settings window with its two switches, and the catalogue's entries
 // on the office: the icon above the settings button and the two ads of the settings window.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/KeyValueStore.h"
 #include "engine/render/Image.h"

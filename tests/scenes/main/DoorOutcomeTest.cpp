@@ -1,7 +1,7 @@
 // The door event's outcome in the office: the payout of 50 seconds of income (at least 100
 // yen), the banners, the combo back after a success only, the door medals, the counter's colour.
-#include "scenes/main/CutIn.h"
-#include "scenes/main/HeaderLayer.h"
+#include "scenes/common/CutIn.h"
+#include "scenes/common/HeaderLayer.h"
 #include "tests/scenes/main/OfficeTestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The office's frame loop and its set-up: the door-event clock, the intruder's once-a-second
 // check, the login bonus on entry, the reminder notification and the full-screen ad's spacing.
 #include "engine/scene/Layer.h"
-#include "scenes/main/HeaderLayer.h"
+#include "scenes/common/HeaderLayer.h"
 #include "state/LoginBonus.h"
 #include "tests/scenes/main/OfficeTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The intruder: when he comes and goes with the once-a-second check, one tap drives him off for
 // 100 seconds of income (at least 100 yen), left alone he takes two hours of it, his music, his
 // notification and his arrow during the tutorial.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
 #include "scenes/main/MobCharacter.h"
 #include "scenes/shop/ShopScene.h"
 #include "tests/scenes/main/OfficeTestSupport.h"

@@ -1,7 +1,7 @@
 // Tapping the telephone: combo multipliers, the combo's end, the tap medals, the floating amount,
 // the dimming of the button and the tutorial's tapping step.
 #include "engine/scene/CharMapLabel.h"
-#include "scenes/main/CutIn.h"
+#include "scenes/common/CutIn.h"
 #include "tests/scenes/main/OfficeTestSupport.h"
 
 namespace {

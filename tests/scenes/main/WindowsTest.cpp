@@ -1,7 +1,7 @@
 // The unlock and loan windows: prices, the refusal when money is short, medals, the shop badge,
 // the loan maximum and the stories that unlocking debtors 3 to 10 opens.
 #include "engine/scene/CharMapLabel.h"
-#include "scenes/main/HeaderLayer.h"
+#include "scenes/common/HeaderLayer.h"
 #include "scenes/main/UILayer.h"
 #include "tests/scenes/main/OfficeTestSupport.h"
 

@@ -1,12 +1,12 @@
 // From the splash to the office: the splash's 1.5 s, the loading bar's five one-second steps,
 // the opening on the very first start only (saved as seen before it plays), then the office.
-#include "app/LoadingScene.h"
-#include "app/OpeningScene.h"
-#include "app/SplashScene.h"
 #include "engine/base/Plist.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Scene.h"
 #include "scenes/main/GameScene.h"
+#include "scenes/start/LoadingScene.h"
+#include "scenes/start/OpeningScene.h"
+#include "scenes/start/SplashScene.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
