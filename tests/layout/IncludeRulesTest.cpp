@@ -1,5 +1,6 @@
 // The layering of the source tree, read from the files themselves: the engine includes nothing of
-// the game, and the game reaches the window, the sound and the input only through the engine.
+// the game, the game reaches the window, the sound and the input only through the engine, and
+// only the application (app/) includes the application.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,6 +54,21 @@ std::vector<std::string> includesMatching(const fs::path& file, const std::regex
   return hits;
 }
 
+// The hits of `rule` in every source file of the game's folders but `except`; `scanned` counts
+// the files read.
+std::vector<std::string> gameIncludesMatching(const std::regex& rule, size_t& scanned, const fs::path& except = {}) {
+  std::vector<std::string> hits;
+  for (const auto& folder : gameFolders()) {
+    if (folder == except) continue;
+    for (const auto& file : sourcesUnder(folder)) {
+      ++scanned;
+      const auto found = includesMatching(file, rule);
+      hits.insert(hits.end(), found.begin(), found.end());
+    }
+  }
+  return hits;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += line + "\n";
@@ -81,15 +97,18 @@ TEST(IncludeRulesTest, TheEngineIncludesNoOtherFolderOfTheProject) {
 
 TEST(IncludeRulesTest, TheGameIncludesNoSdlHeader) {
   const std::regex rule("^\\s*#\\s*include\\s*[<\"]SDL");
-  std::vector<std::string> hits;
   size_t scanned = 0;
-  for (const auto& folder : gameFolders()) {
-    for (const auto& file : sourcesUnder(folder)) {
-      ++scanned;
-      const auto found = includesMatching(file, rule);
-      hits.insert(hits.end(), found.begin(), found.end());
-    }
-  }
+  const auto hits = gameIncludesMatching(rule, scanned);
+  ASSERT_GT(scanned, 50u) << "the game's sources were not found under " << kRoot;
+  EXPECT_TRUE(hits.empty()) << joined(hits);
+}
+
+// The application starts the screens: the screens, the state, the sound and the rest of the game
+// sit below it and include nothing of app/.
+TEST(IncludeRulesTest, OnlyTheApplicationIncludesTheApplication) {
+  const std::regex rule("^\\s*#\\s*include\\s*[<\"]app/");
+  size_t scanned = 0;
+  const auto hits = gameIncludesMatching(rule, scanned, kRoot / "app");
   ASSERT_GT(scanned, 50u) << "the game's sources were not found under " << kRoot;
   EXPECT_TRUE(hits.empty()) << joined(hits);
 }
