@@ -10,6 +10,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/ModalLayer.h"
 
 engine::Node* WindowFrame::addFrame(engine::Node* parent, engine::Size size, engine::Vec2 centre) {
   engine::Node* frame = engine::NineSliceSprite::createWithSpriteFrameName("window_waku.png", engine::Rect(0, 0, 180, 180),
@@ -70,4 +71,14 @@ void WindowFrame::refusePrice(engine::Label* price) {
   price->setColor(engine::Color3B::RED);
   price->runAction(engine::Sequence::create(engine::JumpBy::create(0.5f, engine::Vec2(0, 0), 10, 2),
                                             engine::CallFunc::create([price] { price->setColor(engine::Color3B::BLACK); })));
+}
+
+ModalLayer* WindowFrame::openWindow(engine::Node* screen, int tag, engine::Rect visibleArea, engine::Size size,
+                                    float raise, engine::Node** frame) {
+  auto* overlay = ModalLayer::create();
+  screen->addChild(overlay, tag, tag);
+  const engine::Vec2 centre(visibleArea.origin.x + visibleArea.size.width / 2,
+                            visibleArea.origin.y + visibleArea.size.height / 2 + raise);
+  *frame = addFrame(overlay, size, centre);
+  return overlay;
 }

@@ -3,9 +3,9 @@
 // a menu of its own, the close button 20 points inside the frame's top-right corner, and the
 // black texts. A window is built on a ModalLayer that its screen adds at its tag.
 //
-//   auto* overlay = ModalLayer::create();
-//   scene->addChild(overlay, 193, 193);
-//   auto* frame = WindowFrame::addFrame(overlay, engine::Size(530, 430), centre);
+//   engine::Node* frame = nullptr;
+//   ModalLayer* overlay = WindowFrame::openWindow(scene, 193, {visibleOrigin, visibleSize},
+//                                                 engine::Size(530, 430), 20, &frame);
 //   overlay->addChild(WindowFrame::text("…", 26));
 //   WindowFrame::addCloseButton(overlay, frame, [scene](engine::Ref*) { scene->removeChildByTag(193); });
 #pragma once
@@ -22,10 +22,17 @@ class MenuItemSprite;
 class Node;
 }  // namespace engine
 
+class ModalLayer;
+
 class WindowFrame {
  public:
   static constexpr const char* FONT = "fonts/DShirkg5.ttc";
 
+  // A new window on `screen`: its overlay (returned), added at `tag` as tag and z-order, and on
+  // the overlay the frame of `size` (put in `frame`), centred across `visibleArea` (the screen's
+  // visible area) with its centre `raise` points above the area's centre.
+  static ModalLayer* openWindow(engine::Node* screen, int tag, engine::Rect visibleArea, engine::Size size, float raise,
+                                engine::Node** frame);
   // The frame of `size` centred on `centre`, added to `parent`.
   static engine::Node* addFrame(engine::Node* parent, engine::Size size, engine::Vec2 centre);
   // A button of an atlas picture, pressed: the same tinted gray and scaled to 0.95. Null when

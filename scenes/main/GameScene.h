@@ -142,9 +142,6 @@ class GameScene : public engine::Layer {
   engine::Node* officePicture() const;
   // The lend button of debtor i, or null.
   engine::Node* plusButton(int i) const;
-  // The window frame on a new overlay at tag 193: a nine-slice of the given size centred
-  // horizontally, its centre `raise` points above the visible centre. Returns the frame.
-  engine::Node* openWindow(engine::Node*& overlay, engine::Size size, float raise);
   // The close button of a window: a click, and the window (tag 193) removed.
   void addWindowCloseButton(engine::Node* overlay, engine::Node* frame);
   // The tutorial's pointing arrow over a node, at tag 189 of `parent`.

@@ -67,8 +67,9 @@ engine::MenuItemToggle* soundSwitch(int state, engine::MenuItem::Callback callba
 
 void GameScene::showLoginBonusWindow(int kind) {
   const BonusItem& item = kBonusItems[kind >= 0 && kind < 4 ? kind : 0];
-  engine::Node* overlay = nullptr;
-  engine::Node* frame = openWindow(overlay, engine::Size(530, 590), 20);
+  engine::Node* frame = nullptr;
+  engine::Node* overlay =
+      WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize}, engine::Size(530, 590), 20, &frame);
   const float centreX = frame->getPositionX();
 
   auto* title = WindowFrame::text("登陆奖励", 26, 0, engine::TextAlign::Center);
@@ -107,8 +108,9 @@ void GameScene::showLoginBonusWindow(int kind) {
 void GameScene::showAchivementCutIn() { CutIn::showMedal(this); }
 
 void GameScene::showSettingWindow() {
-  engine::Node* overlay = nullptr;
-  engine::Node* frame = openWindow(overlay, engine::Size(570, 530), 0);
+  engine::Node* frame = nullptr;
+  engine::Node* overlay =
+      WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize}, engine::Size(570, 530), 0, &frame);
   const float centreX = frame->getPositionX();
   const float left = WindowFrame::left(frame);
 
@@ -194,10 +196,3 @@ void GameScene::showAdMobInter(float) {
 }
 
 void GameScene::showCloseAdWindow() { ExitWindow::show(this); }
-
-engine::Node* GameScene::openWindow(engine::Node*& overlay, engine::Size size, float raise) {
-  overlay = ModalLayer::create();
-  addChild(overlay, WINDOW_TAG, WINDOW_TAG);
-  const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2 + raise);
-  return WindowFrame::addFrame(overlay, size, centre);
-}

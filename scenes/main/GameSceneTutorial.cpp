@@ -8,6 +8,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/ModalLayer.h"
 #include "scenes/common/WindowFrame.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/main/UILayer.h"
@@ -78,8 +79,9 @@ void GameScene::showTutorialWindow(int state) {
   // One window at a time: a step's window left open until the next step comes (the door step's,
   // when the clock under it started the event) gives way to the new one.
   removeChildByTag(WINDOW_TAG);
-  engine::Node* overlay = nullptr;
-  engine::Node* frame = openWindow(overlay, engine::Size(window->width, window->height), 20);
+  engine::Node* frame = nullptr;
+  engine::Node* overlay = WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize},
+                                                  engine::Size(window->width, window->height), 20, &frame);
   auto* text = WindowFrame::text(window->text, 26, state == 3 ? 450 : 410);
   text->setAnchorPoint(engine::Vec2(0, 0.5f));
   text->setPosition(WindowFrame::left(frame) + 60, frame->getPositionY() + 50);

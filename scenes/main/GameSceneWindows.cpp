@@ -7,6 +7,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/HeaderLayer.h"
+#include "scenes/common/ModalLayer.h"
 #include "scenes/common/WindowFrame.h"
 #include "scenes/main/AreaCharacter.h"
 #include "scenes/main/GameScene.h"
@@ -83,8 +84,9 @@ void GameScene::addWindowCloseButton(engine::Node* overlay, engine::Node* frame)
 
 void GameScene::showAreaUnlockWindow(int i) {
   const int n = i + 1;
-  engine::Node* overlay = nullptr;
-  engine::Node* frame = openWindow(overlay, kWindowSize, 0);
+  engine::Node* frame = nullptr;
+  engine::Node* overlay =
+      WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize}, kWindowSize, 0, &frame);
   const float centreX = frame->getPositionX();
 
   char portrait[32];
@@ -137,8 +139,9 @@ void GameScene::showAreaUnlockWindow(int i) {
 
 void GameScene::showAreaAddNumWindow(int i) {
   const int n = i + 1;
-  engine::Node* overlay = nullptr;
-  engine::Node* frame = openWindow(overlay, kWindowSize, 20);
+  engine::Node* frame = nullptr;
+  engine::Node* overlay =
+      WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize}, kWindowSize, 20, &frame);
   const float centreX = frame->getPositionX();
 
   char portrait[32];

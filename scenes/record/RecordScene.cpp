@@ -6,8 +6,6 @@
 #include "bridge/NativeLauncher.h"
 #include "config/BuildSettings.h"
 #include "engine/base/FileUtils.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
@@ -26,7 +24,6 @@
 #include "scenes/record/ScenarioLayer.h"
 #include "state/DataManager.h"
 
-#include <cmath>
 #include <cstdio>
 
 const char* const RecordScene::MEDAL_FILENAME[25] = {
@@ -181,12 +178,7 @@ void RecordScene::showScrollView() {
 
   // Every touch that reaches the page notes where the page stood at touch-down: the share
   // buttons and the story titles let their touches through, so the page scrolls under them.
-  auto* touchDown = engine::EventListenerTouchOneByOne::create();
-  touchDown->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-    pageTouchStartY = pageY();
-    return false;
-  };
-  layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchDown, layer);
+  pageButtons.noteTouchDownsOn(layer);
 
   const float footerHeight = footerLayer ? footerLayer->getContentSize().height : visibleOrigin.y + UILayer::BAR_HEIGHT;
   auto* scroll = engine::ScrollView::create(
@@ -199,17 +191,6 @@ void RecordScene::showScrollView() {
   scroll->addChild(layer, CONTENT_TAG, CONTENT_TAG);
   addChild(scroll, SCROLL_TAG, SCROLL_TAG);  // showing the top of the page
 }
-
-engine::ScrollView* RecordScene::scrollView() const {
-  return dynamic_cast<engine::ScrollView*>(getChildByTag(SCROLL_TAG));
-}
-
-float RecordScene::pageY() const {
-  auto* scroll = scrollView();
-  return scroll ? scroll->getInnerContainerPosition().y : 0;
-}
-
-bool RecordScene::isTap(float touchStartY) const { return std::fabs(touchStartY - pageY()) < TAP_SLOP; }
 
 void RecordScene::showRecord(engine::Node* layer) {
   const engine::Size page = layer->getContentSize();
@@ -253,7 +234,7 @@ void RecordScene::showSns(engine::Node* layer) {
     auto* item = engine::MenuItemSprite::create(
         engine::Sprite::createWithSpriteFrameName(frame), engine::Sprite::createWithSpriteFrameName(frame),
         [this, message, share](engine::Ref*) {
-          if (isTap(pageTouchStartY)) share(message, getSnsFileName());
+          if (pageButtons.isTap()) share(message, getSnsFileName());
         });
     item->setName(name);
     item->setAnchorPoint(engine::Vec2(0.5f, 0));
@@ -297,19 +278,12 @@ void RecordScene::showPeform(engine::Node* layer) {
     medal->setPosition(visibleOrigin.x + 30 + offset, barY - 30 - rowOffset);
     layer->addChild(medal, MEDAL_TAG, MEDAL_TAG);
 
-    auto* button = engine::Button::create("medal_button.png");
+    auto* button = medalButtons.create("medal_button.png", [this, i](engine::Button*) {
+      AudioManager::getInstance()->clickSound();
+      showMedalWindow(i);
+    });
     button->setName("MedalBtn" + std::to_string(i));
     button->setPosition(medal->getPositionX() + size.width / 2, medal->getPositionY());
-    button->setTouchEnabled(true);
-    button->setSwallowTouches(false);  // a drag that starts on a medal still scrolls the page
-    button->addTouchEventListener([this, i](engine::Ref*, engine::Button::TouchEventType type) {
-      if (type == engine::Button::TouchEventType::BEGAN) {
-        medalTouchStartY = pageY();
-      } else if (type == engine::Button::TouchEventType::ENDED && isTap(medalTouchStartY)) {
-        AudioManager::getInstance()->clickSound();
-        showMedalWindow(i);
-      }
-    });
     layer->addChild(button, MEDAL_BTN_TAG, MEDAL_BTN_TAG);
     offset += size.width + 10;
   }
@@ -332,7 +306,7 @@ void RecordScene::showStory(engine::Node* layer) {
     const bool open = date != 0;
     auto* title = whiteText(open ? ScenarioLayer::SCENARIO_TITLE[i] : kLockedTitle, 30);
     auto* item = engine::MenuItemLabel::create(title, [this, i](engine::Ref*) {
-      if (!isTap(pageTouchStartY)) return;
+      if (!pageButtons.isTap()) return;
       AudioManager::getInstance()->clickSound();
       showScenario(i);
     });
@@ -360,10 +334,10 @@ void RecordScene::showStory(engine::Node* layer) {
 
 void RecordScene::showMedalWindow(int i) {
   if (i < 0 || i >= MEDAL_COUNT) return;
-  auto* overlay = ModalLayer::create();
-  addChild(overlay, WINDOW_TAG, WINDOW_TAG);
-  const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2 + 20);
-  auto* frame = WindowFrame::addFrame(overlay, engine::Size(530, 350), centre);
+  engine::Node* frame = nullptr;
+  auto* overlay =
+      WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize}, engine::Size(530, 350), 20, &frame);
+  const engine::Vec2 centre = frame->getPosition();
 
   const bool held = dataManager->isAchivementFlg(i);
   auto* picture = addFrameSprite(overlay, held ? std::string("w_") + MEDAL_FILENAME[i] : std::string("w_") + kSecretMedal,

@@ -13,12 +13,13 @@
 // buttons (175) named "MedalBtn0" to "MedalBtn24", the episode menus (176) with the items
 // "StoryBtn0" to "StoryBtn23" and their dates (177). The medal window is 193 (its close button
 // "193/**/CloseBtn"), a replay 194, the exit window 204. The page's buttons let a drag that
-// starts on them scroll the page, and act only when the page moved less than TAP_SLOP between
-// touch-down and touch-up.
+// starts on them scroll the page, and act only when the page moved less than
+// PageButtons::TAP_SLOP between touch-down and touch-up.
 #pragma once
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "scenes/common/PageButtons.h"
 #include "state/Money.h"
 
 #include <string>
@@ -30,7 +31,6 @@ class UILayer;
 namespace engine {
 class Node;
 class Scene;
-class ScrollView;
 }  // namespace engine
 
 class RecordScene : public engine::Layer {
@@ -44,9 +44,6 @@ class RecordScene : public engine::Layer {
   static constexpr int STORY_COUNT = 24;
   static constexpr int MEDALS_PER_ROW = 5;
   static constexpr float CONTENT_HEIGHT = 2750;
-  // A finger that moved the page by this much or more between touch-down and touch-up was
-  // scrolling it, not choosing the entry under it.
-  static constexpr float TAP_SLOP = 5;
   // A medal window's condition text keeps this far above the frame's bottom edge, and is made
   // no smaller than this to get there.
   static constexpr float CONDITION_MARGIN = 20;
@@ -97,12 +94,6 @@ class RecordScene : public engine::Layer {
   static std::string shareMessage(Money totalMoney);
 
  private:
-  engine::ScrollView* scrollView() const;
-  // Where the page stands now (the y of the scroll view's container).
-  float pageY() const;
-  // Whether the page moved less than TAP_SLOP since it stood at `touchStartY`.
-  bool isTap(float touchStartY) const;
-
   engine::Size visibleSize;
   engine::Size winSize;
   engine::Vec2 visibleOrigin;
@@ -111,6 +102,6 @@ class RecordScene : public engine::Layer {
   DataManager* dataManager = nullptr;
   // Where the page stood when a medal button, and when the page itself (a share button or an
   // episode title included), was last touched down.
-  float medalTouchStartY = 0;
-  float pageTouchStartY = 0;
+  PageButtons medalButtons{this, SCROLL_TAG};
+  PageButtons pageButtons{this, SCROLL_TAG};
 };

@@ -109,28 +109,15 @@ engine::Node* ShopScene::contentLayer() const {
 
 engine::Button* ShopScene::addListButton(engine::Node* layer, int tag, const std::string& name, engine::Vec2 anchor,
                                          engine::Vec2 position, bool enabled, std::function<void(engine::Vec2)> open) {
-  auto* button = engine::Button::create("button.png");
+  auto* button = listButtons.create("button.png", [this, open = std::move(open)](engine::Button* tapped) {
+    audioManager->clickSound();
+    const engine::Rect box = tapped->getBoundingBox();
+    open(engine::Vec2(box.getMinX(), box.getMaxY()));
+  });
   button->setName(name);
   button->setAnchorPoint(anchor);
   button->setPosition(position);
-  button->setTouchEnabled(true);
   button->setEnabled(enabled);
-  button->setSwallowTouches(false);
-  button->addTouchEventListener([this, button, open = std::move(open)](engine::Ref*,
-                                                                        engine::Button::TouchEventType type) {
-    auto* scroll = scrollView();
-    if (!scroll) return;
-    const float y = scroll->getInnerContainerPosition().y;
-    if (type == engine::Button::TouchEventType::BEGAN) {
-      scrollTouchStartY = y;
-    } else if (type == engine::Button::TouchEventType::ENDED) {
-      const float moved = scrollTouchStartY - y;
-      if (moved <= -TAP_SLOP || moved >= TAP_SLOP) return;
-      audioManager->clickSound();
-      const engine::Rect box = button->getBoundingBox();
-      open(engine::Vec2(box.getMinX(), box.getMaxY()));
-    }
-  });
   layer->addChild(button, tag, tag);
   return button;
 }
@@ -144,14 +131,6 @@ void ShopScene::addSmallStamp(engine::Node* layer, engine::Vec2 position) {
 }
 
 // ---- Windows ------------------------------------------------------------------------------------
-
-ModalLayer* ShopScene::openWindow(engine::Size size, float above, engine::Node** frame) {
-  auto* window = ModalLayer::create();
-  addChild(window, WINDOW_TAG, WINDOW_TAG);
-  const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2 + above);
-  *frame = WindowFrame::addFrame(window, size, centre);
-  return window;
-}
 
 void ShopScene::closeWindow() { removeChildByTag(WINDOW_TAG); }
 

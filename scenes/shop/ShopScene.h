@@ -15,13 +15,15 @@
 // button "ItemMenu/UseBtn", the review button "ReviewBtn", the share buttons "TwitterBtn" and
 // "FacebookBtn", the close button "CloseBtn".
 //
-// List buttons open their window only when the page moved less than 5 points between the
-// finger going down and coming up, so a drag that starts on one scrolls the page instead.
+// List buttons open their window only when the page moved less than PageButtons::TAP_SLOP
+// points between the finger going down and coming up, so a drag that starts on one scrolls the
+// page instead.
 #pragma once
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItem.h"
+#include "scenes/common/PageButtons.h"
 #include "state/Money.h"
 
 #include <functional>
@@ -73,8 +75,6 @@ class ShopScene : public engine::Layer {
 
   // Most items of a kind the player holds.
   static constexpr int MAX_ITEMS = 9;
-  // How far the page may move between touch-down and touch-up for a list button to open.
-  static constexpr float TAP_SLOP = 5;
   // Seconds between two refreshes of the boost labels.
   static constexpr float FEVER_LABEL_INTERVAL = 0.5f;
 
@@ -146,9 +146,6 @@ class ShopScene : public engine::Layer {
   // A small "sumi.png" stamp with its top-left corner at `position` on `layer`, tag 149.
   static void addSmallStamp(engine::Node* layer, engine::Vec2 position);
 
-  // A new window at tag 193 with its frame of `size`, centred `above` points above the centre
-  // of the visible area; `frame` receives the frame.
-  ModalLayer* openWindow(engine::Size size, float above, engine::Node** frame);
   void closeWindow();
   // `items` in one menu named `name` at the origin of `window`.
   static void addMenu(engine::Node* window, const std::string& name, const std::vector<engine::MenuItem*>& items);
@@ -194,7 +191,8 @@ class ShopScene : public engine::Layer {
   UILayer* footerLayer = nullptr;
   DataManager* dataManager = nullptr;
   AudioManager* audioManager = nullptr;
-  float scrollTouchStartY = 0;
+  // The page's list buttons: where the page stood at the last touch-down on one.
+  PageButtons listButtons{this, SCROLL_TAG};
   float feverLabelTimer = 0;
   bool feverLabelShown = false;
   bool miniFeverLabelShown = false;

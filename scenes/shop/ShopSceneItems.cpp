@@ -124,7 +124,7 @@ void ShopScene::changeMiniFeverLabelItemName() {
 
 ModalLayer* ShopScene::openItemWindow(engine::Size size, const std::string& picture, const std::string& name,
                                       int held, const std::string& text, engine::Node** frame, float* bottom) {
-  ModalLayer* window = openWindow(size, 20, frame);
+  ModalLayer* window = WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize}, size, 20, frame);
   auto* icon = engine::Sprite::createWithSpriteFrameName(picture);
   icon->setAnchorPoint(engine::Vec2(0, 1));
   icon->setPosition(WindowFrame::left(*frame) + 60, WindowFrame::top(*frame) - 30);

@@ -61,7 +61,8 @@ void ShopScene::showTapLvWindow(int index, engine::Vec2 position) {
   // Hidden offices have no window: only built ones and the next to build.
   if (index < 0 || index >= kOffices || index > tapLv) return;
   engine::Node* frame = nullptr;
-  ModalLayer* window = openWindow(engine::Size(530, 670), 30, &frame);
+  ModalLayer* window =
+      WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize}, engine::Size(530, 670), 30, &frame);
   const engine::Vec2 centre = frame->getPosition();
   const bool built = index < tapLv;
   engine::Sprite* stamp = nullptr;

@@ -80,7 +80,8 @@ void ShopScene::showAreaLvWindow(int area, int cell, engine::Vec2 position) {
   const bool enough = dataManager->getAreaNum(area) >= needed;
 
   engine::Node* frame = nullptr;
-  ModalLayer* window = openWindow(engine::Size(530, 600), 20, &frame);
+  ModalLayer* window =
+      WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize}, engine::Size(530, 600), 20, &frame);
   const engine::Vec2 centre = frame->getPosition();
 
   auto* picture = engine::Sprite::createWithSpriteFrameName(held ? format("m_%02d_%d.png", area + 1, cell + 1)
