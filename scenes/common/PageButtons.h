@@ -4,12 +4,16 @@
 // finger going down and coming up. One PageButtons serves a group of buttons: it notes where the
 // page stood at the last touch-down on any of them and judges the touch-up that follows.
 //
-//   PageButtons medalButtons{this, SCROLL_TAG};     // a member of the screen holding the page
+//   PageButtons medalButtons{this, SCROLL_TAG};   // a member of the screen holding the page
 //   auto* button = medalButtons.create("medal_button.png", [this](engine::Button*) { open(); });
-//   layer->addChild(button);                         // on the page
+//   layer->addChild(button);                       // on the page
 //
-//   pageButtons.noteTouchDownsOn(layer);             // menu items on the page, for their part,
-//   ... [this](engine::Ref*) { if (pageButtons.isTap()) share(); }   // ask at their call-back
+// The items of a menu on the page ask at their call-back instead:
+//
+//   pageButtons.noteTouchDownsOn(layer);
+//   auto* item = engine::MenuItemLabel::create(title, [this](engine::Ref*) {
+//     if (pageButtons.isTap()) play();
+//   });
 //
 // It must outlive the buttons and listeners it made: keep it in the screen they are on.
 #pragma once
