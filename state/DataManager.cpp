@@ -580,7 +580,7 @@ unsigned long long DataManager::stoull(const std::string& text, std::size_t* ind
 
 void DataManager::setLastLoginBonusTime() { lastLoginBonusTime = LoginBonus::today(); }
 
-void DataManager::setImpedimentTime() { impedimentTime += 14400; }
+void DataManager::setImpedimentTime() { impedimentTime += IMPEDIMENT_INTERVAL; }
 
 void DataManager::initImpedimentTime() { impedimentTime = nowTime(); }
 
@@ -633,6 +633,18 @@ void DataManager::useMoney(Money x) { money = x > money ? 0 : money - x; }
 
 void DataManager::impedimentPenalty(Money x) { useMoney(x); }
 
+Money DataManager::addIncomeMoney(double seconds, double& carry) {
+  carry += getTotalPointSecond() * seconds;
+  Money credited = 0;
+  if (carry >= 1) {
+    const double whole = std::floor(carry);
+    credited = toMoney(whole);
+    addCurrentMoney(credited);
+    carry -= whole;
+  }
+  return credited;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Tap and rates
 
@@ -648,6 +660,12 @@ int DataManager::getTapPoint() const {
     engine::log("TapPoint.plist has no \"point\" entry for tap level %d; a tap is worth 1", tapLv);
   }
   return clampToInt(point * getPointMag());
+}
+
+Money DataManager::getTapMoney(int combo) const {
+  Money amount = static_cast<Money>(static_cast<std::int64_t>(getTapPoint()));
+  if (isComboBonus(combo)) amount *= static_cast<Money>(std::min(combo, COMBO_BONUS_MAX));
+  return amount;
 }
 
 int DataManager::getPointMag() const {
@@ -683,6 +701,14 @@ double DataManager::getTotalPointSecond() const {
   for (int i = 0; i < 10; ++i)
     if (areaUnlockFlg[i] == 1) total += getPointSecond(i);
   return total;
+}
+
+Money DataManager::getShutterMoney() const {
+  return std::max(toMoney(getTotalPointSecond() * SHUTTER_MONEY_SECONDS), MIN_REWARD_MONEY);
+}
+
+Money DataManager::getImpedimentCrushMoney() const {
+  return std::max(toMoney(getTotalPointSecond() * IMPEDIMENT_CRUSH_SECONDS), MIN_REWARD_MONEY);
 }
 
 double DataManager::getBasePointSecond() const {
@@ -777,20 +803,22 @@ void DataManager::decMiniFeverTime(int seconds) {
 }
 
 bool DataManager::isImpediment() {
-  if (nowTime() < std::int64_t{impedimentTime} + 14400) return false;
+  if (!isImpedimentIntervalOver(nowTime())) return false;
   if (impedimentState != 0) return false;
   impedimentState = 1;
   return true;
 }
 
+Money DataManager::getImpedimentLoss() const { return toMoney(getBasePointSecond() * IMPEDIMENT_LOSS_SECONDS); }
+
 Money DataManager::getImpedimentMoneyNonShield() {
-  const Money loss = toMoney(getBasePointSecond() * 7200.0);
+  const Money loss = getImpedimentLoss();
   addImpedimentTotalMoney(loss);
   return loss;
 }
 
 Money DataManager::getImpedimentMoney() {
-  Money loss = toMoney(getBasePointSecond() * 7200.0);
+  Money loss = getImpedimentLoss();
   if (defenceState == 1 && loss != 0) {
     engine::log("屏蔽发动！！");
     engine::log("before money: %lld", static_cast<long long>(loss));
@@ -823,7 +851,7 @@ void DataManager::addSleepMoney() {
   const std::int64_t now = nowTime();
   // A finished tutorial always leaves the intruder schedule set; a save without one would have
   // every intruder since 1970 due at once.
-  if (tutorialState > 14 && impedimentTime == 0) startImpedimentSchedule();
+  if (isTutorialDone() && impedimentTime == 0) startImpedimentSchedule();
   if (endTime == 0) return;
   if (now < endTime) {
     engine::log("不当");
@@ -853,23 +881,23 @@ void DataManager::addSleepMoney() {
   engine::log("sleep add money = %s", fixed6(total).text);
 
   if (impedimentTime > 0) {
-    if (now >= std::int64_t{impedimentTime} + 7200 && impedimentState == 1) {
+    if (isImpedimentStayOver(now) && impedimentState == 1) {
       setImpedimentState(0);
       total -= static_cast<double>(getImpedimentMoney());
       engine::log("sleep impediment money = %s", fixed6(total).text);
     }
-    // The intruders that arrived meanwhile, one every 14400 s after the last: every one that has
-    // stayed two hours has left with its share; the newest may still be there. They are counted,
-    // not walked through one by one.
-    if (impedimentState == 0 && now >= std::int64_t{impedimentTime} + 14400) {
-      const std::int64_t arrivals = (now - impedimentTime) / 14400;
-      const std::int64_t newest = impedimentTime + arrivals * 14400;
-      const bool newestLeft = now >= newest + 7200;
+    // The intruders that arrived meanwhile, one every interval after the last: every one that
+    // has stayed his time has left with its share; the newest may still be there. They are
+    // counted, not walked through one by one.
+    if (impedimentState == 0 && isImpedimentIntervalOver(now)) {
+      const std::int64_t arrivals = (now - impedimentTime) / IMPEDIMENT_INTERVAL;
+      const std::int64_t newest = impedimentTime + arrivals * IMPEDIMENT_INTERVAL;
+      const bool newestLeft = isStayOver(newest, now);
       std::int64_t thefts = newestLeft ? arrivals : arrivals - 1;
       impedimentTime = newest;
       impedimentState = newestLeft ? 0 : 1;
       // An armed guard takes the next theft on itself: those few thefts go one at a time.
-      const Money loss = toMoney(getBasePointSecond() * 7200.0);
+      const Money loss = getImpedimentLoss();
       while (thefts > 0 && loss != 0 && (defenceState == 1 || miniDefenceState == 1)) {
         total -= static_cast<double>(getImpedimentMoney());
         engine::log("sleep impediment money = %s", fixed6(total).text);
@@ -903,18 +931,19 @@ std::int64_t DataManager::settleImpediments(bool presentShown, Money& taken) {
     return 0;
   }
   // The present intruder came at T, or, when the check that marked him has not moved the
-  // schedule to him yet, at T + 14400 (as bringing him in does).
+  // schedule to him yet, one interval after T (as bringing him in does).
   std::int64_t base = impedimentTime;
-  if (impedimentState == 1 && !presentShown && base + 14400 <= now) base += 14400;
-  const bool presentOver = impedimentState == 1 && now >= base + 7200;
-  // The later arrivals, every 14400 s after him (or after the last one), whose two hours are over.
-  const std::int64_t later = now - base - 7200 >= 14400 ? (now - base - 7200) / 14400 : 0;
+  if (impedimentState == 1 && !presentShown && isIntervalOver(base, now)) base += IMPEDIMENT_INTERVAL;
+  const bool presentOver = impedimentState == 1 && isStayOver(base, now);
+  // The later arrivals, one every interval after him (or after the last one), whose stays are over.
+  const std::int64_t later =
+      isIntervalOver(base + IMPEDIMENT_STAY, now) ? (now - base - IMPEDIMENT_STAY) / IMPEDIMENT_INTERVAL : 0;
   const std::int64_t visits = (presentOver ? 1 : 0) + later;
   if (visits < 2) return 0;  // one visit at most: the check brings him in and lets him go as usual
-  const std::int64_t arrivals = (now - base) / 14400;
-  impedimentTime = base + arrivals * 14400;
-  impedimentState = now < impedimentTime + 7200 ? 1 : 0;
-  taken = timesHeld(toMoney(getBasePointSecond() * 7200.0), visits);
+  const std::int64_t arrivals = (now - base) / IMPEDIMENT_INTERVAL;
+  impedimentTime = base + arrivals * IMPEDIMENT_INTERVAL;
+  impedimentState = isImpedimentStayOver(now) ? 0 : 1;
+  taken = timesHeld(getImpedimentLoss(), visits);
   addImpedimentTotalMoney(taken);
   impedimentPenalty(taken);
   engine::log("打扰结算: %lld 次, %llu円; 打扰的最后出现时间: %lld", static_cast<long long>(visits),
@@ -968,10 +997,10 @@ double DataManager::subtractLosses(double total, double loss, std::int64_t count
   return total;
 }
 
-bool DataManager::isSnsItem() const { return nowTime() > std::int64_t{snsItemTime} + 14399; }
+bool DataManager::isSnsItem() const { return nowTime() >= snsItemTime + SNS_ITEM_INTERVAL; }
 
 int DataManager::getSnsItemInterval() const {
-  const std::int64_t left = std::int64_t{snsItemTime} + 14400 - nowTime();
+  const std::int64_t left = snsItemTime + SNS_ITEM_INTERVAL - nowTime();
   return left < 0 ? 0 : clampToInt(left);
 }
 

@@ -1,6 +1,8 @@
 // The whole game state: money and lifetime totals, the tap level, the ten debtors, items and their
 // timers, intruders, the door event, the tutorial, medals and story dates. It owns the save file
-// "data.plist" and every money rule; screens read and change the state only through it.
+// "data.plist" and every rule of play: what a tap, a door, an intruder and the debtors pay, when
+// intruders come and go, when the tutorial is over. Screens (and the balance report) read and
+// change the state only through it.
 #pragma once
 
 #include "engine/base/Value.h"
@@ -53,6 +55,27 @@ class DataManager {
                                                            {1, 20, 100}, {1, 20, 100}};
   // Growth of a debtor's loan price with every loan: the single-precision 1.16 widened to double.
   static constexpr double AREA_NUM_MONEY_GROWTH = static_cast<double>(1.16f);
+
+  // ---- Rules of play ----
+  // Every COMBO_BONUS_EVERY-th tap of a combo pays the tap value times the combo, held at
+  // COMBO_BONUS_MAX times.
+  static constexpr int COMBO_BONUS_EVERY = 20;
+  static constexpr int COMBO_BONUS_MAX = 300;
+  // A broken door pays SHUTTER_MONEY_SECONDS of income, an intruder driven off
+  // IMPEDIMENT_CRUSH_SECONDS of it; either pays at least MIN_REWARD_MONEY.
+  static constexpr double SHUTTER_MONEY_SECONDS = 50.0;
+  static constexpr double IMPEDIMENT_CRUSH_SECONDS = 100.0;
+  static constexpr Money MIN_REWARD_MONEY = 100;
+  // An intruder arrives IMPEDIMENT_INTERVAL seconds after the last one's arrival; left alone, he
+  // goes IMPEDIMENT_STAY seconds after his own, taking IMPEDIMENT_LOSS_SECONDS of the income
+  // without the boosts.
+  static constexpr std::int64_t IMPEDIMENT_INTERVAL = 14400;  // four hours
+  static constexpr std::int64_t IMPEDIMENT_STAY = 7200;       // two hours
+  static constexpr double IMPEDIMENT_LOSS_SECONDS = 7200.0;
+  // The share reward comes again SNS_ITEM_INTERVAL seconds after it was last taken.
+  static constexpr std::int64_t SNS_ITEM_INTERVAL = 14400;  // four hours
+  // The tutorial's steps are 0 to 14; at TUTORIAL_DONE_STATE it is over.
+  static constexpr int TUTORIAL_DONE_STATE = 15;
 
   // ---- Text tables ----
   // Descriptions of the player's office, by tap level - 1.
@@ -140,7 +163,9 @@ class DataManager {
   bool getShutterClear() const { return shutterClear; }
   void setShutterClear(bool on) { shutterClear = on; }
   int getTutorialState() const { return tutorialState; }
-  void addTutorialState() { if (tutorialState <= 14) ++tutorialState; }
+  void addTutorialState() { if (!isTutorialDone()) ++tutorialState; }
+  // Whether the tutorial is over: every step done.
+  bool isTutorialDone() const { return tutorialState >= TUTORIAL_DONE_STATE; }
   bool isTutorialMethod() const { return tutorialFlg; }
   void setTutorialFlg(bool on) { tutorialFlg = on; }
   Money getTotalMoney() const { return totalMoney; }
@@ -183,11 +208,19 @@ class DataManager {
   void useMoney(Money x);
   // What an intruder takes when it leaves: the same rule as useMoney.
   void impedimentPenalty(Money x);
+  // Credits the debtors' income of `seconds` of play (getTotalPointSecond() times them) in whole
+  // yen, carrying the fraction of a yen in `carry` to the next call; returns the yen credited.
+  Money addIncomeMoney(double seconds, double& carry);
 
   // ---- Tap and rates ----
   // Value of one tap before combos: the tap level's entry of "TapPoint.plist" times the boost
   // multiplier.
   int getTapPoint() const;
+  // Whether the `combo`-th tap of a combo is a bonus tap: every COMBO_BONUS_EVERY-th.
+  static bool isComboBonus(int combo) { return combo % COMBO_BONUS_EVERY == 0; }
+  // What the `combo`-th tap of a combo pays: getTapPoint(), times the combo (at most
+  // COMBO_BONUS_MAX) on a bonus tap.
+  Money getTapMoney(int combo) const;
   // Boost multiplier: 1, 5 (x5 boost), 3 (x3 boost) or 8 (both).
   int getPointMag() const;
   // Product of the office-level multipliers debtor i holds, 1 to 1000.
@@ -197,6 +230,12 @@ class DataManager {
   double getPointSecond(int i) const;
   // Income per second of every unlocked debtor, boost included.
   double getTotalPointSecond() const;
+  // What a broken door pays: SHUTTER_MONEY_SECONDS of income, boosts included, at least
+  // MIN_REWARD_MONEY.
+  Money getShutterMoney() const;
+  // What an intruder driven off pays: IMPEDIMENT_CRUSH_SECONDS of income, boosts included, at
+  // least MIN_REWARD_MONEY.
+  Money getImpedimentCrushMoney() const;
 
   // ---- Prices and conditions ----
   Money getAreaUnlockPoint(int i) const { return isArea(i) ? AREA_UNLOCK_MONEY[i] : 0; }
@@ -224,6 +263,14 @@ class DataManager {
   // ---- Timed effects ----
   void decFeverTime(int seconds);
   void decMiniFeverTime(int seconds);
+  // Whether, at `now`, IMPEDIMENT_INTERVAL seconds have passed since the last arrival
+  // (getImpedimentTime()): the next intruder is due.
+  bool isImpedimentIntervalOver(std::int64_t now) const { return isIntervalOver(impedimentTime, now); }
+  // Whether, at `now`, an intruder who arrived at getImpedimentTime() has stayed IMPEDIMENT_STAY
+  // seconds: he goes with his theft.
+  bool isImpedimentStayOver(std::int64_t now) const { return isStayOver(impedimentTime, now); }
+  // Seconds from `now` until the next intruder is due; negative once he is.
+  std::int64_t getImpedimentInterval(std::int64_t now) const { return impedimentTime + IMPEDIMENT_INTERVAL - now; }
   // True when a new intruder has arrived (and marks it present).
   bool isImpediment();
   // Loss to an intruder while playing; guards are not consulted.
@@ -284,6 +331,11 @@ class DataManager {
   static int decItem(int n) { return n - 1 > 0 ? n - 1 : 0; }
   // Income per second of every unlocked debtor without the boosts.
   double getBasePointSecond() const;
+  // What one intruder takes: IMPEDIMENT_LOSS_SECONDS of the income without the boosts.
+  Money getImpedimentLoss() const;
+  // Whether IMPEDIMENT_INTERVAL, or IMPEDIMENT_STAY, seconds have passed from `since` to `now`.
+  static bool isIntervalOver(std::int64_t since, std::int64_t now) { return now >= since + IMPEDIMENT_INTERVAL; }
+  static bool isStayOver(std::int64_t since, std::int64_t now) { return now >= since + IMPEDIMENT_STAY; }
   // loss × count, held at 2^64 - 1.
   static Money timesHeld(Money loss, std::int64_t count);
   // The intruder schedule from now, nobody present.

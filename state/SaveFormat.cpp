@@ -76,7 +76,7 @@ const std::vector<SaveFormat::Key>& SaveFormat::keys() {
     flag("_impedimentState", SAVED(impedimentState));
     flag("_shieldState", SAVED(defenceState));
     flag("_miniShieldState", SAVED(miniDefenceState));
-    integer("_tutorialState", 0, 15, SAVED(tutorialState));
+    integer("_tutorialState", 0, DataManager::TUTORIAL_DONE_STATE, SAVED(tutorialState));
     count("_reviewVersion", SAVED(reviewVersion));
     integer("_adVisible", INT_LO, INT_HI, SAVED(adVisible));  // whatever the catalogue announced
     integer("_title", 0, 6, SAVED(title));

@@ -75,14 +75,7 @@ void HeaderLayer::update(float dt) {
   }
 }
 
-void HeaderLayer::addMoney(float dt) {
-  incomeCarry += dataManager->getTotalPointSecond() * static_cast<double>(dt);
-  if (incomeCarry >= 1) {
-    const double whole = std::floor(incomeCarry);
-    dataManager->addCurrentMoney(toMoney(whole));
-    incomeCarry -= whole;
-  }
-}
+void HeaderLayer::addMoney(float dt) { dataManager->addIncomeMoney(static_cast<double>(dt), incomeCarry); }
 
 engine::CharMapLabel* HeaderLayer::counter(const std::string& text, engine::Vec2 anchor, engine::Vec2 position,
                                            float scale, int tag) {

@@ -46,7 +46,7 @@ bool GameScene::init() {
   showDummyBtn();
   showTapBtn();
 
-  if (dataManager->getTutorialState() <= 14) {
+  if (!dataManager->isTutorialDone()) {
     footerLayer->setTutorialMode();
     showTutorial();
   }
@@ -55,7 +55,7 @@ bool GameScene::init() {
     scheduleOnce([this](float dt) { showAdMobInter(dt); }, 3.0f, "showAdMobInter");
   }
   LoginBonus* bonus = LoginBonus::getInstance();
-  if (bonus->isLoginBonus() && dataManager->getTutorialState() > 14) {
+  if (bonus->isLoginBonus() && dataManager->isTutorialDone()) {
     const int item = bonus->addItem();
     dataManager->save();
     showLoginBonusWindow(item);
@@ -72,7 +72,7 @@ void GameScene::update(float dt) {
   showCharacter();
 
   tutorialTimer += dt;
-  if (tutorialTimer > 0.3f && !dataManager->isTutorialMethod() && dataManager->getTutorialState() <= 14) {
+  if (tutorialTimer > 0.3f && !dataManager->isTutorialMethod() && !dataManager->isTutorialDone()) {
     tutorialTimer = 0;
     removeChildByTag(ARROW_TAG);
     showTutorial();
@@ -80,14 +80,14 @@ void GameScene::update(float dt) {
 
   for (int i = 0; i < 10; ++i) updateAreaMoney(i);
 
-  const int tutorial = dataManager->getTutorialState();
-  if ((tutorial > 14 || tutorial == 9) && !getChildByTag(SCENARIO_TAG) && !dataManager->getShutterFlg()) {
+  const bool doorClockRuns = dataManager->isTutorialDone() || dataManager->getTutorialState() == 9;
+  if (doorClockRuns && !getChildByTag(SCENARIO_TAG) && !dataManager->getShutterFlg()) {
     if (shutterPending) endShutter();
     shutterTimer += dt;
     if (shutterTimer >= 60) startShutter();
   }
 
-  if (dataManager->getTutorialState() <= 14) return;
+  if (!dataManager->isTutorialDone()) return;
   // An intruder whose visit has been settled while he stood here (the credit for an absence took
   // his theft and cleared his state) leaves without reward or theft.
   if (auto* mob = dynamic_cast<MobCharacter*>(getChildByTag(MOB_TAG));
@@ -100,7 +100,7 @@ void GameScene::update(float dt) {
   settleImpediments();
   if (dataManager->isImpediment() || dataManager->getImpedimentState() == 1) showMobChara();
   const std::int64_t now = engine::Clock::current().now();
-  if (dataManager->getImpedimentTime() + 7199LL < now && dataManager->getImpedimentState() == 1) exitMobChara();
+  if (dataManager->isImpedimentStayOver(now) && dataManager->getImpedimentState() == 1) exitMobChara();
   mobCheckTimer -= std::floor(mobCheckTimer);
 }
 

@@ -91,7 +91,7 @@ void GameScene::showArea() {
   container->setContentSize(engine::Size(width, kListHeight));
   container->setAnchorPoint(engine::Vec2(0.5f, 1));
 
-  const bool tutorial = dataManager->getTutorialState() <= 14;
+  const bool tutorial = !dataManager->isTutorialDone();
   float y = 0;
   for (int n = 1; n <= 10; ++n) {
     const int i = n - 1;

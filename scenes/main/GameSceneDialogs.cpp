@@ -98,7 +98,7 @@ void GameScene::showLoginBonusWindow(int kind) {
   if (auto* ok = WindowFrame::addButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
                                         engine::Vec2(centreX, WindowFrame::bottom(frame) + 30), [this](engine::Ref*) {
                                           audioManager->playSound("se/click.mp3");
-                                          if (dataManager->getTutorialState() > 14) dataManager->setTutorialFlg(false);
+                                          if (dataManager->isTutorialDone()) dataManager->setTutorialFlg(false);
                                           dataManager->save();
                                           removeChildByTag(WINDOW_TAG);
                                         }))

@@ -21,17 +21,17 @@ void GameScene::showMobChara() {
   audioManager->playBgm("bgm/impediment.mp3");
 
   const std::int64_t now = engine::Clock::current().now();
-  if (dataManager->getTutorialState() <= 14) {
+  if (!dataManager->isTutorialDone()) {
     dataManager->initImpedimentTime();
   } else {
-    if (dataManager->getImpedimentTime() + 14399LL < now) {
+    if (dataManager->isImpedimentIntervalOver(now)) {
       engine::log("打扰出现时间更新");
       dataManager->setImpedimentTime();
     }
     engine::log("打扰出现时间确认: %lld", static_cast<long long>(dataManager->getImpedimentTime()));
   }
 
-  const int interval = static_cast<int>(dataManager->getImpedimentTime() + 14400LL - now);
+  const int interval = static_cast<int>(dataManager->getImpedimentInterval(now));
   engine::log("interval: %d", interval);
   NativeLauncher::cancelLocalNotification(1);
   NativeLauncher::setLocalNotification("凶恶犯出现中！请迅速击退。", interval, 1);
@@ -44,7 +44,7 @@ void GameScene::showMobChara() {
   mob->setPosition(-200, y);
   addChild(mob, MOB_TAG, MOB_TAG);
 
-  if (dataManager->getTutorialState() <= 14) {
+  if (!dataManager->isTutorialDone()) {
     if (auto* arrow = engine::Sprite::createWithSpriteFrameName("arrow.png")) {
       arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
       arrow->setPosition(mob->getPositionX() - 30, mob->getPositionY() + mob->getContentSize().height / 2);

@@ -27,8 +27,7 @@ void GameScene::showShutter() {
 
 void GameScene::endShutter() {
   if (dataManager->getShutterClear()) {
-    Money payout = toMoney(dataManager->getTotalPointSecond() * 50);
-    if (payout <= 99) payout = 100;
+    const Money payout = dataManager->getShutterMoney();
     dataManager->addCurrentMoney(payout);
     tapCount = savedTapCount - 1;
     savedTapCount = 0;

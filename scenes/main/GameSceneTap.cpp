@@ -46,8 +46,7 @@ void GameScene::tapTelephone() {
   audioManager->playSound("se/collect.wav");
   showConstantTap();
 
-  Money amount = static_cast<Money>(static_cast<std::int64_t>(dataManager->getTapPoint()));
-  if (tapCount % 20 == 0) amount *= static_cast<Money>(std::min(tapCount, 300));
+  const Money amount = dataManager->getTapMoney(tapCount);
 
   bool called = false;
   int result = 0;
@@ -95,7 +94,7 @@ void GameScene::showConstantTap() {
         combo->setPosition(number->getPositionX() + number->getContentSize().width + 5, number->getPositionY() - 5);
     }
     counter->stopAllActions();
-    if (tapCount % 20 == 0) {
+    if (DataManager::isComboBonus(tapCount)) {
       showTapComment();
       if (auto* bonus = engine::Sprite::create("bonus_txt.png")) {
         bonus->setAnchorPoint(engine::Vec2(0.5f, 1));
@@ -193,7 +192,7 @@ void GameScene::showTapEffectChara() {
 }
 
 void GameScene::showTapComment() {
-  if (dataManager->getTutorialState() <= 14) return;
+  if (!dataManager->isTutorialDone()) return;
   const auto sets = dataManager->getTapComment();
   if (sets.empty() || sets.front().size() < 3) return;
   const auto& set = sets.front();

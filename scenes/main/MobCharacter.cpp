@@ -69,7 +69,7 @@ void MobCharacter::onTouchEnded(engine::Touch*, engine::Event*) {
   if (!ownerScene) return;
   if (auto* footer = dynamic_cast<UILayer*>(ownerScene->getChildByTag(UILayer::TAG))) footer->removeMobBadge();
   DataManager* data = DataManager::getInstance();
-  if (data->getTutorialState() > 14 && data->getImpedimentState() == 0) {
+  if (data->isTutorialDone() && data->getImpedimentState() == 0) {
     // His visit was settled before this tap (the credit for an absence took his theft): nothing
     // to drive off any more.
     moveExit();
@@ -77,11 +77,10 @@ void MobCharacter::onTouchEnded(engine::Touch*, engine::Event*) {
   }
   stopAllActions();
   data->setImpedimentState(0);
-  Money reward = toMoney(data->getTotalPointSecond() * 100);
-  if (reward < 100) reward = 100;
+  const Money reward = data->getImpedimentCrushMoney();
   data->addCurrentMoney(reward);
   data->addImpedimentCrushNum();
-  if (data->getTutorialState() <= 14) ownerScene->removeChildByTag(GameScene::ARROW_TAG);
+  if (!data->isTutorialDone()) ownerScene->removeChildByTag(GameScene::ARROW_TAG);
   moveCar(reward);
 }
 

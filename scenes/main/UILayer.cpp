@@ -140,6 +140,6 @@ void UILayer::update(float dt) {
   if (badgeTimer < 1) return;
   if (dataManager->isImpediment() || dataManager->getImpedimentState() == 1) showMobBadge();
   const auto now = engine::Clock::current().now();
-  if (dataManager->getImpedimentTime() + 7199LL < now && dataManager->getImpedimentState() == 1) removeMobBadge();
+  if (dataManager->isImpedimentStayOver(now) && dataManager->getImpedimentState() == 1) removeMobBadge();
   badgeTimer -= std::floor(badgeTimer);
 }

@@ -260,7 +260,7 @@ void ScenarioLayer::endScenario() {
   if (ended) return;
   ended = true;
   DataManager* dm = DataManager::getInstance();
-  if (dm->getTutorialState() <= 14) {
+  if (!dm->isTutorialDone()) {
     dm->addTutorialState();
     dm->save();
     dm->setTutorialFlg(false);

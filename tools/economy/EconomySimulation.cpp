@@ -8,7 +8,6 @@
 #include "state/DataManager.h"
 #include "state/LoginBonus.h"
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -68,8 +67,8 @@ void EconomySimulation::playSession(double seconds) {
   buyInMainScene();  // what the night's credit pays for is bought at once
   const double end = play_ + seconds;
   while (play_ + 1e-9 < end) {
-    if (dm_.getTutorialState() <= 14) tutorialStep();
-    if (dm_.getTutorialState() > 14 && shutterTimer_ >= 60.0) {
+    if (!dm_.isTutorialDone()) tutorialStep();
+    if (dm_.isTutorialDone() && shutterTimer_ >= 60.0) {
       doorEvent();
     } else if (shopDue()) {
       visitShop();
@@ -121,7 +120,7 @@ void EconomySimulation::enterMainScene() {
   intruderOnScreen_ = false;
   newHeader();
   LoginBonus* bonus = LoginBonus::getInstance();
-  if (dm_.getTutorialState() > 14 && bonus->isLoginBonus()) {
+  if (dm_.isTutorialDone() && bonus->isLoginBonus()) {
     bonus->addItem();
     ++totals_.loginBonuses;
   }
@@ -140,19 +139,14 @@ void EconomySimulation::advance(double dt) {
   calendar_ += dt;
   play_ += dt;
   if (!dm_.getShutterFlg()) {
-    incomeCarry_ += dm_.getTotalPointSecond() * dt;
-    if (incomeCarry_ >= 1.0) {
-      const double whole = std::floor(incomeCarry_);
-      credit(toMoney(whole), totals_.fromDebtorsInPlay);
-      incomeCarry_ -= whole;
-    }
+    totals_.fromDebtorsInPlay += static_cast<double>(dm_.addIncomeMoney(dt, incomeCarry_));
     headerMedals();
   }
   countDownBoost(dt, dm_.getFeverTimeFlg(), feverTick_, &DataManager::decFeverTime);
   countDownBoost(dt, dm_.getMiniFeverTimeFlg(), miniFeverTick_, &DataManager::decMiniFeverTime);
-  const int tutorial = dm_.getTutorialState();
-  if ((tutorial > 14 || tutorial == 9) && !dm_.getShutterFlg()) shutterTimer_ += dt;
-  if (tutorial > 14) {
+  const bool tutorialDone = dm_.isTutorialDone();
+  if ((tutorialDone || dm_.getTutorialState() == 9) && !dm_.getShutterFlg()) shutterTimer_ += dt;
+  if (tutorialDone) {
     mobCheckTimer_ += dt;
     if (mobCheckTimer_ >= 1.0) {
       intruderCheck();
@@ -182,8 +176,7 @@ void EconomySimulation::credit(Money amount, double& total) {
 void EconomySimulation::tapPhone() {
   if (tapCount_ >= 2 && play_ - lastComboAt_ >= 1.0) tapCount_ = 0;  // the combo ended meanwhile
   constantTap();
-  Money amount = static_cast<Money>(dm_.getTapPoint());
-  if (tapCount_ % 20 == 0) amount *= static_cast<Money>(std::min(tapCount_, 300));
+  const Money amount = dm_.getTapMoney(tapCount_);
   if (amount > 29999) award(15);
   if (amount > 299999) award(16);
   if (amount > 29999999) award(17);
@@ -236,7 +229,7 @@ void EconomySimulation::tutorialStep() {
         completeTutorialStep();
         break;
       default:
-        if (dm_.getTutorialState() > 14) {
+        if (dm_.isTutorialDone()) {
           replan();
           return;
         }
@@ -276,9 +269,7 @@ void EconomySimulation::doorEvent() {
 
   if (dm_.getShutterClear()) {
     ++totals_.doorsBroken;
-    Money payout = toMoney(dm_.getTotalPointSecond() * 50.0);
-    if (payout <= 99) payout = 100;
-    credit(payout, totals_.fromDoors);
+    credit(dm_.getShutterMoney(), totals_.fromDoors);
     tapCount_ = savedTapCount_ - 1;  // the combo comes back as it was
     savedTapCount_ = 0;
     constantTap();
@@ -297,7 +288,7 @@ void EconomySimulation::doorEvent() {
 
 void EconomySimulation::intruderCheck() {
   if (dm_.isImpediment() || dm_.getImpedimentState() == 1) showIntruder();
-  if (std::int64_t{dm_.getImpedimentTime()} + 7199 < clock_->now() && dm_.getImpedimentState() == 1) {
+  if (dm_.isImpedimentStayOver(clock_->now()) && dm_.getImpedimentState() == 1) {
     if (!intruderOnScreen_) return;
     dm_.setImpedimentState(0);  // he leaves with two hours of income
     const Money amount = dm_.getImpedimentMoneyNonShield();
@@ -314,9 +305,9 @@ void EconomySimulation::intruderCheck() {
 
 void EconomySimulation::showIntruder() {
   if (intruderOnScreen_) return;
-  if (dm_.getTutorialState() <= 14) {
+  if (!dm_.isTutorialDone()) {
     dm_.initImpedimentTime();
-  } else if (std::int64_t{dm_.getImpedimentTime()} + 14399 < clock_->now()) {
+  } else if (dm_.isImpedimentIntervalOver(clock_->now())) {
     dm_.setImpedimentTime();
   }
   intruderOnScreen_ = true;
@@ -324,9 +315,7 @@ void EconomySimulation::showIntruder() {
 
 void EconomySimulation::defeatIntruder() {
   dm_.setImpedimentState(0);
-  Money reward = toMoney(dm_.getTotalPointSecond() * 100.0);
-  if (reward < 100) reward = 100;
-  credit(reward, totals_.fromIntruders);
+  credit(dm_.getImpedimentCrushMoney(), totals_.fromIntruders);
   dm_.addImpedimentCrushNum();
   ++totals_.intrudersDrivenOff;
   intruderOnScreen_ = false;
@@ -337,7 +326,7 @@ void EconomySimulation::defeatIntruder() {
 // The shop and purchases
 
 bool EconomySimulation::shopDue() const {
-  if (dm_.getTutorialState() <= 14) return false;  // the footer's buttons are disabled
+  if (!dm_.isTutorialDone()) return false;  // the footer's buttons are disabled
   if (plan_ && plan_->inShop() && dm_.getCurrentMoney() >= plan_->price) return true;
   if (player_.useBoosts && ((dm_.getFeverItem() > 0 && !dm_.getFeverTimeFlg()) ||
                             (dm_.getMiniFeverItem() > 0 && !dm_.getMiniFeverTimeFlg())))
@@ -387,7 +376,7 @@ void EconomySimulation::useItems() {
 }
 
 void EconomySimulation::buyInMainScene() {
-  if (dm_.getTutorialState() <= 14) return;  // the lend buttons wait for the tutorial
+  if (!dm_.isTutorialDone()) return;  // the lend buttons wait for the tutorial
   while (plan_ && !plan_->inShop() && purchase(*plan_)) {
   }
 }

@@ -1,16 +1,18 @@
 // A simulated player of the game, day after day, on the game's own state object and a manual
 // clock: the game is opened for each session (a cold start: load, then the offline credit of
 // addSleepMoney), played at the player's pace and closed again (save). Everything that moves money
-// goes through DataManager's operations; where a rule belongs to a screen rather than to
-// DataManager, it is applied here the way that screen applies it:
-//   - the header bar credits getTotalPointSecond() times the elapsed time, carrying fractions of a
-//     yen, except during a door event, and counts the boosts down in whole seconds;
-//   - a tap pays getTapPoint(), times min(combo, 300) on every 20th tap of a combo, and a combo
-//     ends 1 s after its last tap;
+// goes through DataManager's operations, and so do the rules of play the screens call: what a tap
+// (getTapMoney), a broken door (getShutterMoney) and an intruder driven off
+// (getImpedimentCrushMoney) pay, the header bar's income (addIncomeMoney), when an intruder comes
+// and goes, when the tutorial is over. What the screens decide themselves is done here the way
+// they do it:
+//   - the header bar credits the income of the elapsed time except during a door event, and
+//     counts the boosts down in whole seconds;
+//   - a combo ends 1 s after its last tap;
 //   - a door event comes after 60 s of play in the main scene, takes 30 taps (or 30 s when the
-//     player fails it), pays max(100, 50 s of income) when broken and stops the income meanwhile;
-//   - an intruder is checked for once a second; driven off he pays max(100, 100 s of income),
-//     left alone he takes 7200 s of base income after two hours;
+//     player fails it) and stops the income meanwhile;
+//   - an intruder is checked for once a second; driven off he pays his reward, left alone he
+//     takes his theft when his stay is over;
 //   - the tutorial (first session): 15 taps, debtor 1 unlocked, its intruder driven off, debtor 2
 //     unlocked, its door event, a reward of 2000 yen and the first login bonus;
 //   - the login bonus at every entry into the main scene after the tutorial;
