@@ -232,7 +232,7 @@ Layer* GalleryPages::labels() {
     ColorLayer* frame = ColorLayer::create(Color4B(255, 255, 255, 30), 500, 120);
     frame->setPosition(70, b.y - 60);
     layer->addChild(frame);
-    Label* text = Label::createWithTTF(b.para, "fonts/DShirkg5.ttc", 24, Size(500, 120), b.align, VerticalAlign::Center);
+    Label* text = Label::createWithTTF(b.para, TextStyle::defaultFontFile(), 24, Size(500, 120), b.align, VerticalAlign::Center);
     text->setPosition(kW / 2, b.y);
     layer->addChild(text, 1);
   }
@@ -541,7 +541,7 @@ Layer* GalleryPages::window() {
     frame->setPosition(kW / 2, 560);
     modal->addChild(frame);
     Label* text = Label::createWithTTF("窗口放在半透明遮罩上，\n遮罩吞掉窗口外的所有触摸。\n点右上角的按钮关闭。",
-                                       "fonts/DShirkg5.ttc", 28, Size(440, 0), TextAlign::Center);
+                                       TextStyle::defaultFontFile(), 28, Size(440, 0), TextAlign::Center);
     text->setTextColor(Color4B(80, 40, 10, 255));
     text->setPosition(260, 210);
     frame->addChild(text);
