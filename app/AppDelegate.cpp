@@ -70,7 +70,6 @@ void preloadSoundsFrom(std::size_t next) {
 bool AppDelegate::applicationDidFinishLaunching() {
   auto* director = engine::Director::getInstance();
   if (!director->hasView()) director->createView("My Game");
-  director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NO_BORDER);
 
   loadAtlases();
 

@@ -1,8 +1,11 @@
 // What the engine's platforms call this game: the window title, the writable folder under the
 // user's data folder (where the save, the settings and loan-office.log live), the environment
 // variables that point the game at another writable folder or another resources folder, the
-// version, the window's icon and its shape. The application delegate answers it from
-// Application::identity().
+// version, the window's icon, the design area every screen is laid out in (640 x 1136 points:
+// also the headless pictures' size and the first window's shape) and the font of the labels.
+// The application delegate answers it from Application::identity(); the tests, the gallery and
+// the benchmarks hand the same to the engine (engine::setDisplayDefaults) before they build a
+// screen.
 #pragma once
 
 #include "config/BuildSettings.h"
@@ -15,5 +18,6 @@ inline const engine::AppIdentity LOAN_OFFICE_IDENTITY{
     "LOAN_OFFICE_RESOURCES", // resources folder instead
     settings::VERSION,       // --version
     "icons/hicolor/128x128/apps/loan-office.png",  // the window's icon, the baked application icon
-    640.0 / 1136.0,          // the first window has the design's shape
+    engine::Size(640, 1136),  // the design area
+    "fonts/DShirkg5.ttc",     // the labels' font, baked from the system's CJK font
 };

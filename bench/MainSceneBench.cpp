@@ -5,6 +5,7 @@
 // to its first frame, as a child process, with the child's peak resident memory, and the frame
 // that also holds the autosave.
 #include "app/AppDelegate.h"
+#include "app/LoanOfficeIdentity.h"
 #include "bridge/NativeLauncher.h"
 #include "bridge/RecordingAdNetwork.h"
 #include "bridge/RecordingHost.h"
@@ -13,6 +14,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -43,7 +45,9 @@ constexpr std::int64_t kNow = 1767603600;
 // The office at its busiest, on the real atlases; textures live in an offscreen renderer, frames
 // are drawn through the null one.
 struct BusyOffice {
-  std::unique_ptr<engine::SdlRenderer> textures = engine::SdlRenderer::createOffscreen(640, 1136);
+  const engine::Size design = LOAN_OFFICE_IDENTITY.designSize;
+  std::unique_ptr<engine::SdlRenderer> textures =
+      engine::SdlRenderer::createOffscreen(static_cast<int>(design.width), static_cast<int>(design.height));
   engine::NullRenderer null;
   std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>(kNow);
   engine::Director* director = engine::Director::getInstance();
@@ -62,9 +66,8 @@ struct BusyOffice {
     NativeLauncher::setHost(std::make_shared<RecordingHost>());
     NativeLauncher::setAdNetwork(std::make_shared<RecordingAdNetwork>());
     engine::TextureCache::getInstance().setRenderer(textures.get());
+    engine::setDisplayDefaults(LOAN_OFFICE_IDENTITY);
     director->reset();
-    director->setFrameSize(640, 1136);
-    director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NO_BORDER);
     director->setRenderer(&null);
     AppDelegate::loadAtlases();
     enter();

@@ -4,6 +4,7 @@
 // pictures. The resident memory is read at the end of every simulated hour; what matters is the
 // growth from hour 1 to the last (aim: under 2 MB over 24 hours). Wall time is reported too.
 #include "app/AppDelegate.h"
+#include "app/LoanOfficeIdentity.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
@@ -12,6 +13,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/EngineReset.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "state/DataManager.h"
@@ -74,11 +76,14 @@ void BM_TappedDay(benchmark::State& state) {
     audio->setKeepingCalls(false);
     engine::AudioEngine::setInstance(audio);
     // Textures are real, frames are stepped without pictures, as in a headless run.
-    auto textures = engine::SdlRenderer::createOffscreen(640, 1136);
+    const engine::Size design = LOAN_OFFICE_IDENTITY.designSize;
+    auto textures =
+        engine::SdlRenderer::createOffscreen(static_cast<int>(design.width), static_cast<int>(design.height));
     engine::TextureCache::getInstance().setRenderer(textures.get());
     engine::Director* director = engine::Director::getInstance();
+    // As the launch through the platform: the game's design size and font.
+    engine::setDisplayDefaults(LOAN_OFFICE_IDENTITY);
     director->reset();
-    director->setFrameSize(640, 1136);
     director->setRenderer(nullptr);
     DataManager::resetForTests();
     AppDelegate app;

@@ -73,7 +73,9 @@ int DesktopPlatform::run() {
   ::setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
   ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
   SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
-  if (!window_.open(title, identity.windowAspect > 0 ? identity.windowAspect : 9.0 / 16.0)) return 1;
+  // The first window has the shape of the application's design area.
+  const Size design = Director::getInstance()->getDesignResolutionSize();
+  if (!window_.open(title, static_cast<double>(design.width) / static_cast<double>(design.height))) return 1;
   showIcon(identity.iconFile);
 
   renderer_ = std::make_unique<SdlRenderer>(window_.renderer());

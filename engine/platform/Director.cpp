@@ -58,12 +58,31 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
   updateVisibleArea();
 }
 
+void Director::setDefaultDesignSize(Size size) {
+  if (!(size.width > 0) || !(size.height > 0)) {
+    log("engine: default design size %gx%g ignored", size.width, size.height);
+    return;
+  }
+  defaultDesignSize_ = size;
+  designSize_ = size;
+  frameSize_ = size;
+  updateVisibleArea();
+}
+
 void Director::keepVisibleArea(bool keep) {
   keepVisibleArea_ = keep;
   if (!keep) updateVisibleArea();
 }
 
 void Director::updateVisibleArea() {
+  if (!(designSize_.width > 0) || !(frameSize_.width > 0)) {
+    // No design size given yet: nothing to map.
+    scale_ = 1;
+    visibleSize_ = designSize_;
+    visibleOrigin_ = Vec2();
+    letterbox_ = Vec2();
+    return;
+  }
   if (keepVisibleArea_) {
     // The same area, as large as fits, centred between bars.
     scale_ = std::min(frameSize_.width / visibleSize_.width, frameSize_.height / visibleSize_.height);
@@ -174,8 +193,8 @@ void Director::reset() {
   MainThread::drain();
   AutoreleasePool::getInstance().clear();
   keepVisibleArea_ = false;
-  frameSize_ = Size(640, 1136);
-  designSize_ = Size(640, 1136);
+  frameSize_ = defaultDesignSize_;
+  designSize_ = defaultDesignSize_;
   platform_ = PlatformKind::NONE;
   outsideWindows_ = false;
   hasView_ = false;

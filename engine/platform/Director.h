@@ -73,6 +73,12 @@ class Director {
   Size getFrameSize() const { return frameSize_; }
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   Size getDesignResolutionSize() const { return designSize_; }
+  // The application's design size (AppIdentity::designSize), given before the launch: from
+  // here on the design size and the frame size (one pixel a point) until others are set, and
+  // what reset() comes back to. The engine has none of its own: until one is given both sizes
+  // are 0 x 0 and nothing is on screen.
+  void setDefaultDesignSize(Size size);
+  Size getDefaultDesignSize() const { return defaultDesignSize_; }
   // The design size.
   Size getWinSize() const { return designSize_; }
   // The part of the design area that is on screen.
@@ -134,7 +140,8 @@ class Director {
   EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
 
   // Drops the scenes, schedules, actions, listeners and pending objects and restores the
-  // defaults (for tests), the platform included. The renderer stays.
+  // defaults (for tests), the platform included; the design and frame sizes go back to the
+  // default design size. The renderer stays.
   void reset();
 
  private:
@@ -147,9 +154,10 @@ class Director {
   bool outsideWindows_ = false;
   bool hasView_ = false;
   std::string viewName_;
-  Size frameSize_{640, 1136};
-  Size designSize_{640, 1136};
-  Size visibleSize_{640, 1136};
+  Size defaultDesignSize_;
+  Size frameSize_;
+  Size designSize_;
+  Size visibleSize_;
   Vec2 visibleOrigin_;
   float scale_ = 1;
   bool keepVisibleArea_ = false;

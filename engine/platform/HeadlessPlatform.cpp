@@ -47,15 +47,18 @@ int HeadlessPlatform::run() {
 }
 
 int HeadlessPlatform::runFrames() {
-  renderer_ = SdlRenderer::createOffscreen(kWidth, kHeight);
+  director_ = Director::getInstance();
+  const Size design = director_->getDesignResolutionSize();
+  width_ = static_cast<int>(std::lround(design.width));
+  height_ = static_cast<int>(std::lround(design.height));
+  renderer_ = SdlRenderer::createOffscreen(width_, height_);
   if (!renderer_) {
     logError("headless: cannot create the offscreen renderer");
     return 1;
   }
-  director_ = Director::getInstance();
   director_->setPlatform(PlatformKind::HEADLESS, false);
   director_->createView(app_.identity().title);
-  director_->setFrameSize(kWidth, kHeight);
+  director_->setFrameSize(static_cast<float>(width_), static_cast<float>(height_));
   // Textures are always real; the director only gets the renderer on frames that are pictured.
   TextureCache::getInstance().setRenderer(renderer_.get());
   director_->setRenderer(nullptr);
@@ -170,7 +173,7 @@ bool HeadlessPlatform::writeScreenshot(const std::string& path) {
   if (!lastFrameDrawn_) {
     // The last frame was stepped without drawing (or none has run): draw its scene now, as the
     // director would have.
-    renderer_->setViewport(kWidth, kHeight, director_->getDesignScale(), director_->getVisibleOrigin());
+    renderer_->setViewport(width_, height_, director_->getDesignScale(), director_->getVisibleOrigin());
     renderer_->beginFrame(Color4B(0, 0, 0, 255));
     renderer_->pushCullRect(director_->getVisibleRect());
     if (Scene* scene = director_->getRunningScene()) scene->visit(*renderer_, AffineTransform::identity());

@@ -1,6 +1,6 @@
 // The headless platform: no window, frames of exactly 1/60 s on a manual clock, input from a
-// script, pictures from a software renderer drawing offscreen at the design size. Tests and
-// scripted runs drive the real game through it.
+// script, pictures from a software renderer drawing offscreen at the application's design size
+// (one pixel a point). Tests and scripted runs drive the real game through it.
 #pragma once
 
 #include "engine/platform/FrameStatsLog.h"
@@ -24,8 +24,6 @@ class SdlRenderer;
 
 class HeadlessPlatform : private ScriptRunner::Host {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 1136;
   static constexpr double kFrame = 1.0 / 60;
 
   HeadlessPlatform(Application& app, PlatformOptions options, std::optional<InputScript> script);
@@ -56,6 +54,7 @@ class HeadlessPlatform : private ScriptRunner::Host {
   PlatformOptions options_;
   std::optional<InputScript> script_;
   std::unique_ptr<SdlRenderer> renderer_;
+  int width_ = 0, height_ = 0;  // the picture, in pixels: the design size
   std::shared_ptr<ManualClock> clock_;
   Director* director_ = nullptr;
   std::optional<std::int64_t> frameLimit_;

@@ -6,6 +6,8 @@
 #include "engine/base/FolderLock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Director.h"
+#include "engine/render/TextRasterizer.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/WebPlatform.h"
 #else
@@ -100,6 +102,12 @@ class TemporaryDataFolder {
 
 }  // namespace
 
+void setDisplayDefaults(const AppIdentity& identity) {
+  if (identity.designSize.width > 0 || identity.designSize.height > 0)
+    Director::getInstance()->setDefaultDesignSize(identity.designSize);
+  if (!identity.defaultFont.empty()) TextStyle::setDefaultFontFile(identity.defaultFont);
+}
+
 int runApplication(Application& app, int argc, char** argv) {
   auto& files = FileUtils::getInstance();
   const AppIdentity identity = app.identity();
@@ -120,6 +128,12 @@ int runApplication(Application& app, int argc, char** argv) {
   if (options.version) {
     std::printf("%s %s\n", files.folderName().c_str(), identity.version.empty() ? "(no version)" : identity.version.c_str());
     return 0;
+  }
+  // The screens are laid out in the application's design area; the engine has none of its own.
+  setDisplayDefaults(identity);
+  if (!(Director::getInstance()->getDefaultDesignSize().width > 0)) {
+    logError("%s: the application names no design size (AppIdentity::designSize)", program.c_str());
+    return 1;
   }
 #ifdef __EMSCRIPTEN__
   // A page has no log file: the browser's console shows every line.

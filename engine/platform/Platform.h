@@ -6,9 +6,16 @@
 // frame for frame and picture for picture.
 #pragma once
 
+#include "engine/base/AppIdentity.h"
 #include "engine/platform/Application.h"
 
 namespace engine {
+
+// What the engine takes from an application's identity before its launch: the design size
+// (Director::setDefaultDesignSize) and the font of labels that name none
+// (TextStyle::setDefaultFontFile), each when the identity gives one. runApplication calls it;
+// tests and tools that build an application's screens without it call it themselves.
+void setDisplayDefaults(const AppIdentity& identity);
 
 // Parses the options, sets up the platform, calls the launch hook and runs the frame loop until
 // the application ends. Returns the process exit code (non-zero for bad options or a failed

@@ -275,7 +275,8 @@ void WebPlatform::launch() {
   fitCanvas();
   // A landscape screen launches on the largest portrait area of the design's shape it holds;
   // the picture is then letter-boxed in the whole canvas, as a widened desktop window shows it.
-  const float designShape = 640.0f / 1136.0f;
+  const Size design = director_->getDesignResolutionSize();
+  const float designShape = design.width / design.height;
   const float w = static_cast<float>(canvasWidth_), h = static_cast<float>(canvasHeight_);
   if (w / h > designShape) director_->setFrameSize(h * designShape, h);
   else director_->setFrameSize(w, h);

@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -15,7 +16,13 @@ namespace engine {
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
-  std::string fontFile = "fonts/DShirkg5.ttc";  // resolved through the search paths
+  // The font file of text that names none: the application's (AppIdentity::defaultFont), given
+  // before the launch. Until one is given it is empty, which draws with the system's CJK font
+  // as a missing font file does.
+  static void setDefaultFontFile(std::string fontFile) { defaultFont() = std::move(fontFile); }
+  static const std::string& defaultFontFile() { return defaultFont(); }
+
+  std::string fontFile = defaultFontFile();  // resolved through the search paths
   float fontSize = 24;
   Color4B color{255, 255, 255, 255};
   Color4B outlineColor{0, 0, 0, 255};
@@ -23,6 +30,12 @@ struct TextStyle {
   TextAlign align = TextAlign::Left;
   float wrapWidth = 0;  // 0: break only at "\n"; otherwise also where a line would grow wider
   bool operator==(const TextStyle&) const = default;
+
+ private:
+  static std::string& defaultFont() {
+    static std::string file;
+    return file;
+  }
 };
 
 class TextRasterizer {

@@ -13,7 +13,7 @@
 // (sprites, digit labels) multiply their pictures by setColor as usual. A new letter colour is a
 // new picture: a gradual TintTo rasterises the label once a frame while it runs.
 //
-//   Label* price = Label::createWithTTF("5,000円", "fonts/DShirkg5.ttc", 28);
+//   Label* price = Label::createWithTTF("5,000円", "fonts/ui.ttf", 28);
 //   price->setTextColor(Color4B(0, 0, 0, 255));   // black letters
 //   price->enableOutline(Color4B(255, 255, 255, 255), 2);
 //   price->setAnchorPoint(Vec2(1, 0));
@@ -43,7 +43,7 @@ class Label : public Node {
   static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                               const Size& dimensions = Size(), TextAlign hAlign = TextAlign::Left,
                               VerticalAlign vAlign = VerticalAlign::Top);
-  // The default font ("fonts/DShirkg5.ttc").
+  // The application's default font (TextStyle::defaultFontFile).
   static Label* create(const std::string& text = "", float fontSize = 24);
 
   bool init() override;

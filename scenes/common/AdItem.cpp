@@ -13,7 +13,6 @@ engine::MenuItemSprite* AdItem::create(const std::string& imagePath, const std::
   // An entry whose picture is not on this device is left out.
   if (imagePath.empty() || !engine::FileUtils::getInstance().isFileExist(imagePath)) return nullptr;
   auto* picture = engine::Sprite::create(imagePath);
-  if (!picture) return nullptr;
   const std::string screen = screenPrefix + urlScheme;
   const std::string url = storeAddress(urlScheme);
   auto* item = engine::MenuItemSprite::create(picture, picture, [screen, url](engine::Ref*) {

@@ -31,7 +31,6 @@ engine::FiniteTimeAction* CutIn::slide(float y) {
 
 engine::Sprite* CutIn::showMedal(engine::Node* parent) {
   auto* medal = engine::Sprite::createWithSpriteFrameName("achievements.png");
-  if (!medal) return nullptr;
   medal->setPosition(startX(), startY());
   parent->addChild(medal, MEDAL_TAG, MEDAL_TAG);
   medal->runAction(engine::Sequence::create(playSound("se/cutin_success.mp3"), slide(startY()),
@@ -42,7 +41,6 @@ engine::Sprite* CutIn::showMedal(engine::Node* parent) {
 void CutIn::showBanner(engine::Node* scene, const std::string& frame, const std::string& caption,
                        const std::string& sound, std::function<void()> afterSlide) {
   auto* picture = engine::Sprite::createWithSpriteFrameName(frame);
-  if (!picture) return;
   const engine::Vec2 at(startX(), startY());
   picture->setPosition(at);
   scene->addChild(picture, BANNER_TAG, BANNER_TAG);

@@ -36,38 +36,35 @@ bool ExitWindow::init() {
   showFarewell(content, centre.x, (top - 70 + bottom + 116) / 2);
   NativeLauncher::showNendAdBanner();
 
-  if (auto* yes = WindowFrame::addButton(content, "yes_btn.png", engine::Vec2(1, 0), engine::Vec2(centre.x - 5, bottom + 30), [](engine::Ref*) {
-        NativeLauncher::hiddenNendAdBanner();
-        AudioManager::getInstance()->clickSound();
-        DataManager::getInstance()->save();
-        engine::Director::getInstance()->end();
-      }))
-    yes->setName("YesBtn");
-  if (auto* no = WindowFrame::addButton(content, "no_btn.png", engine::Vec2(0, 0), engine::Vec2(centre.x + 5, bottom + 30), [this](engine::Ref*) {
-        NativeLauncher::hiddenNendAdBanner();
-        AudioManager::getInstance()->clickSound();
-        if (auto* screen = getParent()) screen->removeChildByTag(TAG);
-      }))
-    no->setName("NoBtn");
+  auto* yes = WindowFrame::addButton(content, "yes_btn.png", engine::Vec2(1, 0), engine::Vec2(centre.x - 5, bottom + 30), [](engine::Ref*) {
+    NativeLauncher::hiddenNendAdBanner();
+    AudioManager::getInstance()->clickSound();
+    DataManager::getInstance()->save();
+    engine::Director::getInstance()->end();
+  });
+  yes->setName("YesBtn");
+  auto* no = WindowFrame::addButton(content, "no_btn.png", engine::Vec2(0, 0), engine::Vec2(centre.x + 5, bottom + 30), [this](engine::Ref*) {
+    NativeLauncher::hiddenNendAdBanner();
+    AudioManager::getInstance()->clickSound();
+    if (auto* screen = getParent()) screen->removeChildByTag(TAG);
+  });
+  no->setName("NoBtn");
   return true;
 }
 
 void ExitWindow::showFarewell(engine::Node* content, float x, float middle) {
   auto* boss = engine::Sprite::createWithSpriteFrameName("top_left_11.png");
   auto* line = WindowFrame::text("明天也要来收钱哦！", 30, 0, engine::TextAlign::Center);
-  const float bossHeight = boss ? boss->getContentSize().height : 0;
+  const float bossHeight = boss->getContentSize().height;
   const float height = bossHeight + 24 + line->getContentSize().height;
-  if (boss) {
-    boss->setName("FarewellBoss");
-    boss->setAnchorPoint(engine::Vec2(0.5f, 1));
-    boss->setPosition(x, middle + height / 2);
-    content->addChild(boss);
-    // the bust stands on a rule, which cuts it off cleanly
-    if (auto* rule = engine::Sprite::createWithSpriteFrameName("border.png")) {
-      rule->setPosition(x, middle + height / 2 - bossHeight);
-      content->addChild(rule);
-    }
-  }
+  boss->setName("FarewellBoss");
+  boss->setAnchorPoint(engine::Vec2(0.5f, 1));
+  boss->setPosition(x, middle + height / 2);
+  content->addChild(boss);
+  // the bust stands on a rule, which cuts it off cleanly
+  auto* rule = engine::Sprite::createWithSpriteFrameName("border.png");
+  rule->setPosition(x, middle + height / 2 - bossHeight);
+  content->addChild(rule);
   line->setName("FarewellText");
   line->setAnchorPoint(engine::Vec2(0.5f, 0));
   line->setPosition(x, middle - height / 2);

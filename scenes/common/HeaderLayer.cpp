@@ -37,16 +37,14 @@ bool HeaderLayer::init() {
   dataManager = DataManager::getInstance();
 
   const float top = visibleOrigin.y + visibleSize.height;
-  if (auto* bar = engine::Sprite::createWithSpriteFrameName("top_f_header.png")) {
-    bar->setAnchorPoint(engine::Vec2(0.5f, 1));
-    bar->setPosition(visibleOrigin.x + visibleSize.width / 2, top);
-    addChild(bar, BACKGROUND_TAG, BACKGROUND_TAG);
-  }
-  if (auto* right = engine::Sprite::createWithSpriteFrameName("top_right.png")) {
-    right->setAnchorPoint(engine::Vec2(1, 0.5f));
-    right->setPosition(visibleOrigin.x + visibleSize.width, top - 150);
-    addChild(right, RIGHT_PICTURE_TAG, RIGHT_PICTURE_TAG);
-  }
+  auto* bar = engine::Sprite::createWithSpriteFrameName("top_f_header.png");
+  bar->setAnchorPoint(engine::Vec2(0.5f, 1));
+  bar->setPosition(visibleOrigin.x + visibleSize.width / 2, top);
+  addChild(bar, BACKGROUND_TAG, BACKGROUND_TAG);
+  auto* right = engine::Sprite::createWithSpriteFrameName("top_right.png");
+  right->setAnchorPoint(engine::Vec2(1, 0.5f));
+  right->setPosition(visibleOrigin.x + visibleSize.width, top - 150);
+  addChild(right, RIGHT_PICTURE_TAG, RIGHT_PICTURE_TAG);
   scheduleUpdate();
   return true;
 }

@@ -9,13 +9,12 @@
 
 engine::Scene* ScreenFrame::wrap(engine::Node* layer, const std::string& name) {
   auto* scene = engine::Scene::create();
-  if (layer) scene->addChild(layer, 0, name);
+  scene->addChild(layer, 0, name);
   return scene;
 }
 
 engine::Sprite* ScreenFrame::addTopPicture(engine::Node* screen, const std::string& file, int tag) {
   auto* picture = engine::Sprite::create(file);
-  if (!picture) return nullptr;
   auto* director = engine::Director::getInstance();
   const engine::Vec2 origin = director->getVisibleOrigin();
   const engine::Size size = director->getVisibleSize();

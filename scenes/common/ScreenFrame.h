@@ -22,7 +22,7 @@ class Sprite;
 
 class ScreenFrame {
  public:
-  // A new scene holding `layer` (which may be null: an empty scene) under `name`.
+  // A new scene holding `layer` under `name`.
   static engine::Scene* wrap(engine::Node* layer, const std::string& name);
   // The plain image file, anchored at its top centre at the top centre of the visible area.
   static engine::Sprite* addTopPicture(engine::Node* screen, const std::string& file, int tag);

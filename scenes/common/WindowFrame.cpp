@@ -13,13 +13,9 @@
 #include "scenes/common/ModalLayer.h"
 
 engine::Node* WindowFrame::addFrame(engine::Node* parent, engine::Size size, engine::Vec2 centre) {
+  // Without its picture the frame is a placeholder that keeps its box, so the contents keep their places.
   engine::Node* frame = engine::NineSliceSprite::createWithSpriteFrameName("window_waku.png", engine::Rect(0, 0, 180, 180),
                                                                            engine::Rect(60, 60, 60, 60));
-  if (!frame) {
-    // Without its picture the window still has its box, so its contents keep their places.
-    frame = engine::Node::create();
-    frame->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-  }
   frame->setContentSize(size);
   frame->setPosition(centre);
   parent->addChild(frame);
@@ -29,7 +25,6 @@ engine::Node* WindowFrame::addFrame(engine::Node* parent, engine::Size size, eng
 engine::MenuItemSprite* WindowFrame::button(const std::string& frame, engine::MenuItem::Callback callback) {
   auto* normal = engine::Sprite::createWithSpriteFrameName(frame);
   auto* pressed = engine::Sprite::createWithSpriteFrameName(frame);
-  if (!normal || !pressed) return nullptr;
   pressed->setColor(engine::Color3B::GRAY);
   pressed->setScale(0.95f);
   return engine::MenuItemSprite::create(normal, pressed, std::move(callback));
@@ -38,7 +33,6 @@ engine::MenuItemSprite* WindowFrame::button(const std::string& frame, engine::Me
 engine::MenuItemSprite* WindowFrame::addButton(engine::Node* parent, const std::string& frame, engine::Vec2 anchor,
                                                engine::Vec2 position, engine::MenuItem::Callback callback) {
   auto* item = button(frame, std::move(callback));
-  if (!item) return nullptr;
   item->setAnchorPoint(anchor);
   item->setPosition(position);
   auto* menu = engine::Menu::create(item);
@@ -51,7 +45,7 @@ engine::MenuItemSprite* WindowFrame::addCloseButton(engine::Node* parent, engine
                                                     engine::MenuItem::Callback callback) {
   auto* item = addButton(parent, "batsu.png", engine::Vec2(0.5f, 0.5f), engine::Vec2(right(frame) - 20, top(frame) - 20),
                          std::move(callback));
-  if (item) item->setName("CloseBtn");
+  item->setName("CloseBtn");
   return item;
 }
 

@@ -35,8 +35,7 @@ class WindowFrame {
                                 engine::Node** frame);
   // The frame of `size` centred on `centre`, added to `parent`.
   static engine::Node* addFrame(engine::Node* parent, engine::Size size, engine::Vec2 centre);
-  // A button of an atlas picture, pressed: the same tinted gray and scaled to 0.95. Null when
-  // the picture is missing.
+  // A button of an atlas picture, pressed: the same tinted gray and scaled to 0.95.
   static engine::MenuItemSprite* button(const std::string& frame, engine::MenuItem::Callback callback);
   // The same button in a menu of its own at the origin of `parent`, anchored and placed.
   static engine::MenuItemSprite* addButton(engine::Node* parent, const std::string& frame, engine::Vec2 anchor,

@@ -33,7 +33,6 @@ class ShutterLayer : public engine::Layer {
   static constexpr int TAP_GOAL = 30;
   static constexpr double TIME_LIMIT = 30.0;
 
-  // Null only when the base layer cannot be set up.
   static ShutterLayer* create();
   bool init() override;
   // The time limit.

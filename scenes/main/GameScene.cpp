@@ -119,36 +119,30 @@ void GameScene::showMain() {
   const float top = visibleOrigin.y + visibleSize.height;
 
   auto* background = ScreenFrame::addTopPicture(this, "main_bg/top_bg.png", BACKGROUND_TAG);
-  if (!background) return;
   const float backgroundHeight = background->getContentSize().height;
 
   char frame[32];
   std::snprintf(frame, sizeof frame, "office%02d.png", dataManager->getTapLv() - 1);
   // The grid node covers the design area; the ripple of a combo bonus deforms what it holds.
   auto* grid = engine::GridNode::create();
-  if (auto* office = engine::Sprite::createWithSpriteFrameName(frame)) {
-    office->setName("MainChara");
-    office->setPosition(background->getPositionX(), background->getPositionY() - 100);
-    grid->addChild(office);
-  }
+  auto* office = engine::Sprite::createWithSpriteFrameName(frame);
+  office->setName("MainChara");
+  office->setPosition(background->getPositionX(), background->getPositionY() - 100);
+  grid->addChild(office);
   addChild(grid, OFFICE_TAG, OFFICE_TAG);
 
-  if (auto* shadow = engine::Sprite::createWithSpriteFrameName("top_bg_kage01.png")) {
-    shadow->setAnchorPoint(engine::Vec2(0.5f, 1));
-    shadow->setPosition(centreX, top - backgroundHeight + 20);
-    addChild(shadow, SHADOW_LOW_TAG, SHADOW_LOW_TAG);
-  }
+  auto* lowShadow = engine::Sprite::createWithSpriteFrameName("top_bg_kage01.png");
+  lowShadow->setAnchorPoint(engine::Vec2(0.5f, 1));
+  lowShadow->setPosition(centreX, top - backgroundHeight + 20);
+  addChild(lowShadow, SHADOW_LOW_TAG, SHADOW_LOW_TAG);
   auto* shadow = engine::Sprite::createWithSpriteFrameName("top_bg_kage.png");
   const float shadowY = top - backgroundHeight + 70;
-  if (shadow) {
-    shadow->setAnchorPoint(engine::Vec2(0.5f, 1));
-    shadow->setPosition(centreX, shadowY);
-    addChild(shadow, SHADOW_TAG, SHADOW_TAG);
-  }
+  shadow->setAnchorPoint(engine::Vec2(0.5f, 1));
+  shadow->setPosition(centreX, shadowY);
+  addChild(shadow, SHADOW_TAG, SHADOW_TAG);
 
   auto* normal = engine::Sprite::createWithSpriteFrameName("top_config_btn.png");
   auto* pressed = engine::Sprite::createWithSpriteFrameName("top_config_btn.png");
-  if (!normal || !pressed) return;
   pressed->setScale(0.95f);
   pressed->setColor(engine::Color3B::GRAY);
   auto* setting = engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref*) { showSettingWindow(); });

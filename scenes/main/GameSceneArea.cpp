@@ -49,7 +49,6 @@ std::string format(const char* pattern, int a, int b) {
 
 engine::Sprite* sprite(const std::string& frame, engine::Vec2 anchor, engine::Vec2 position) {
   auto* s = engine::Sprite::createWithSpriteFrameName(frame);
-  if (!s) return nullptr;
   s->setAnchorPoint(anchor);
   s->setPosition(position);
   return s;
@@ -97,48 +96,44 @@ void GameScene::showArea() {
     const int i = n - 1;
     const float top = kListHeight - y;
     auto* background = sprite(format("area_bg%02d.png", n), engine::Vec2(0.5f, 1), engine::Vec2(visibleSize.width / 2, top));
-    if (!background) continue;
     container->addChild(background, backgroundTag(n), backgroundTag(n));
     const engine::Size bgSize = background->getContentSize();
-    if (auto* shadow = sprite("area_bg_kage.png", engine::Vec2(0.5f, 1), background->getPosition()))
-      container->addChild(shadow, shadowTag(n), shadowTag(n));
+    container->addChild(sprite("area_bg_kage.png", engine::Vec2(0.5f, 1), background->getPosition()), shadowTag(n),
+                        shadowTag(n));
 
     if (dataManager->getAreaUnlock(i) == 1) {
-      if (auto* office = sprite(format("area_m_%02d_%02d.png", n, dataManager->getAreaLv(i) - 1), engine::Vec2(0, 1),
-                                engine::Vec2(0, top)))
-        container->addChild(office, officeTag(n), officeTag(n));
-      if (auto* character = sprite(format("area_s_chara%02d_00.png", n), engine::Vec2(0.5f, 1),
-                                   engine::Vec2(background->getBoundingBox().getMaxX(), top - 10))) {
-        container->addChild(character, characterTag(n), characterTag(n));
-        character->runAction(engine::Sequence::create(
-            engine::DelayTime::create(0.5f / static_cast<float>(n)),
-            engine::CallFunc::create([this, character, i] { moveCharaAction(character, i); })));
-      }
+      container->addChild(sprite(format("area_m_%02d_%02d.png", n, dataManager->getAreaLv(i) - 1), engine::Vec2(0, 1),
+                                 engine::Vec2(0, top)),
+                          officeTag(n), officeTag(n));
+      auto* character = sprite(format("area_s_chara%02d_00.png", n), engine::Vec2(0.5f, 1),
+                               engine::Vec2(background->getBoundingBox().getMaxX(), top - 10));
+      container->addChild(character, characterTag(n), characterTag(n));
+      character->runAction(engine::Sequence::create(
+          engine::DelayTime::create(0.5f / static_cast<float>(n)),
+          engine::CallFunc::create([this, character, i] { moveCharaAction(character, i); })));
       container->addChild(stripLabel(incomeText(dataManager, i), 32, engine::Vec2(1, 0),
                                      engine::Vec2(visibleOrigin.x + visibleSize.width - 20, top - bgSize.height + 10)),
                           incomeTag(n), incomeTag(n));
       container->addChild(stripLabel(countText(dataManager, i), 28, engine::Vec2(0, 1), engine::Vec2(5, top - 5)),
                           countTag(n), countTag(n));
     } else {
-      if (auto* veil = sprite("area_bg_secret.png", engine::Vec2(0.5f, 1), background->getPosition()))
-        container->addChild(veil, veilTag(n), veilTag(n));
-      if (auto* placeholder = sprite(format("area_m_%02d_secret.png", n), engine::Vec2(0, 1), engine::Vec2(0, top)))
-        container->addChild(placeholder, officeTag(n), officeTag(n));
+      container->addChild(sprite("area_bg_secret.png", engine::Vec2(0.5f, 1), background->getPosition()), veilTag(n),
+                          veilTag(n));
+      container->addChild(sprite(format("area_m_%02d_secret.png", n), engine::Vec2(0, 1), engine::Vec2(0, top)),
+                          officeTag(n), officeTag(n));
     }
 
     auto* normal = engine::Sprite::createWithSpriteFrameName("plus.png");
     auto* pressed = engine::Sprite::createWithSpriteFrameName("plus.png");
-    if (normal && pressed) {
-      pressed->setScale(0.9f);
-      auto* plus = engine::MenuItemSprite::create(normal, pressed, [this, i](engine::Ref*) { pressPlusBtn(i); });
-      plus->setName(format("PlusBtn%d", i));
-      const float buttonWidth = plus->getContentSize().width;
-      plus->setPosition(background->getPositionX() + bgSize.width / 2 - buttonWidth / 2 - 10, top - bgSize.height / 2);
-      plus->setEnabled(!tutorial);
-      auto* menu = engine::Menu::create(plus);
-      menu->setPosition(0, 0);
-      container->addChild(menu, plusMenuTag(n), plusMenuTag(n));
-    }
+    pressed->setScale(0.9f);
+    auto* plus = engine::MenuItemSprite::create(normal, pressed, [this, i](engine::Ref*) { pressPlusBtn(i); });
+    plus->setName(format("PlusBtn%d", i));
+    const float buttonWidth = plus->getContentSize().width;
+    plus->setPosition(background->getPositionX() + bgSize.width / 2 - buttonWidth / 2 - 10, top - bgSize.height / 2);
+    plus->setEnabled(!tutorial);
+    auto* menu = engine::Menu::create(plus);
+    menu->setPosition(0, 0);
+    container->addChild(menu, plusMenuTag(n), plusMenuTag(n));
     y += bgSize.height;
   }
 
@@ -163,7 +158,8 @@ void GameScene::showArea() {
   // Up from the footer's top: the gap under the list and whatever a bounce uncovers. The picture
   // is as tall as the list can be and is drawn unscaled (a stretched picture costs a software
   // renderer dearly); above a shorter list the office background hides the rest of it.
-  if (auto* floor = engine::Sprite::createWithSpriteFrameName("area_bg_floor.png"); floor && top > footerHeight) {
+  auto* floor = engine::Sprite::createWithSpriteFrameName("area_bg_floor.png");
+  if (top > footerHeight) {
     floor->setAnchorPoint(engine::Vec2(0.5f, 0));
     floor->setPosition(winSize.width / 2, footerHeight);
     addChild(floor, LIST_FLOOR_TAG, LIST_FLOOR_TAG);

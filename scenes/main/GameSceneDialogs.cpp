@@ -36,28 +36,23 @@ const BonusItem kBonusItems[4] = {
 
 engine::Node* addBorder(engine::Node* parent, float x, float topY) {
   auto* border = engine::Sprite::createWithSpriteFrameName("border.png");
-  if (!border) return nullptr;
   border->setAnchorPoint(engine::Vec2(0.5f, 1));
   border->setPosition(x, topY);
   parent->addChild(border);
   return border;
 }
 
-float bottomOf(const engine::Node* node, float fallback) {
-  return node ? node->getBoundingBox().getMinY() : fallback;
-}
+float bottomOf(const engine::Node* node) { return node->getBoundingBox().getMinY(); }
 
 // A two-state switch: "off.png" in state 0, "on.png" in state 1.
 engine::MenuItemToggle* soundSwitch(int state, engine::MenuItem::Callback callback) {
   auto state0 = [](const char* frame) -> engine::MenuItem* {
     auto* normal = engine::Sprite::createWithSpriteFrameName(frame);
     auto* pressed = engine::Sprite::createWithSpriteFrameName(frame);
-    if (!normal) return nullptr;
     return engine::MenuItemSprite::create(normal, pressed);
   };
   engine::MenuItem* off = state0("off.png");
   engine::MenuItem* on = state0("on.png");
-  if (!off || !on) return nullptr;
   auto* toggle = engine::MenuItemToggle::createWithCallback(std::move(callback), off, on);
   toggle->setSelectedIndex(state == 0 ? 0 : 1);
   return toggle;
@@ -76,33 +71,32 @@ void GameScene::showLoginBonusWindow(int kind) {
   title->setAnchorPoint(engine::Vec2(0.5f, 1));
   title->setPosition(centreX, WindowFrame::top(frame) - 40);
   overlay->addChild(title);
-  engine::Node* border = addBorder(overlay, centreX, bottomOf(title, 0) - 10);
-  float y = bottomOf(border, bottomOf(title, 0) - 10) - 20;
+  engine::Node* border = addBorder(overlay, centreX, bottomOf(title) - 10);
+  float y = bottomOf(border) - 20;
 
-  if (auto* picture = engine::Sprite::createWithSpriteFrameName(item.frame)) {
-    picture->setAnchorPoint(engine::Vec2(0, 1));
-    picture->setPosition(WindowFrame::left(frame) + 90, y);
-    overlay->addChild(picture);
-    auto* name = WindowFrame::text(*item.name, 32);
-    name->setAnchorPoint(engine::Vec2(0, 0.5f));
-    name->setPosition(picture->getBoundingBox().getMaxX() + 40, picture->getBoundingBox().getMidY());
-    overlay->addChild(name);
-    y = picture->getBoundingBox().getMinY() - 20;
-  }
+  auto* picture = engine::Sprite::createWithSpriteFrameName(item.frame);
+  picture->setAnchorPoint(engine::Vec2(0, 1));
+  picture->setPosition(WindowFrame::left(frame) + 90, y);
+  overlay->addChild(picture);
+  auto* name = WindowFrame::text(*item.name, 32);
+  name->setAnchorPoint(engine::Vec2(0, 0.5f));
+  name->setPosition(picture->getBoundingBox().getMaxX() + 40, picture->getBoundingBox().getMidY());
+  overlay->addChild(name);
+  y = picture->getBoundingBox().getMinY() - 20;
 
   auto* text = WindowFrame::text("每天登录可以获得奖励。\n明天再确认。\n\n※道具最大所持为9个。", 26, 450);
   text->setAnchorPoint(engine::Vec2(0, 1));
   text->setPosition(WindowFrame::left(frame) + 60, y);
   overlay->addChild(text);
 
-  if (auto* ok = WindowFrame::addButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
-                                        engine::Vec2(centreX, WindowFrame::bottom(frame) + 30), [this](engine::Ref*) {
-                                          audioManager->playSound("se/click.mp3");
-                                          if (dataManager->isTutorialDone()) dataManager->setTutorialFlg(false);
-                                          dataManager->save();
-                                          removeChildByTag(WINDOW_TAG);
-                                        }))
-    ok->setName("OkBtn");
+  auto* ok = WindowFrame::addButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
+                                    engine::Vec2(centreX, WindowFrame::bottom(frame) + 30), [this](engine::Ref*) {
+                                      audioManager->playSound("se/click.mp3");
+                                      if (dataManager->isTutorialDone()) dataManager->setTutorialFlg(false);
+                                      dataManager->save();
+                                      removeChildByTag(WINDOW_TAG);
+                                    });
+  ok->setName("OkBtn");
 }
 
 void GameScene::showAchivementCutIn() { CutIn::showMedal(this); }
@@ -118,8 +112,8 @@ void GameScene::showSettingWindow() {
   title->setAnchorPoint(engine::Vec2(0.5f, 1));
   title->setPosition(centreX, WindowFrame::top(frame) - 30);
   overlay->addChild(title);
-  engine::Node* border = addBorder(overlay, centreX, bottomOf(title, 0) - 30);
-  const float rowTop = bottomOf(border, bottomOf(title, 0) - 30) - 30;
+  engine::Node* border = addBorder(overlay, centreX, bottomOf(title) - 30);
+  const float rowTop = bottomOf(border) - 30;
 
   auto* menu = engine::Menu::create();
   menu->setPosition(0, 0);
@@ -133,12 +127,10 @@ void GameScene::showSettingWindow() {
   auto* bgmSwitch = soundSwitch(audioManager->getBgm(), [this](engine::Ref*) {
     audioManager->setBgm(audioManager->getBgm() == 0 ? 1 : 0);
   });
-  if (bgmSwitch) {
-    bgmSwitch->setName("BgmSwitch");
-    bgmSwitch->setAnchorPoint(engine::Vec2(0, 0.5f));
-    bgmSwitch->setPosition(switchX, bgmLabel->getBoundingBox().getMidY());
-    menu->addChild(bgmSwitch);
-  }
+  bgmSwitch->setName("BgmSwitch");
+  bgmSwitch->setAnchorPoint(engine::Vec2(0, 0.5f));
+  bgmSwitch->setPosition(switchX, bgmLabel->getBoundingBox().getMidY());
+  menu->addChild(bgmSwitch);
 
   auto* seLabel = WindowFrame::text("◆SE : ", 32);
   seLabel->setAnchorPoint(engine::Vec2(0, 1));
@@ -147,14 +139,11 @@ void GameScene::showSettingWindow() {
   auto* seSwitch = soundSwitch(audioManager->getSe(), [this](engine::Ref*) {
     audioManager->setSe(audioManager->getSe() == 0 ? 1 : 0);
   });
-  float lowest = seLabel->getBoundingBox().getMinY();
-  if (seSwitch) {
-    seSwitch->setName("SeSwitch");
-    seSwitch->setAnchorPoint(engine::Vec2(0, 0.5f));
-    seSwitch->setPosition(switchX, seLabel->getBoundingBox().getMidY());
-    menu->addChild(seSwitch);
-    lowest = std::min(lowest, seSwitch->getBoundingBox().getMinY());
-  }
+  seSwitch->setName("SeSwitch");
+  seSwitch->setAnchorPoint(engine::Vec2(0, 0.5f));
+  seSwitch->setPosition(switchX, seLabel->getBoundingBox().getMidY());
+  menu->addChild(seSwitch);
+  const float lowest = std::min(seLabel->getBoundingBox().getMinY(), seSwitch->getBoundingBox().getMinY());
   engine::Node* lowBorder = addBorder(overlay, centreX, lowest - 50);
 
   bool adShown = false;
@@ -180,7 +169,7 @@ void GameScene::showSettingWindow() {
   if (!adShown) {
     auto* hint = WindowFrame::text("切换后立即生效并保存。", 26, 0, engine::TextAlign::Center);
     hint->setName("SettingHint");
-    hint->setPosition(centreX, (bottomOf(lowBorder, lowest - 50) + WindowFrame::bottom(frame)) / 2);
+    hint->setPosition(centreX, (bottomOf(lowBorder) + WindowFrame::bottom(frame)) / 2);
     overlay->addChild(hint);
   }
 

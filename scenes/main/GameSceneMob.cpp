@@ -45,15 +45,14 @@ void GameScene::showMobChara() {
   addChild(mob, MOB_TAG, MOB_TAG);
 
   if (!dataManager->isTutorialDone()) {
-    if (auto* arrow = engine::Sprite::createWithSpriteFrameName("arrow.png")) {
-      arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
-      arrow->setPosition(mob->getPositionX() - 30, mob->getPositionY() + mob->getContentSize().height / 2);
-      addChild(arrow, ARROW_TAG, ARROW_TAG);
-      arrow->runAction(engine::RepeatForever::create(engine::Blink::create(2, 5)));
-      arrow->runAction(engine::MoveTo::create(MobCharacter::WALK_SECONDS,
-                                              engine::Vec2(visibleOrigin.x + visibleSize.width / 2 - 130,
-                                                           arrow->getPositionY())));
-    }
+    auto* arrow = engine::Sprite::createWithSpriteFrameName("arrow.png");
+    arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
+    arrow->setPosition(mob->getPositionX() - 30, mob->getPositionY() + mob->getContentSize().height / 2);
+    addChild(arrow, ARROW_TAG, ARROW_TAG);
+    arrow->runAction(engine::RepeatForever::create(engine::Blink::create(2, 5)));
+    arrow->runAction(engine::MoveTo::create(MobCharacter::WALK_SECONDS,
+                                            engine::Vec2(visibleOrigin.x + visibleSize.width / 2 - 130,
+                                                         arrow->getPositionY())));
   }
   mob->anim();
 }

@@ -22,7 +22,7 @@ void GameScene::startShutter() {
 }
 
 void GameScene::showShutter() {
-  if (auto* door = ShutterLayer::create()) addChild(door, SHUTTER_TAG, SHUTTER_TAG);
+  addChild(ShutterLayer::create(), SHUTTER_TAG, SHUTTER_TAG);
 }
 
 void GameScene::endShutter() {

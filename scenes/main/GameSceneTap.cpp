@@ -29,7 +29,6 @@ constexpr std::uint8_t kIdleOpacity = 90;
 void GameScene::showTapBtn() {
   auto* normal = engine::Sprite::createWithSpriteFrameName("collect_btn.png");
   auto* pressed = engine::Sprite::createWithSpriteFrameName("collect_btn.png");
-  if (!normal || !pressed) return;
   pressed->setScale(0.95f);
   auto* item = engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref*) { tapTelephone(); });
   item->setName("TapBtn");
@@ -96,13 +95,12 @@ void GameScene::showConstantTap() {
     counter->stopAllActions();
     if (DataManager::isComboBonus(tapCount)) {
       showTapComment();
-      if (auto* bonus = engine::Sprite::create("bonus_txt.png")) {
-        bonus->setAnchorPoint(engine::Vec2(0.5f, 1));
-        if (number)
-          bonus->setPosition(number->getPositionX() + number->getContentSize().width, number->getPositionY() - 20);
-        counter->addChild(bonus, COMBO_BONUS_TAG, COMBO_BONUS_TAG);
-        bonus->runAction(engine::Sequence::create(engine::DelayTime::create(1), engine::RemoveSelf::create()));
-      }
+      auto* bonus = engine::Sprite::create("bonus_txt.png");
+      bonus->setAnchorPoint(engine::Vec2(0.5f, 1));
+      if (number)
+        bonus->setPosition(number->getPositionX() + number->getContentSize().width, number->getPositionY() - 20);
+      counter->addChild(bonus, COMBO_BONUS_TAG, COMBO_BONUS_TAG);
+      bonus->runAction(engine::Sequence::create(engine::DelayTime::create(1), engine::RemoveSelf::create()));
       showTapEffect();
     }
   } else {
@@ -112,11 +110,10 @@ void GameScene::showConstantTap() {
     number->setAnchorPoint(engine::Vec2(0, 0.5f));
     number->setPosition(winSize.width / 2 + 100, visibleSize.height / 2 + 70);
     counter->addChild(number, COMBO_NUMBER_TAG, COMBO_NUMBER_TAG);
-    if (auto* combo = engine::Sprite::create("combo_txt.png")) {
-      combo->setAnchorPoint(engine::Vec2(0, 0.5f));
-      combo->setPosition(number->getPositionX() + number->getContentSize().width + 5, number->getPositionY() - 5);
-      counter->addChild(combo, COMBO_TEXT_TAG, COMBO_TEXT_TAG);
-    }
+    auto* combo = engine::Sprite::create("combo_txt.png");
+    combo->setAnchorPoint(engine::Vec2(0, 0.5f));
+    combo->setPosition(number->getPositionX() + number->getContentSize().width + 5, number->getPositionY() - 5);
+    counter->addChild(combo, COMBO_TEXT_TAG, COMBO_TEXT_TAG);
   }
 
   int result = 0;
@@ -165,7 +162,6 @@ void GameScene::showTapEffectChara() {
     float delay = 0.5f / static_cast<float>(k);
     for (int n = 0; n < std::min(walking, 5); ++n) {
       auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-      if (!sprite) break;
       sprite->setPosition(start);
       sprite->setVisible(false);
       addChild(sprite, TAP_EFFECT_TAG, TAP_EFFECT_TAG);
@@ -201,20 +197,16 @@ void GameScene::showTapComment() {
   engine::Node* picture = getChildByTag(COMMENT_PICTURE_TAG);
   if (!picture) {
     picture = engine::Sprite::createWithSpriteFrameName(set[0]);
-    if (picture) {
-      picture->setAnchorPoint(engine::Vec2(0, 0.5f));
-      picture->setPosition(0, visibleSize.height / 2 + 225);
-      addChild(picture, COMMENT_PICTURE_TAG, COMMENT_PICTURE_TAG);
-    }
+    picture->setAnchorPoint(engine::Vec2(0, 0.5f));
+    picture->setPosition(0, visibleSize.height / 2 + 225);
+    addChild(picture, COMMENT_PICTURE_TAG, COMMENT_PICTURE_TAG);
   }
   engine::Node* strip = getChildByTag(COMMENT_STRIP_TAG);
   if (!strip) {
     strip = engine::Sprite::createWithSpriteFrameName("top_f_footer.png");
-    if (strip) {
-      strip->setAnchorPoint(engine::Vec2(0.5f, 1));
-      strip->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleSize.height / 2 + 200);
-      addChild(strip, COMMENT_STRIP_TAG, COMMENT_STRIP_TAG);
-    }
+    strip->setAnchorPoint(engine::Vec2(0.5f, 1));
+    strip->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleSize.height / 2 + 200);
+    addChild(strip, COMMENT_STRIP_TAG, COMMENT_STRIP_TAG);
   }
   const std::string& comment = set[1 + (engine::Random::instance().next32() & 1)];
   auto* text = getChildByTag<engine::Label>(COMMENT_TEXT_TAG);

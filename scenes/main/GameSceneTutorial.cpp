@@ -63,7 +63,6 @@ void GameScene::showScenario(int index) { ScenarioLayer::play(this, index, true)
 
 void GameScene::showArrow(engine::Node* parent, engine::Vec2 bottomCentre, float rotation) {
   auto* arrow = engine::Sprite::createWithSpriteFrameName("arrow.png");
-  if (!arrow) return;
   arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
   arrow->setPosition(bottomCentre);
   arrow->setRotation(rotation);
@@ -88,19 +87,19 @@ void GameScene::showTutorialWindow(int state) {
   overlay->addChild(text);
 
   const OkKind kind = window->ok;
-  if (auto* ok = WindowFrame::addButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
-                                        engine::Vec2(frame->getPositionX(), WindowFrame::bottom(frame) + 30),
-                                        [this, kind](engine::Ref*) {
-                                          audioManager->playSound("se/click.mp3");
-                                          if (kind == OkKind::Advance) completeTutorialStep();
-                                          if (kind == OkKind::Paid) dataManager->setTutorialFlg(false);
-                                          removeChildByTag(WINDOW_TAG);
-                                          // The frame loop's own clock may have started the event
-                                          // while the window was up; it is not started twice.
-                                          if (kind == OkKind::Door && !dataManager->getShutterFlg() && !shutterPending)
-                                            startShutter();
-                                        }))
-    ok->setName("OkBtn");
+  auto* ok = WindowFrame::addButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
+                                    engine::Vec2(frame->getPositionX(), WindowFrame::bottom(frame) + 30),
+                                    [this, kind](engine::Ref*) {
+                                      audioManager->playSound("se/click.mp3");
+                                      if (kind == OkKind::Advance) completeTutorialStep();
+                                      if (kind == OkKind::Paid) dataManager->setTutorialFlg(false);
+                                      removeChildByTag(WINDOW_TAG);
+                                      // The frame loop's own clock may have started the event
+                                      // while the window was up; it is not started twice.
+                                      if (kind == OkKind::Door && !dataManager->getShutterFlg() && !shutterPending)
+                                        startShutter();
+                                    });
+  ok->setName("OkBtn");
 }
 
 void GameScene::showTutorial() {

@@ -33,7 +33,6 @@ std::string loansText(DataManager* data, int i) {
 
 engine::Node* addBorderBelow(engine::Node* parent, float x, float y) {
   auto* border = engine::Sprite::createWithSpriteFrameName("border.png");
-  if (!border) return nullptr;
   border->setAnchorPoint(engine::Vec2(0.5f, 1));
   border->setPosition(x, y);
   parent->addChild(border);
@@ -59,18 +58,15 @@ engine::Label* addRow(engine::Node* parent, engine::Node* frame, const std::stri
 float addDebtorHeading(engine::Node* overlay, engine::Node* frame, const char* portraitFrame, int i) {
   const float centreX = frame->getPositionX();
   const float y = frame->getPositionY() + 150;
-  if (auto* portrait = engine::Sprite::createWithSpriteFrameName(portraitFrame)) {
-    portrait->setAnchorPoint(engine::Vec2(0.5f, 0));
-    portrait->setPosition(centreX - 10, y);
-    overlay->addChild(portrait);
-  }
+  auto* portrait = engine::Sprite::createWithSpriteFrameName(portraitFrame);
+  portrait->setAnchorPoint(engine::Vec2(0.5f, 0));
+  portrait->setPosition(centreX - 10, y);
+  overlay->addChild(portrait);
   auto* name = WindowFrame::text(AreaCharacter::getName(i), 35);
   name->setAnchorPoint(engine::Vec2(0.5f, 1));
   name->setPosition(centreX, y - 10);
   overlay->addChild(name);
-  const float below = name->getBoundingBox().getMinY() - 10;
-  auto* border = addBorderBelow(overlay, centreX, below);
-  return border ? border->getBoundingBox().getMinY() : below;
+  return addBorderBelow(overlay, centreX, name->getBoundingBox().getMinY() - 10)->getBoundingBox().getMinY();
 }
 
 }  // namespace
@@ -95,44 +91,43 @@ void GameScene::showAreaUnlockWindow(int i) {
 
   const float rowY = y - 20 - 36;
   engine::Label* price = addRow(overlay, frame, "◆希望融资金额:", priceText(dataManager, i), rowY);
-  y = rowY - 10;
-  if (auto* border = addBorderBelow(overlay, centreX, y)) y = border->getBoundingBox().getMinY();
+  y = addBorderBelow(overlay, centreX, rowY - 10)->getBoundingBox().getMinY();
 
   auto* description = WindowFrame::text(AreaCharacter::DESCRIPT[i], 28, 480, engine::TextAlign::Center);
   description->setAnchorPoint(engine::Vec2(0.5f, 1));
   description->setPosition(centreX, y - 20);
   overlay->addChild(description);
 
-  if (auto* confirm = WindowFrame::addButton(overlay, "btn_release_0.png", engine::Vec2(0.5f, 1),
-                                             engine::Vec2(centreX, description->getBoundingBox().getMinY() - 30),
-                                             [this, i, price](engine::Ref*) {
-                                               const Money cost = dataManager->getAreaUnlockPoint(i);
-                                               if (dataManager->getCurrentMoney() < cost) {
-                                                 WindowFrame::refusePrice(price);
-                                                 return;
-                                               }
-                                               audioManager->playSound("se/register_click.mp3");
-                                               dataManager->useMoney(cost);
-                                               dataManager->setAreaUnlock(i);
-                                               headerLayer->showMoney();
-                                               areaUnlockAnim(i);
+  auto* confirm = WindowFrame::addButton(overlay, "btn_release_0.png", engine::Vec2(0.5f, 1),
+                                         engine::Vec2(centreX, description->getBoundingBox().getMinY() - 30),
+                                         [this, i, price](engine::Ref*) {
+                                           const Money cost = dataManager->getAreaUnlockPoint(i);
+                                           if (dataManager->getCurrentMoney() < cost) {
+                                             WindowFrame::refusePrice(price);
+                                             return;
+                                           }
+                                           audioManager->playSound("se/register_click.mp3");
+                                           dataManager->useMoney(cost);
+                                           dataManager->setAreaUnlock(i);
+                                           headerLayer->showMoney();
+                                           areaUnlockAnim(i);
 
-                                               int result = 0;
-                                               if (dataManager->getAreaUnlockNum() == 5) result = dataManager->setAchivement(8);
-                                               if (dataManager->getAreaUnlockNum() == 10) result = dataManager->setAchivement(9);
-                                               if (result) showAchivementCutIn();
+                                           int result = 0;
+                                           if (dataManager->getAreaUnlockNum() == 5) result = dataManager->setAchivement(8);
+                                           if (dataManager->getAreaUnlockNum() == 10) result = dataManager->setAchivement(9);
+                                           if (result) showAchivementCutIn();
 
-                                               removeChildByTag(WINDOW_TAG);
+                                           removeChildByTag(WINDOW_TAG);
 
-                                               const int step = dataManager->getTutorialState();
-                                               if ((step == 2 && i == 0) || (step == 8 && i == 1)) {
-                                                 completeTutorialStep();
-                                                 if (auto* container = areaContainer()) container->removeChildByTag(ARROW_TAG);
-                                               }
-                                               if (i > 1) showScenario(i + 4);
-                                               dataManager->save();
-                                             }))
-    confirm->setName("UnlockBtn");
+                                           const int step = dataManager->getTutorialState();
+                                           if ((step == 2 && i == 0) || (step == 8 && i == 1)) {
+                                             completeTutorialStep();
+                                             if (auto* container = areaContainer()) container->removeChildByTag(ARROW_TAG);
+                                           }
+                                           if (i > 1) showScenario(i + 4);
+                                           dataManager->save();
+                                         });
+  confirm->setName("UnlockBtn");
 
   addWindowCloseButton(overlay, frame);
 }
@@ -152,41 +147,40 @@ void GameScene::showAreaAddNumWindow(int i) {
   engine::Label* price = addRow(overlay, frame, "◆希望融资金额:", priceText(dataManager, i), priceY);
   const float loansY = priceY - 10 - 36;
   engine::Label* loans = addRow(overlay, frame, "◆融资回数:", loansText(dataManager, i), loansY);
-  y = loansY - 10;
-  if (auto* border = addBorderBelow(overlay, centreX, y)) y = border->getBoundingBox().getMinY();
+  y = addBorderBelow(overlay, centreX, loansY - 10)->getBoundingBox().getMinY();
 
   auto* description = WindowFrame::text(AreaCharacter::DESCRIPT[i], 28, 480);
   description->setAnchorPoint(engine::Vec2(0, 1));
   description->setPosition(WindowFrame::left(frame) + 30, y - 20);
   overlay->addChild(description);
 
-  if (auto* confirm = WindowFrame::addButton(
-          overlay, "btn_release_0.png", engine::Vec2(0.5f, 1),
-          engine::Vec2(centreX, description->getBoundingBox().getMinY() - 30), [this, i, price, loans](engine::Ref*) {
-            const Money cost = dataManager->getAreaNumMoney(i);
-            if (dataManager->getCurrentMoney() < cost) {
-              WindowFrame::refusePrice(price);
-              return;
-            }
-            audioManager->playSound("se/register_click.mp3");
-            dataManager->useMoney(cost);
-            dataManager->addAreaNum(i);
-            headerLayer->showMoney();
-            price->setString(priceText(dataManager, i));
-            loans->setString(loansText(dataManager, i));
+  auto* confirm = WindowFrame::addButton(
+      overlay, "btn_release_0.png", engine::Vec2(0.5f, 1),
+      engine::Vec2(centreX, description->getBoundingBox().getMinY() - 30), [this, i, price, loans](engine::Ref*) {
+        const Money cost = dataManager->getAreaNumMoney(i);
+        if (dataManager->getCurrentMoney() < cost) {
+          WindowFrame::refusePrice(price);
+          return;
+        }
+        audioManager->playSound("se/register_click.mp3");
+        dataManager->useMoney(cost);
+        dataManager->addAreaNum(i);
+        headerLayer->showMoney();
+        price->setString(priceText(dataManager, i));
+        loans->setString(loansText(dataManager, i));
 
-            const int level = dataManager->getAreaLv(i);
-            if (level <= 3 && dataManager->getAreaNum(i) == dataManager->getAreaLvUnlockNum(i, level - 1))
-              footerLayer->showUnlockBadge();
+        const int level = dataManager->getAreaLv(i);
+        if (level <= 3 && dataManager->getAreaNum(i) == dataManager->getAreaLvUnlockNum(i, level - 1))
+          footerLayer->showUnlockBadge();
 
-            int result = 0;
-            const int hundreds = dataManager->getOneHundredAreaNum();
-            if (hundreds == 1) result = dataManager->setAchivement(10);
-            if (hundreds == 5) result = dataManager->setAchivement(11);
-            if (hundreds == 10) result = dataManager->setAchivement(12);
-            if (result) showAchivementCutIn();
-          }))
-    confirm->setName("AddNumBtn");
+        int result = 0;
+        const int hundreds = dataManager->getOneHundredAreaNum();
+        if (hundreds == 1) result = dataManager->setAchivement(10);
+        if (hundreds == 5) result = dataManager->setAchivement(11);
+        if (hundreds == 10) result = dataManager->setAchivement(12);
+        if (result) showAchivementCutIn();
+      });
+  confirm->setName("AddNumBtn");
 
   addWindowCloseButton(overlay, frame);
 }

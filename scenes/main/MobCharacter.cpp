@@ -90,19 +90,17 @@ void MobCharacter::moveCar(Money reward) {
   const engine::Size size = director->getVisibleSize();
   const engine::Vec2 at = getPosition();
 
-  if (auto* car = engine::Sprite::createWithSpriteFrameName("car.png")) {
-    car->setPosition(origin.x + size.width + 300, at.y);
-    ownerScene->addChild(car, GameScene::CAR_TAG, GameScene::CAR_TAG);
-    car->runAction(engine::Sequence::create(engine::MoveTo::create(1, engine::Vec2(origin.x - 300, at.y)),
-                                            engine::RemoveSelf::create()));
-  }
-  if (auto* hit = engine::Sprite::createWithSpriteFrameName("car_effect.png")) {
-    hit->setPosition(at.x + 20, at.y);
-    hit->setOpacity(0);
-    ownerScene->addChild(hit, GameScene::CAR_EFFECT_TAG, GameScene::CAR_EFFECT_TAG);
-    hit->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeIn::create(0.1f),
-                                            engine::FadeOut::create(0.5f), engine::RemoveSelf::create()));
-  }
+  auto* car = engine::Sprite::createWithSpriteFrameName("car.png");
+  car->setPosition(origin.x + size.width + 300, at.y);
+  ownerScene->addChild(car, GameScene::CAR_TAG, GameScene::CAR_TAG);
+  car->runAction(engine::Sequence::create(engine::MoveTo::create(1, engine::Vec2(origin.x - 300, at.y)),
+                                          engine::RemoveSelf::create()));
+  auto* hit = engine::Sprite::createWithSpriteFrameName("car_effect.png");
+  hit->setPosition(at.x + 20, at.y);
+  hit->setOpacity(0);
+  ownerScene->addChild(hit, GameScene::CAR_EFFECT_TAG, GameScene::CAR_EFFECT_TAG);
+  hit->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeIn::create(0.1f),
+                                          engine::FadeOut::create(0.5f), engine::RemoveSelf::create()));
   runAction(engine::Sequence::create(
       engine::DelayTime::create(0.5f),
       engine::Spawn::create(engine::Repeat::create(engine::RotateBy::create(0.1f, 180), 10),

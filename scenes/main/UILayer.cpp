@@ -48,19 +48,17 @@ void UILayer::showBtn() {
   const float base = visibleOrigin.y + 100;
   // Under the bar, down to the bottom of the screen (on a phone the banner ad's strip), so no
   // screen shows bare black there. A picture only: touches pass it by.
-  if (auto* under = engine::Sprite::createWithSpriteFrameName("menu_bg_base.png")) {
-    const engine::Size size = under->getContentSize();
-    under->setName("FooterBase");
-    under->setAnchorPoint(engine::Vec2(0.5f, 0));
-    under->setPosition(winSize.width / 2, visibleOrigin.y);
-    under->setScale(winSize.width / size.width, BAR_HEIGHT / size.height);
-    addChild(under, BASE_Z);
-  }
-  if (auto* background = engine::Sprite::createWithSpriteFrameName("menu_bg.png")) {
-    background->setAnchorPoint(engine::Vec2(0.5f, 0));
-    background->setPosition(winSize.width / 2, base);
-    addChild(background, BACKGROUND_TAG, BACKGROUND_TAG);
-  }
+  auto* under = engine::Sprite::createWithSpriteFrameName("menu_bg_base.png");
+  const engine::Size size = under->getContentSize();
+  under->setName("FooterBase");
+  under->setAnchorPoint(engine::Vec2(0.5f, 0));
+  under->setPosition(winSize.width / 2, visibleOrigin.y);
+  under->setScale(winSize.width / size.width, BAR_HEIGHT / size.height);
+  addChild(under, BASE_Z);
+  auto* background = engine::Sprite::createWithSpriteFrameName("menu_bg.png");
+  background->setAnchorPoint(engine::Vec2(0.5f, 0));
+  background->setPosition(winSize.width / 2, base);
+  addChild(background, BACKGROUND_TAG, BACKGROUND_TAG);
 
   const char* const frames[3] = {"menu0_b.png", "menu1_b.png", "menu2_b.png"};
   engine::Scene* (*const scenes[3])() = {&GameScene::createScene, &ShopScene::createScene,
@@ -71,7 +69,6 @@ void UILayer::showBtn() {
   for (int i = 0; i < 3; ++i) {
     auto* normal = engine::Sprite::createWithSpriteFrameName(frames[i]);
     auto* pressed = engine::Sprite::createWithSpriteFrameName(frames[i]);
-    if (!normal || !pressed) continue;
     pressed->setColor(engine::Color3B::GRAY);
     pressed->setScale(0.95f);
     auto createScene = scenes[i];
@@ -122,7 +119,6 @@ void UILayer::showBadge(const std::string& buttonName, int tag) {
   auto* button = getButton(buttonName);
   if (!button) return;
   auto* badge = engine::Sprite::createWithSpriteFrameName("exclamation.png");
-  if (!badge) return;
   const engine::Size size = button->getContentSize();
   badge->setAnchorPoint(engine::Vec2(1, 1));
   badge->setPosition(button->getPositionX() + size.width / 2, button->getPositionY() + size.height / 2 + 50);

@@ -177,7 +177,6 @@ std::vector<ScenarioLayer::ScenarioData> ScenarioLayer::readScenario(const std::
 
 ScenarioLayer* ScenarioLayer::play(engine::Node* screen, int index, bool recordOpenDate) {
   auto* story = create();
-  if (!story) return nullptr;
   screen->addChild(story, TAG, TAG);
   if (recordOpenDate) DataManager::getInstance()->setOpenDate(index);
   story->setScenario(index);

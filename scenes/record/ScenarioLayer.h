@@ -64,7 +64,6 @@ class ScenarioLayer : public engine::Layer {
   // The tag (and z-order) of the player on the screen that plays it.
   static constexpr int TAG = 194;
 
-  // Null only when the base layer cannot be set up.
   static ScenarioLayer* create();
   // Plays episode `index` over `screen` in the order every starter uses: the player added at
   // TAG, the day recorded as the episode's open date when `recordOpenDate` (replays from the

@@ -28,14 +28,12 @@ bool LoadingScene::init() {
 
   NativeLauncher::sendScreen("LoadingScene");
 
-  backgroundCentre = engine::Vec2(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
-  if (auto* background = ScreenFrame::addTopPicture(this, "main_bg/l_bg.jpg", BACKGROUND_TAG))
-    backgroundCentre = engine::Vec2(background->getBoundingBox().getMidX(), background->getBoundingBox().getMidY());
-  if (auto* caption = engine::Sprite::createWithSpriteFrameName("l_txt.png")) {
-    caption->setAnchorPoint(engine::Vec2(0.5f, 1));
-    caption->setPosition(backgroundCentre);
-    addChild(caption, CAPTION_TAG, CAPTION_TAG);
-  }
+  auto* background = ScreenFrame::addTopPicture(this, "main_bg/l_bg.jpg", BACKGROUND_TAG);
+  backgroundCentre = engine::Vec2(background->getBoundingBox().getMidX(), background->getBoundingBox().getMidY());
+  auto* caption = engine::Sprite::createWithSpriteFrameName("l_txt.png");
+  caption->setAnchorPoint(engine::Vec2(0.5f, 1));
+  caption->setPosition(backgroundCentre);
+  addChild(caption, CAPTION_TAG, CAPTION_TAG);
   showBar();
 
   NativeLauncher::showImobileIcon();
@@ -45,14 +43,11 @@ bool LoadingScene::init() {
 }
 
 void LoadingScene::showBar() {
-  if (auto* frame = engine::Sprite::createWithSpriteFrameName("l_bar_bg.png")) {
-    frame->setAnchorPoint(engine::Vec2(0.5f, 0));
-    frame->setPosition(backgroundCentre);
-    addChild(frame, BAR_FRAME_TAG, BAR_FRAME_TAG);
-  }
-  auto* picture = engine::Sprite::createWithSpriteFrameName("l_bar.png");
-  if (!picture) return;
-  auto* bar = engine::ProgressBar::create(picture);
+  auto* frame = engine::Sprite::createWithSpriteFrameName("l_bar_bg.png");
+  frame->setAnchorPoint(engine::Vec2(0.5f, 0));
+  frame->setPosition(backgroundCentre);
+  addChild(frame, BAR_FRAME_TAG, BAR_FRAME_TAG);
+  auto* bar = engine::ProgressBar::create(engine::Sprite::createWithSpriteFrameName("l_bar.png"));
   bar->setType(engine::ProgressBar::Type::BAR);
   bar->setMidpoint(engine::Vec2(0, 0.5f));
   bar->setBarChangeRate(engine::Vec2(1, 0));

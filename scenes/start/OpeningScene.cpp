@@ -25,7 +25,6 @@ bool OpeningScene::init() {
 
   ScreenFrame::addTopPicture(this, "main_bg/op_bg.jpg", BACKGROUND_TAG);
   auto* story = engine::Sprite::create("op_txt.png");
-  if (!story) return true;
   const float centreX = visibleOrigin.x + visibleSize.width / 2;
   story->setAnchorPoint(engine::Vec2(0.5f, 0));
   story->setPosition(centreX, visibleOrigin.y + visibleSize.height - story->getContentSize().height);

@@ -15,10 +15,9 @@ bool SplashScene::init() {
   if (!engine::Layer::init()) return false;
   auto* director = engine::Director::getInstance();
   const engine::Rect visible = director->getVisibleRect();
-  if (auto* splash = engine::Sprite::create("splash.png")) {
-    splash->setPosition(visible.getMidX(), visible.getMidY());
-    addChild(splash, 0);
-  }
+  auto* splash = engine::Sprite::create("splash.png");
+  splash->setPosition(visible.getMidX(), visible.getMidY());
+  addChild(splash, 0);
   scheduleOnce([this](float dt) { gameStart(dt); }, SHOW_SECONDS, "gameStart");
   return true;
 }

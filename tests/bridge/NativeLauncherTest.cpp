@@ -1,5 +1,6 @@
 // The bridge's call rules against a recording host and ad network: what each call passes, the
 // once-only inline ads, the banner placement, the density cache and the share reward.
+#include "app/LoanOfficeIdentity.h"
 #include "bridge/NativeLauncher.h"
 #include "bridge/RecordingAdNetwork.h"
 #include "bridge/RecordingHost.h"
@@ -150,7 +151,8 @@ TEST_F(NativeLauncherTest, WithoutAMetricsSourceTheDirectorsViewIsUsed) {
   engine::Director* director = engine::Director::getInstance();
   const engine::Size oldFrame = director->getFrameSize();
   director->setFrameSize(1080, 1920);
-  director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NO_BORDER);
+  const engine::Size design = LOAN_OFFICE_IDENTITY.designSize;
+  director->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NO_BORDER);
   host->density = 3;
   NativeLauncher::initNendAdIcon();
   NativeLauncher::showNendAdBanner();

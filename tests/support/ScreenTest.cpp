@@ -1,5 +1,6 @@
 #include "tests/support/ScreenTest.h"
 
+#include "app/LoanOfficeIdentity.h"
 #include "bridge/NativeLauncher.h"
 #include "config/BuildSettings.h"
 #include "engine/base/FileUtils.h"
@@ -30,10 +31,14 @@ namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kFinger = 0;
 
+// The game's design area: the size of the screens and of their pictures, one pixel a point.
+const engine::Size& design() { return LOAN_OFFICE_IDENTITY.designSize; }
+
 // One offscreen software renderer for the whole test process: the textures of the atlases live
 // in it, so it must outlive every test.
 engine::SdlRenderer& offscreen() {
-  static std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(640, 1136);
+  static std::unique_ptr<engine::SdlRenderer> renderer =
+      engine::SdlRenderer::createOffscreen(static_cast<int>(design().width), static_cast<int>(design().height));
   if (!renderer) {
     ADD_FAILURE() << "cannot create the offscreen renderer";
     std::abort();
@@ -72,8 +77,8 @@ void ScreenTest::SetUp() {
   // Frames are stepped without drawing, as headless runs do; screenshot() draws one.
   engine::TextureCache::getInstance().setRenderer(&offscreen());
   director->setRenderer(nullptr);
-  director->setFrameSize(640, 1136);
-  director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NO_BORDER);
+  director->setFrameSize(design().width, design().height);
+  director->setDesignResolutionSize(design().width, design().height, engine::ResolutionPolicy::NO_BORDER);
   loadAtlasesOnce();
 
   clock_ = std::make_shared<engine::ManualClock>(kStart);
@@ -176,7 +181,8 @@ void ScreenTest::backKey() {
 bool ScreenTest::screenshot(const std::string& file) {
   auto* director = engine::Director::getInstance();
   engine::SdlRenderer& renderer = offscreen();
-  renderer.setViewport(640, 1136, director->getDesignScale(), director->getVisibleOrigin());
+  renderer.setViewport(static_cast<int>(design().width), static_cast<int>(design().height), director->getDesignScale(),
+                       director->getVisibleOrigin());
   renderer.beginFrame(engine::Color4B(0, 0, 0, 255));
   if (engine::Scene* scene = director->getRunningScene()) scene->visit(renderer, engine::AffineTransform::identity());
   renderer.endFrame();

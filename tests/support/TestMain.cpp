@@ -1,6 +1,9 @@
 // Entry point of every test executable: points the engine at the built resources and a
-// throw-away writable folder, so no test touches the player's real data, in UTC.
+// throw-away writable folder, so no test touches the player's real data, in UTC, and hands it
+// the game's design size and font, as the game's own launch does.
+#include "app/LoanOfficeIdentity.h"
 #include "engine/base/FileUtils.h"
+#include "engine/platform/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
   auto& files = engine::FileUtils::getInstance();
   files.setWritablePath(data.string());
   files.setSearchPaths({std::getenv("LOAN_OFFICE_RESOURCES")});
+  engine::setDisplayDefaults(LOAN_OFFICE_IDENTITY);
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();
   std::error_code ec;

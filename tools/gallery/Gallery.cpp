@@ -28,7 +28,6 @@ constexpr float kW = 640;
 // A round button with a caption that calls `onTap` when a touch starts and ends on it.
 Sprite* navButton(const std::string& caption, const std::string& name, Vec2 position, std::function<void()> onTap) {
   Sprite* button = Sprite::create("gallery/button_blue.png");
-  if (!button) return nullptr;
   button->setName(name);
   button->setPosition(position);
   Label* text = Label::create(caption, 30);
@@ -124,10 +123,8 @@ Scene* Gallery::createPageScene(int index) {
   navBar->setPosition(0, bottom);
   scene->addChild(navBar, 50);
   const float left = origin.x, right = origin.x + visible.width;
-  if (Sprite* prev = navButton("上一页", "Prev", Vec2(left + 110, bottom + 60), [this] { this->prev(); }))
-    scene->addChild(prev, 51);
-  if (Sprite* next = navButton("下一页", "Next", Vec2(right - 110, bottom + 60), [this] { this->next(); }))
-    scene->addChild(next, 51);
+  scene->addChild(navButton("上一页", "Prev", Vec2(left + 110, bottom + 60), [this] { this->prev(); }), 51);
+  scene->addChild(navButton("下一页", "Next", Vec2(right - 110, bottom + 60), [this] { this->next(); }), 51);
   Label* number = Label::create(std::to_string(index + 1) + " / " + std::to_string(count), 28);
   number->setPosition(kW / 2, bottom + 60);
   scene->addChild(number, 51);

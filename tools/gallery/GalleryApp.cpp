@@ -1,16 +1,23 @@
 // Launch and lifecycle of the engine gallery.
 #include "tools/gallery/GalleryApp.h"
 
+#include "app/LoanOfficeIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Director.h"
 #include "tools/gallery/Gallery.h"
 
 namespace gallery {
 
+engine::AppIdentity GalleryApp::identity() const {
+  return {.title = "engine gallery",
+          .dataFolderName = "engine-gallery",
+          .designSize = LOAN_OFFICE_IDENTITY.designSize,
+          .defaultFont = LOAN_OFFICE_IDENTITY.defaultFont};
+}
+
 bool GalleryApp::applicationDidFinishLaunching() {
   engine::Director* director = engine::Director::getInstance();
   if (!director->hasView()) director->createView(identity().title);
-  director->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::NO_BORDER);
   director->setAnimationInterval(1.0 / 60);
   Gallery::registerArt();
   Gallery::getInstance().start(firstPage_);

@@ -76,7 +76,6 @@ Sprite* coinCell(Layer* layer, int cell, const std::string& name) {
   const float x = 110 + (cell % 3) * 210.0f;
   const float y = 900 - (cell / 3) * 230.0f;
   Sprite* coin = Sprite::create("gallery/coin.png");
-  if (!coin) return nullptr;
   coin->setPosition(x, y);
   layer->addChild(coin, 1);
   caption(layer, name, Vec2(x, y - 92), 22);
@@ -103,28 +102,25 @@ std::vector<SpriteFramePtr> digitFrames() {
 Layer* GalleryPages::spritesAndActions() {
   Layer* layer = Layer::create();
 
-  if (Sprite* c = coinCell(layer, 0, "移动\nMoveBy · MoveTo")) {
-    const Vec2 home = c->getPosition();
-    c->runAction(RepeatForever::create(Sequence::create(EaseInOut::create(MoveBy::create(0.8f, Vec2(50, 0)), 2),
-                                                        EaseInOut::create(MoveTo::create(0.8f, home), 2))));
-  }
-  if (Sprite* c = coinCell(layer, 1, "旋转\nRepeat(RotateBy)"))
-    c->runAction(RepeatForever::create(Sequence::create(Repeat::create(RotateBy::create(0.4f, 90), 3), DelayTime::create(0.3f))));
-  if (Sprite* c = coinCell(layer, 2, "淡出淡入\nFadeIn/Out/To"))
-    c->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.8f), FadeIn::create(0.8f), FadeTo::create(0.4f, 120),
-                                                        FadeTo::create(0.4f, 255), DelayTime::create(0.6f))));
-  if (Sprite* c = coinCell(layer, 3, "缩放\nScaleTo"))
-    c->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.6f, 1.4f), ScaleTo::create(0.6f, 0.7f))));
-  if (Sprite* c = coinCell(layer, 4, "跳跃\nJumpBy · JumpTo")) {
-    const Vec2 home = c->getPosition();
-    c->runAction(RepeatForever::create(Sequence::create(JumpBy::create(0.8f, Vec2(30, 0), 50, 2),
-                                                        JumpTo::create(0.6f, home, 30, 1), DelayTime::create(0.3f))));
-  }
-  if (Sprite* c = coinCell(layer, 5, "闪烁\nBlink · DelayTime"))
-    c->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.2f), Blink::create(0.8f, 3))));
-  if (Sprite* c = coinCell(layer, 6, "着色\nTintTo"))
-    c->runAction(RepeatForever::create(Sequence::create(TintTo::create(0.7f, 255, 80, 80), TintTo::create(0.7f, 80, 160, 255),
-                                                        TintTo::create(0.7f, 255, 255, 255))));
+  Sprite* mover = coinCell(layer, 0, "移动\nMoveBy · MoveTo");
+  const Vec2 moverHome = mover->getPosition();
+  mover->runAction(RepeatForever::create(Sequence::create(EaseInOut::create(MoveBy::create(0.8f, Vec2(50, 0)), 2),
+                                                          EaseInOut::create(MoveTo::create(0.8f, moverHome), 2))));
+  coinCell(layer, 1, "旋转\nRepeat(RotateBy)")->runAction(RepeatForever::create(Sequence::create(Repeat::create(RotateBy::create(0.4f, 90), 3), DelayTime::create(0.3f))));
+  coinCell(layer, 2, "淡出淡入\nFadeIn/Out/To")
+      ->runAction(RepeatForever::create(Sequence::create(FadeOut::create(0.8f), FadeIn::create(0.8f), FadeTo::create(0.4f, 120),
+                                                         FadeTo::create(0.4f, 255), DelayTime::create(0.6f))));
+  coinCell(layer, 3, "缩放\nScaleTo")
+      ->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.6f, 1.4f), ScaleTo::create(0.6f, 0.7f))));
+  Sprite* jumper = coinCell(layer, 4, "跳跃\nJumpBy · JumpTo");
+  const Vec2 jumperHome = jumper->getPosition();
+  jumper->runAction(RepeatForever::create(Sequence::create(JumpBy::create(0.8f, Vec2(30, 0), 50, 2),
+                                                           JumpTo::create(0.6f, jumperHome, 30, 1), DelayTime::create(0.3f))));
+  coinCell(layer, 5, "闪烁\nBlink · DelayTime")
+      ->runAction(RepeatForever::create(Sequence::create(DelayTime::create(1.2f), Blink::create(0.8f, 3))));
+  coinCell(layer, 6, "着色\nTintTo")
+      ->runAction(RepeatForever::create(Sequence::create(TintTo::create(0.7f, 255, 80, 80), TintTo::create(0.7f, 80, 160, 255),
+                                                         TintTo::create(0.7f, 255, 255, 255))));
   // Frame animation: the ten digit frames, over and over; and a mirrored "7".
   const auto frames = digitFrames();
   if (!frames.empty()) {
@@ -151,7 +147,6 @@ Layer* GalleryPages::spritesAndActions() {
   caption(layer, "组合 Spawn · Repeat · CallFunc · RemoveSelf", Vec2(kW / 2, 160), 22);
   auto drop = [fountain] {
     Sprite* coin = Sprite::create("gallery/coin.png");
-    if (!coin) return;
     coin->setScale(0.35f);
     fountain->addChild(coin);
     const float dx = static_cast<float>(static_cast<int>(Random::instance().next32() % 400) - 200);
@@ -179,7 +174,6 @@ Layer* GalleryPages::nineSlice() {
   };
   for (const auto& b : boxes) {
     NineSliceSprite* panel = NineSliceSprite::create("gallery/panel.png", Rect(0, 0, 180, 180), Rect(60, 60, 60, 60));
-    if (!panel) continue;
     panel->setContentSize(b.size);
     panel->setPosition(b.centre);
     layer->addChild(panel);
@@ -232,7 +226,7 @@ Layer* GalleryPages::labels() {
     ColorLayer* frame = ColorLayer::create(Color4B(255, 255, 255, 30), 500, 120);
     frame->setPosition(70, b.y - 60);
     layer->addChild(frame);
-    Label* text = Label::createWithTTF(b.para, "fonts/DShirkg5.ttc", 24, Size(500, 120), b.align, VerticalAlign::Center);
+    Label* text = Label::createWithTTF(b.para, TextStyle::defaultFontFile(), 24, Size(500, 120), b.align, VerticalAlign::Center);
     text->setPosition(kW / 2, b.y);
     layer->addChild(text, 1);
   }
@@ -265,7 +259,6 @@ namespace {
 // A sprite with a caption on it.
 Sprite* captioned(const std::string& image, const std::string& text, float size = 30) {
   Sprite* sprite = Sprite::create(image);
-  if (!sprite) return nullptr;
   Label* label = Label::create(text, size);
   label->enableOutline(Color4B(0, 0, 0, 160), 2);
   label->setPosition(sprite->getContentSize().width / 2, sprite->getContentSize().height / 2 + 2);
@@ -277,7 +270,6 @@ Sprite* captioned(const std::string& image, const std::string& text, float size 
 MenuItemSprite* pictureItem(const std::string& image, const std::string& text, MenuItem::Callback callback) {
   Sprite* normal = captioned(image, text);
   Sprite* pressed = captioned(image, text);
-  if (!normal || !pressed) return nullptr;
   pressed->setColor(Color3B::GRAY);
   pressed->setScale(0.95f);
   return MenuItemSprite::create(normal, pressed, std::move(callback));
@@ -301,11 +293,10 @@ Layer* GalleryPages::menus() {
   const float ys[] = {860, 740, 620, 520};
   MenuItem* items[] = {lend, collect, disabled, labelItem};
   for (int i = 0; i < 4; ++i) {
-    if (!items[i]) continue;
     items[i]->setPosition(kW / 2, ys[i]);
     menu->addChild(items[i]);
   }
-  if (disabled) disabled->setEnabled(false);
+  disabled->setEnabled(false);
   layer->addChild(menu);
 
   // Toggles: music and sound on/off, as a settings window has them.
@@ -315,7 +306,6 @@ Layer* GalleryPages::menus() {
     caption(layer, names[i], Vec2(200, 380 - i * 110.0f), 32);
     MenuItemSprite* on = pictureItem("gallery/toggle_on.png", "开", nullptr);
     MenuItemSprite* off = pictureItem("gallery/toggle_off.png", "关", nullptr);
-    if (!on || !off) continue;
     const std::string name = names[i];
     MenuItemToggle* toggle = MenuItemToggle::createWithCallback(
         [say, name](Ref* sender) {
@@ -338,50 +328,44 @@ Layer* GalleryPages::buttons() {
   Label* count = caption(layer, "点击 0 次", Vec2(kW / 2, 930), 26);
 
   Button* big = Button::create("gallery/button_red.png");
-  if (big) {
-    big->setPosition(Vec2(kW / 2, 760));
-    big->setScale(1.5f);
-    Label* t = Label::create("按住我", 34);
-    t->setPosition(120, 47);
-    big->addChild(t);
-    auto clicks = std::make_shared<int>(0);
-    big->addTouchEventListener([status](Ref*, Button::TouchEventType type) {
-      const char* names[] = {"BEGAN 按下", "MOVED 移动", "ENDED 松开", "CANCELED 取消"};
-      status->setString(std::string("触摸事件：") + names[static_cast<int>(type)]);
-    });
-    big->addClickEventListener([count, clicks](Ref*) { count->setString("点击 " + std::to_string(++*clicks) + " 次"); });
-    layer->addChild(big);
-  }
+  big->setPosition(Vec2(kW / 2, 760));
+  big->setScale(1.5f);
+  Label* bigText = Label::create("按住我", 34);
+  bigText->setPosition(120, 47);
+  big->addChild(bigText);
+  auto clicks = std::make_shared<int>(0);
+  big->addTouchEventListener([status](Ref*, Button::TouchEventType type) {
+    const char* names[] = {"BEGAN 按下", "MOVED 移动", "ENDED 松开", "CANCELED 取消"};
+    status->setString(std::string("触摸事件：") + names[static_cast<int>(type)]);
+  });
+  big->addClickEventListener([count, clicks](Ref*) { count->setString("点击 " + std::to_string(++*clicks) + " 次"); });
+  layer->addChild(big);
 
   Button* off = Button::create("gallery/button_blue.png", "", "gallery/button_gray.png");
-  if (off) {
-    off->setPosition(Vec2(kW / 2, 560));
-    off->setEnabled(false);
-    Label* t = Label::create("禁用的按钮", 28);
-    t->setPosition(90, 42);
-    off->addChild(t);
-    layer->addChild(off);
-  }
+  off->setPosition(Vec2(kW / 2, 560));
+  off->setEnabled(false);
+  Label* offText = Label::create("禁用的按钮", 28);
+  offText->setPosition(90, 42);
+  off->addChild(offText);
+  layer->addChild(off);
 
   // A row of buttons that change each other.
   Label* level = caption(layer, "等级 1", Vec2(kW / 2, 400), 40);
   auto lv = std::make_shared<int>(1);
   Button* minus = Button::create("gallery/close.png");
   Button* plus = Button::create("gallery/toggle_on.png");
-  if (minus && plus) {
-    minus->setPosition(Vec2(140, 400));
-    plus->setPosition(Vec2(500, 400));
-    Label* m = Label::create("－", 36);
-    m->setPosition(32, 34);
-    minus->addChild(m);
-    Label* p = Label::create("＋", 36);
-    p->setPosition(70, 37);
-    plus->addChild(p);
-    minus->addClickEventListener([level, lv](Ref*) { level->setString("等级 " + std::to_string(*lv = std::max(1, *lv - 1))); });
-    plus->addClickEventListener([level, lv](Ref*) { level->setString("等级 " + std::to_string(*lv = std::min(5, *lv + 1))); });
-    layer->addChild(minus);
-    layer->addChild(plus);
-  }
+  minus->setPosition(Vec2(140, 400));
+  plus->setPosition(Vec2(500, 400));
+  Label* m = Label::create("－", 36);
+  m->setPosition(32, 34);
+  minus->addChild(m);
+  Label* p = Label::create("＋", 36);
+  p->setPosition(70, 37);
+  plus->addChild(p);
+  minus->addClickEventListener([level, lv](Ref*) { level->setString("等级 " + std::to_string(*lv = std::max(1, *lv - 1))); });
+  plus->addClickEventListener([level, lv](Ref*) { level->setString("等级 " + std::to_string(*lv = std::min(5, *lv + 1))); });
+  layer->addChild(minus);
+  layer->addChild(plus);
   return layer;
 }
 
@@ -407,7 +391,6 @@ Layer* GalleryPages::scrollList() {
     NineSliceSprite* row = NineSliceSprite::create(i % 2 ? "gallery/panel.png" : "gallery/panel_green.png",
                                                    i % 2 ? Rect(0, 0, 180, 180) : Rect(0, 0, 120, 120),
                                                    i % 2 ? Rect(60, 60, 60, 60) : Rect(40, 40, 40, 40));
-    if (!row) continue;
     row->setContentSize(Size(view.width - 20, rowH - 10));
     row->setPosition(view.width / 2, y);
     scroll->addChild(row);
@@ -419,7 +402,6 @@ Layer* GalleryPages::scrollList() {
 
     // A row button that lets the page scroll under it and opens only on a tap.
     Button* open = Button::create("gallery/button_blue.png");
-    if (!open) continue;
     open->setScale(0.6f);
     open->setSwallowTouches(false);
     open->setPosition(Vec2(view.width - 90, (rowH - 10) / 2));
@@ -443,10 +425,8 @@ Layer* GalleryPages::ripple() {
   GridNode* grid = GridNode::create();
   layer->addChild(grid);
   Sprite* picture = Sprite::create("gallery/pattern.png");
-  if (picture) {
-    picture->setPosition(kW / 2, 580);
-    grid->addChild(picture);
-  }
+  picture->setPosition(kW / 2, 580);
+  grid->addChild(picture);
   Label* text = Label::create("液体波纹 Liquid", 48);
   text->enableOutline(Color4B(0, 0, 0, 255), 3);
   text->setPosition(kW / 2, 580);
@@ -474,7 +454,6 @@ Layer* GalleryPages::progress() {
     caption(layer, r.text, Vec2(kW / 2, r.y + 50), 26);
     Sprite* back = Sprite::create("gallery/bar_back.png");
     Sprite* fill = Sprite::create("gallery/bar.png");
-    if (!back || !fill) continue;
     back->setPosition(kW / 2, r.y);
     layer->addChild(back);
     ProgressBar* bar = ProgressBar::create(fill);
@@ -489,26 +468,24 @@ Layer* GalleryPages::progress() {
   // A vertical gauge filling from the bottom, driven by hand every frame.
   Sprite* gaugeBack = Sprite::create("gallery/panel.png");
   Sprite* gaugeFill = Sprite::create("gallery/panel_green.png");
-  if (gaugeBack && gaugeFill) {
-    gaugeBack->setPosition(kW / 2, 280);
-    layer->addChild(gaugeBack);
-    ProgressBar* gauge = ProgressBar::create(gaugeFill);
-    gauge->setMidpoint(Vec2(0.5f, 0));
-    gauge->setBarChangeRate(Vec2(0, 1));
-    gauge->setPosition(kW / 2, 280);
-    layer->addChild(gauge);
-    Label* percent = caption(layer, "", Vec2(kW / 2, 280), 30);
-    percent->setTextColor(Color4B(70, 40, 10, 255));
-    auto t = std::make_shared<float>(0.0f);
-    gauge->schedule(
-        [gauge, percent, t](float dt) {
-          *t += dt;
-          const float p = 50 + 50 * std::sin(*t * 1.3f);
-          gauge->setPercentage(p);
-          percent->setString(std::to_string(static_cast<int>(p)) + "%");
-        },
-        0, "gauge");
-  }
+  gaugeBack->setPosition(kW / 2, 280);
+  layer->addChild(gaugeBack);
+  ProgressBar* gauge = ProgressBar::create(gaugeFill);
+  gauge->setMidpoint(Vec2(0.5f, 0));
+  gauge->setBarChangeRate(Vec2(0, 1));
+  gauge->setPosition(kW / 2, 280);
+  layer->addChild(gauge);
+  Label* percent = caption(layer, "", Vec2(kW / 2, 280), 30);
+  percent->setTextColor(Color4B(70, 40, 10, 255));
+  auto t = std::make_shared<float>(0.0f);
+  gauge->schedule(
+      [gauge, percent, t](float dt) {
+        *t += dt;
+        const float p = 50 + 50 * std::sin(*t * 1.3f);
+        gauge->setPercentage(p);
+        percent->setString(std::to_string(static_cast<int>(p)) + "%");
+      },
+      0, "gauge");
   return layer;
 }
 
@@ -517,7 +494,6 @@ Layer* GalleryPages::window() {
   // Something under the overlay, to show it dims and swallows.
   for (int i = 0; i < 6; ++i) {
     Sprite* coin = Sprite::create("gallery/coin.png");
-    if (!coin) break;
     coin->setPosition(90 + i * 92.0f, 960);
     coin->runAction(RepeatForever::create(RotateBy::create(1.5f + i * 0.3f, 360)));
     layer->addChild(coin);
@@ -536,17 +512,15 @@ Layer* GalleryPages::window() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, modal);
 
     NineSliceSprite* frame = NineSliceSprite::create("gallery/panel.png", Rect(0, 0, 180, 180), Rect(60, 60, 60, 60));
-    if (!frame) return;
     frame->setContentSize(Size(520, 420));
     frame->setPosition(kW / 2, 560);
     modal->addChild(frame);
     Label* text = Label::createWithTTF("窗口放在半透明遮罩上，\n遮罩吞掉窗口外的所有触摸。\n点右上角的按钮关闭。",
-                                       "fonts/DShirkg5.ttc", 28, Size(440, 0), TextAlign::Center);
+                                       TextStyle::defaultFontFile(), 28, Size(440, 0), TextAlign::Center);
     text->setTextColor(Color4B(80, 40, 10, 255));
     text->setPosition(260, 210);
     frame->addChild(text);
     Sprite* close = Sprite::create("gallery/close.png");
-    if (!close) return;
     close->setPosition(520 - 20, 420 - 20);
     Label* x = Label::create("×", 40);
     x->setPosition(32, 34);
@@ -590,7 +564,6 @@ Layer* GalleryPages::touchTest() {
 
   auto stamp = [canvas, where](const Vec2& p, bool big) {
     Sprite* dot = Sprite::create(big ? "gallery/dot.png" : "gallery/dot_small.png");
-    if (!dot) return;
     dot->setPosition(p);
     canvas->addChild(dot);
     dot->runAction(Sequence::create(DelayTime::create(1.5f), FadeOut::create(0.8f), RemoveSelf::create()));

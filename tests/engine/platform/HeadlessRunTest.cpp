@@ -10,6 +10,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Scene.h"
 
@@ -206,6 +207,52 @@ TEST_F(HeadlessRunTest, DirectorEndStopsTheRunWithoutTheBackgroundHook) {
   const auto shot = Image::loadFile(dir + "ended.png");
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->pixel(150, 1136 - 150)[0], 255);
+}
+
+// The design size and the labels' font are the application's: the run lays the screens out, and
+// pictures them, in the design area its identity names, and its labels take its font; an
+// identity that names neither keeps the defaults given before.
+TEST_F(HeadlessRunTest, TheDesignSizeAndTheFontComeFromTheApplication) {
+  class SizedApp : public TinyApp {
+   public:
+    AppIdentity given;
+    Size designAtLaunch;
+    std::string fontAtLaunch;
+    AppIdentity identity() const override { return given; }
+    bool applicationDidFinishLaunching() override {
+      designAtLaunch = Director::getInstance()->getDesignResolutionSize();
+      fontAtLaunch = TextStyle().fontFile;
+      return TinyApp::applicationDidFinishLaunching();
+    }
+  };
+  Director* director = Director::getInstance();
+  const Size defaultBefore = director->getDefaultDesignSize();
+  const std::string fontBefore = TextStyle::defaultFontFile();
+  const struct {
+    const char* what;
+    Size design;
+    const char* font;
+    Size defaultDesign;  // given before the run (0 x 0: none)
+    Size picture;  // also the design size at the launch
+    const char* fontAtLaunch;
+  } cases[] = {
+      {"its own size and font", Size(360, 640), "fonts/other.ttf", defaultBefore, Size(360, 640), "fonts/other.ttf"},
+      {"none: the defaults given before (this size, the font of the run above)", Size(), "", Size(480, 800),
+       Size(480, 800), "fonts/other.ttf"},
+  };
+  for (const auto& c : cases) {
+    SizedApp app;
+    app.given = {.title = "sized", .dataFolderName = "engine-sized-test", .designSize = c.design, .defaultFont = c.font};
+    if (c.defaultDesign.width > 0) director->setDefaultDesignSize(c.defaultDesign);
+    EXPECT_EQ(run(app, {"--headless", "--seconds", "0.1", "--screenshot", dir + "sized.png"}), 0) << c.what;
+    EXPECT_EQ(app.designAtLaunch, c.picture) << c.what;
+    EXPECT_EQ(app.fontAtLaunch, c.fontAtLaunch) << c.what;
+    const auto shot = Image::loadFile(dir + "sized.png");
+    ASSERT_TRUE(shot) << c.what;
+    EXPECT_EQ(Size(static_cast<float>(shot->width), static_cast<float>(shot->height)), c.picture) << c.what;
+  }
+  director->setDefaultDesignSize(defaultBefore);
+  TextStyle::setDefaultFontFile(fontBefore);
 }
 
 }  // namespace

@@ -122,6 +122,8 @@ TEST_F(NodeTest, UnkeptNodesAreReleasedAtTheEndOfTheStepAndKeptOnesLive) {
   step();
   EXPECT_TRUE(loose);
   EXPECT_FALSE(kept);
+  // The kept one goes while its flag still exists, not in the tear-down after it.
+  scene->removeAllChildren();
 }
 
 TEST_F(NodeTest, RemovalWithCleanupStopsActionsSchedulesAndListenersButWithoutKeepsThem) {
