@@ -2,14 +2,14 @@
 // shrunk uniformly about its anchor point, which stays where it is, so the text keeps its font,
 // its alignment and its place and only gets smaller; a text that fits keeps its normal scale.
 //
-//   CharMapLabel* money = CharMapLabel::create("1,234", "number01.png", 22, 33, ',');
-//   money->setAnchorPoint(Vec2(1, 1));                     // grows to the left and down
-//   money->setPosition(570, 1116);
+//   CharMapLabel* score = CharMapLabel::create("0", "digits.png", 20, 30, '0');
+//   score->setAnchorPoint(Vec2(1, 1));                     // grows to the left and down
+//   score->setPosition(500, 600);
+//   score->setScale(0.8f);
+//   const Rect field(100, 560, 420, 44);                   // the frame drawn behind it
 //   ...
-//   const Rect field(122, 1058, 496, 40);                  // the frame drawn behind it
-//   ...
-//   money->setString(text);
-//   fitInside(money, field, 0.9f, 0.54f);                  // after every change of the text
+//   score->setString(text);
+//   fitInside(score, field, 0.8f, 0.5f);                   // after every change of the text
 //
 // Rooms and fields are in the node's parent's units. Only the node's content size is read, so
 // fitting a label costs nothing beyond what drawing it costs anyway: no new picture of its text.
