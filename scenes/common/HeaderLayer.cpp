@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/CharMapLabel.h"
+#include "engine/scene/FitToBox.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/CutIn.h"
@@ -15,6 +16,11 @@
 namespace {
 
 const char* const kFont = "fonts/DShirkg5.ttc";
+
+// How far a shrunk counter keeps from its field's outline on the left: the balance's digits
+// would touch the ink at once; the income keeps the 2 points its widest unshrunk text has.
+constexpr float kMoneyMargin = 8;
+constexpr float kRateMargin = 2;
 
 // Writes the digits of an integer part with "," between groups of three.
 std::string groupDigits(const std::string& digits) {
@@ -86,6 +92,15 @@ engine::CharMapLabel* HeaderLayer::counter(const std::string& text, engine::Vec2
   return label;
 }
 
+void HeaderLayer::fitCounter(engine::Node* label, const engine::Rect& field, float margin, float scale) {
+  // The header picture stands with its top centre at the top centre of the visible area.
+  const engine::Vec2 picture(visibleOrigin.x + visibleSize.width / 2 - HEADER_SIZE.width / 2,
+                             visibleOrigin.y + visibleSize.height - HEADER_SIZE.height);
+  const engine::Rect room(picture.x + field.getMinX() + margin, picture.y + field.getMinY(), field.size.width - margin,
+                          field.size.height);
+  engine::fitInside(label, room, scale, scale * COUNTER_MIN_SIZE);
+}
+
 void HeaderLayer::showMoney() {
   const Money money = dataManager->getCurrentMoney();
   const std::string text = numberFormat(money);
@@ -93,8 +108,10 @@ void HeaderLayer::showMoney() {
   const float top = visibleOrigin.y + visibleSize.height;
   if (auto* label = getChildByTag<engine::CharMapLabel>(MONEY_TAG)) {
     label->setString(text);
+    fitCounter(label, MONEY_FIELD, kMoneyMargin, MONEY_SCALE);
   } else {
-    counter(text, engine::Vec2(1, 1), engine::Vec2(centre + 250, top - 20), 0.9f, MONEY_TAG);
+    fitCounter(counter(text, engine::Vec2(1, 1), engine::Vec2(centre + 250, top - 20), MONEY_SCALE, MONEY_TAG),
+               MONEY_FIELD, kMoneyMargin, MONEY_SCALE);
     auto* yen = engine::Label::createWithTTF("円", kFont, 30);
     yen->setColor(engine::Color3B::BLACK);
     yen->setAnchorPoint(engine::Vec2(1, 1));
@@ -121,8 +138,10 @@ void HeaderLayer::showMoney() {
   const std::string rate = numberFormat(dataManager->getTotalPointSecond()) + " /;";
   if (auto* label = getChildByTag<engine::CharMapLabel>(RATE_TAG)) {
     label->setString(rate);
+    fitCounter(label, RATE_FIELD, kRateMargin, RATE_SCALE);
   } else {
-    counter(rate, engine::Vec2(1, 0), engine::Vec2(centre + 130, top - 83), 0.7f, RATE_TAG);
+    fitCounter(counter(rate, engine::Vec2(1, 0), engine::Vec2(centre + 130, top - 83), RATE_SCALE, RATE_TAG),
+               RATE_FIELD, kRateMargin, RATE_SCALE);
     auto* collecting = engine::Label::createWithTTF("回收中。", kFont, 24);
     collecting->setColor(engine::Color3B::BLACK);
     collecting->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

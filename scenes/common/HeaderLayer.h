@@ -33,6 +33,20 @@ class HeaderLayer : public engine::Layer {
   static constexpr int RATE_TAG = 188;
   static constexpr int CUT_IN_TAG = 190;
 
+  // The fields drawn in the header picture ("top_f_header.png", 640 x 110), inside their ink
+  // outlines, in the picture's points from its bottom-left corner: the balance's white field
+  // right of the coin, and the income's below it. A counter whose text grows past its field's
+  // left edge is shrunk about its anchor to stay inside, never below COUNTER_MIN_SIZE of its
+  // normal size while the rules can reach its text: at 60 % the income's digits are about as
+  // tall as the smallest texts of the shop, and the largest balance (26 characters) needs 86 %,
+  // the largest income the rules allow (20 characters) 80 %.
+  static constexpr engine::Size HEADER_SIZE{640, 110};
+  static constexpr engine::Rect MONEY_FIELD{121.75f, 57.75f, 496.5f, 40.5f};
+  static constexpr engine::Rect RATE_FIELD{201.5f, 25.5f, 417, 25};
+  static constexpr float MONEY_SCALE = 0.9f;
+  static constexpr float RATE_SCALE = 0.7f;
+  static constexpr float COUNTER_MIN_SIZE = 0.6f;
+
   static HeaderLayer* create();
   bool init() override;
   // Boost colour and music, income and counters, boost countdowns.
@@ -57,6 +71,9 @@ class HeaderLayer : public engine::Layer {
  private:
   engine::CharMapLabel* counter(const std::string& text, engine::Vec2 anchor, engine::Vec2 position, float scale,
                                 int tag);
+  // Shrinks a counter to stay inside its field of the header picture, `margin` clear of its
+  // left edge (or brings it back to `scale`).
+  void fitCounter(engine::Node* label, const engine::Rect& field, float margin, float scale);
 
   engine::Size visibleSize;
   engine::Size winSize;

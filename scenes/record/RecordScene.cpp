@@ -8,6 +8,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/FitToBox.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemLabel.h"
@@ -107,19 +108,16 @@ const struct {
   int count;
 } kCollectionMedals[] = {{20, 10}, {21, 15}, {22, 20}, {23, 24}};
 
-// The page's texts: white letters with a dark brown outline, readable on the light page and on
-// the dark section bars alike. The outline adds its width on every side of a label.
-constexpr int kOutline = 2;
-
-engine::Label* whiteText(const std::string& text, float size) {
+// The counters on the dark section bars: white letters with a dark brown outline.
+engine::Label* barText(const std::string& text, float size) {
   auto* label = engine::Label::createWithTTF(text, kFont, size);
   label->setColor(engine::Color3B::WHITE);
-  label->enableOutline(engine::Color4B(84, 52, 28, 255), kOutline);
+  label->enableOutline(engine::Color4B(84, 52, 28, 255), 2);
   return label;
 }
 
-// The height of a page text's line without its outline: the rows are spaced as plain text.
-float lineHeight(const engine::Node* label) { return label->getContentSize().height - 2 * kOutline; }
+// The texts on the light page: black letters, as every other light ground of the game writes.
+engine::Label* pageText(const std::string& text, float size) { return WindowFrame::text(text, size); }
 
 engine::Sprite* addFrameSprite(engine::Node* parent, const std::string& frame, engine::Vec2 anchor, engine::Vec2 position) {
   auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
@@ -197,7 +195,7 @@ void RecordScene::showRecord(engine::Node* layer) {
   auto* bar = addFrameSprite(layer, "record_bar_r.png", engine::Vec2(0, 0),
                              engine::Vec2(visibleOrigin.x, page.height - 250));
 
-  auto* title = whiteText(dataManager->getTitleName(), 40);
+  auto* title = pageText(dataManager->getTitleName(), 40);
   title->setPosition(page.width / 2, bar->getPositionY() - 60);
   layer->addChild(title);
 
@@ -211,17 +209,22 @@ void RecordScene::showRecord(engine::Node* layer) {
                 static_cast<unsigned long long>(dataManager->getImpedimentTotalMoney()));
   const char* const values[5] = {amount[0], amount[1], count[0], count[1], amount[2]};
 
-  float rowTop = title->getPositionY() - lineHeight(title) / 2 - 10;
+  float rowTop = title->getPositionY() - title->getContentSize().height / 2 - 10;
   for (int row = 0; row < 5; ++row) {
-    auto* caption = whiteText(kRecordCaption[row], 28);
+    auto* caption = pageText(kRecordCaption[row], 28);
     caption->setAnchorPoint(engine::Vec2(0, 1));
     caption->setPosition(visibleOrigin.x + 70, rowTop);
     layer->addChild(caption);
-    auto* value = whiteText(values[row], 28);
+    auto* value = pageText(values[row], 28);
     value->setAnchorPoint(engine::Vec2(1, 1));
     value->setPosition(visibleOrigin.x + visibleSize.width - 70, rowTop);
     layer->addChild(value);
-    rowTop -= lineHeight(caption) + 5;
+    // The value's field: its row, from the caption to the column's right edge where it stands.
+    const float from = caption->getBoundingBox().getMaxX() + VALUE_GAP;
+    const float height = caption->getContentSize().height;
+    engine::fitInside(value, engine::Rect(from, rowTop - height, value->getPositionX() - from, height), 1,
+                      VALUE_MIN_SIZE);
+    rowTop -= height + 5;
   }
 }
 
@@ -259,7 +262,7 @@ void RecordScene::showPeform(engine::Node* layer) {
                              engine::Vec2(visibleOrigin.x, page.height - 700));
   const float barY = bar->getPositionY();
 
-  auto* counter = whiteText(counterFormat(dataManager->getAchivementNum(), MEDAL_COUNT), 26);
+  auto* counter = barText(counterFormat(dataManager->getAchivementNum(), MEDAL_COUNT), 26);
   counter->setAnchorPoint(engine::Vec2(0, 0.5f));
   counter->setPosition(visibleOrigin.x + 120, barY - 3);
   layer->addChild(counter);
@@ -295,7 +298,7 @@ void RecordScene::showStory(engine::Node* layer) {
                              engine::Vec2(visibleOrigin.x, page.height - 1450));
   const float barY = bar->getPositionY();
 
-  auto* counter = whiteText(counterFormat(dataManager->getOpenNum(), STORY_COUNT), 26);
+  auto* counter = barText(counterFormat(dataManager->getOpenNum(), STORY_COUNT), 26);
   counter->setAnchorPoint(engine::Vec2(0, 0));
   counter->setPosition(visibleOrigin.x + 180, barY + 10);
   layer->addChild(counter);
@@ -304,14 +307,14 @@ void RecordScene::showStory(engine::Node* layer) {
   for (int i = 0; i < STORY_COUNT; ++i) {
     const int date = dataManager->getOpenDate(i);  // the day of its first showing, 0 while locked
     const bool open = date != 0;
-    auto* title = whiteText(open ? ScenarioLayer::SCENARIO_TITLE[i] : kLockedTitle, 30);
+    auto* title = pageText(open ? ScenarioLayer::SCENARIO_TITLE[i] : kLockedTitle, 30);
     auto* item = engine::MenuItemLabel::create(title, [this, i](engine::Ref*) {
       if (!pageButtons.isTap()) return;
       AudioManager::getInstance()->clickSound();
       showScenario(i);
     });
     item->setName("StoryBtn" + std::to_string(i));
-    item->setDisabledColor(engine::Color3B::WHITE);  // a locked row stays white, like its date
+    item->setDisabledColor(engine::Color3B::BLACK);  // a locked row stays black, like its date
     item->setEnabled(open);
     item->setAnchorPoint(engine::Vec2(0, 0));
     item->setPosition(visibleOrigin.x + 30, y);
@@ -320,12 +323,12 @@ void RecordScene::showStory(engine::Node* layer) {
     menu->setSwallowTouches(false);  // a drag that starts on a title still scrolls the page
     layer->addChild(menu, STORY_MENU_TAG, STORY_MENU_TAG);
 
-    auto* day = whiteText(open ? dateFormat(date) : kLockedDate, 30);
+    auto* day = pageText(open ? dateFormat(date) : kLockedDate, 30);
     day->setAnchorPoint(engine::Vec2(1, 0));
     day->setPosition(visibleOrigin.x + visibleSize.width - 30, y);
     layer->addChild(day, STORY_DATE_TAG, STORY_DATE_TAG);
 
-    y -= lineHeight(title) + 10;
+    y -= title->getContentSize().height + 10;
   }
 }
 

@@ -48,6 +48,12 @@ class RecordScene : public engine::Layer {
   // no smaller than this to get there.
   static constexpr float CONDITION_MARGIN = 20;
   static constexpr float CONDITION_MIN_SIZE = 24;
+  // A statistic's value stands in the space from its caption (and this gap) to its column's
+  // right edge; a longer one is shrunk to stay there, never below VALUE_MIN_SIZE of its size
+  // while its text is one a save can hold: the largest amount (21 characters) needs 97 % beside
+  // the longest caption of an amount.
+  static constexpr float VALUE_GAP = 14;
+  static constexpr float VALUE_MIN_SIZE = 0.6f;
 
   // Children of the screen, and of the page, by tag (each child's z-order equals its tag).
   static constexpr int BACKGROUND_TAG = 163;

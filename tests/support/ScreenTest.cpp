@@ -178,7 +178,7 @@ void ScreenTest::backKey() {
   frames(1);
 }
 
-bool ScreenTest::screenshot(const std::string& file) {
+bool ScreenTest::picture(engine::Image& out) {
   auto* director = engine::Director::getInstance();
   engine::SdlRenderer& renderer = offscreen();
   renderer.setViewport(static_cast<int>(design().width), static_cast<int>(design().height), director->getDesignScale(),
@@ -186,8 +186,14 @@ bool ScreenTest::screenshot(const std::string& file) {
   renderer.beginFrame(engine::Color4B(0, 0, 0, 255));
   if (engine::Scene* scene = director->getRunningScene()) scene->visit(renderer, engine::AffineTransform::identity());
   renderer.endFrame();
-  engine::Image picture;
-  const auto png = renderer.readPixels(picture) ? picture.encodePng() : std::nullopt;
+  const bool ok = renderer.readPixels(out);
+  EXPECT_TRUE(ok) << "cannot read the drawn picture";
+  return ok;
+}
+
+bool ScreenTest::screenshot(const std::string& file) {
+  engine::Image drawn;
+  const auto png = picture(drawn) ? drawn.encodePng() : std::nullopt;
   const bool ok = png && engine::FileUtils::getInstance().writeFileAtomic(file, *png);
   EXPECT_TRUE(ok) << "cannot write the screenshot " << file;
   return ok;

@@ -28,6 +28,7 @@
 #include <vector>
 
 namespace engine {
+struct Image;
 class Node;
 class Scene;
 }  // namespace engine
@@ -70,6 +71,9 @@ class ScreenTest : public ::testing::Test {
   // Draws the running scene offscreen at the design size and writes it as a PNG (false, with a
   // failed expectation, when it cannot).
   bool screenshot(const std::string& file);
+  // The same picture in memory, rows from the top (false, with a failed expectation, when it
+  // cannot be drawn).
+  bool picture(engine::Image& out);
 
   // Copies tests/fixtures/saves/<name> to the writable folder as data.plist and loads it.
   void loadSave(const std::string& name);

@@ -1,8 +1,9 @@
 // The header bar: amounts and rates as the counters write them, the income credited every frame
 // with its fraction carried, the pause during a door event, the boost colour and music, and the
-// balance medals.
+// balance medals, and the counters kept inside the fields drawn behind them at every value.
 #include "audio/AudioManager.h"
 #include "engine/platform/Director.h"
+#include "engine/render/Image.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Scene.h"
 #include "scenes/common/HeaderLayer.h"
@@ -35,6 +36,11 @@ class HeaderLayerTest : public screen_test::ScreenTest {
     for (const auto& c : audio().calls())
       if (c.op == "playBackgroundMusic" && c.path == path) ++n;
     return n;
+  }
+  // A field of the header picture where the header stands.
+  engine::Rect field(const engine::Rect& inPicture) const {
+    const engine::Vec2 origin = header_->getChildByTag(HeaderLayer::BACKGROUND_TAG)->getBoundingBox().origin;
+    return engine::Rect(origin + inPicture.origin, inPicture.size);
   }
   HeaderLayer* header_ = nullptr;
 };
@@ -174,6 +180,92 @@ TEST_F(HeaderLayerTest, TheLastBalanceMedalCheckDecidesTheCutIn) {
     EXPECT_EQ(header_->getChildByTag(HeaderLayer::CUT_IN_TAG) != nullptr, c.cutIn) << c.name;
     EXPECT_TRUE(dm().isAchivementFlg(18)) << c.name;
   }
+}
+
+TEST_F(HeaderLayerTest, TheFieldsAreWhereThePictureDrawsThem) {
+  runHeader();
+  engine::Image drawn;
+  ASSERT_TRUE(picture(drawn));
+  auto light = [&](float x, float y) {
+    const std::uint8_t* p = drawn.pixel(static_cast<int>(x), static_cast<int>(1136 - y));
+    return 0.30 * p[0] + 0.59 * p[1] + 0.11 * p[2] > 170;  // the paper and cream fields, not ink or bar
+  };
+  for (const engine::Rect& f : {field(HeaderLayer::MONEY_FIELD), field(HeaderLayer::RATE_FIELD)}) {
+    const float x = f.getMinX() + 20, y = f.getMidY();
+    EXPECT_TRUE(light(f.getMinX() + 2, y) && light(f.getMaxX() - 2, y)) << f.getMinX() << "," << f.getMinY();
+    EXPECT_TRUE(light(x, f.getMaxY() - 2) && light(x, f.getMinY() + 2)) << f.getMinX() << "," << f.getMinY();
+    // Beyond each edge: the ink outline, the coin or the dark bar.
+    EXPECT_FALSE(light(f.getMinX() - 4, y) || light(f.getMaxX() + 4, y)) << f.getMinX() << "," << f.getMinY();
+    EXPECT_FALSE(light(x, f.getMaxY() + 4) || light(x, f.getMinY() - 4)) << f.getMinX() << "," << f.getMinY();
+  }
+}
+
+TEST_F(HeaderLayerTest, CountersShrinkToStayInsideTheirFieldsUpToTheLargestValues) {
+  const struct {
+    const char* name;
+    Money money;
+    int loans;          // of every debtor
+    int officeLevels;   // added to every debtor's office level flags
+    bool boosts;        // both running
+    const char* rate;
+    bool shrunk[2];     // the balance, the income
+  } cases[] = {
+      {"nothing", 0, 0, 0, false, "0.0 /;", {false, false}},
+      // The widest texts that always fitted look as they always did.
+      {"10^17 - 1, 140 loans each at x10", 99999999999999999ULL, 140, 110, false, "155,784,440.0 /;", {false, false}},
+      {"10^9, 140 loans each at x200", 1000000000ULL, 140, 1009, false, "3,115,688,800.0 /;", {false, true}},
+      {"10^15, 1000 loans each at x1000", 1000000000000000ULL, 1000, 1110, false, "111,274,600,000.0 /;",
+       {false, true}},
+      {"2^64 - 1, the largest income there is", MONEY_MAX, 1000, 1110, true, "890,196,800,000.0 /;", {true, true}},
+  };
+  struct Counter {
+    int tag;
+    engine::Rect inPicture;
+    float scale;
+  };
+  const Counter counters[] = {{HeaderLayer::MONEY_TAG, HeaderLayer::MONEY_FIELD, HeaderLayer::MONEY_SCALE},
+                              {HeaderLayer::RATE_TAG, HeaderLayer::RATE_FIELD, HeaderLayer::RATE_SCALE}};
+  float rightEnds[2] = {};  // where each counter ends at 0: its right end stays there
+  for (const auto& c : cases) {
+    DataManager::resetForTests();
+    dm().addCurrentMoney(c.money);
+    for (int i = 0; i < 10 && c.loans > 0; ++i) {
+      dm().setAreaUnlock(i);
+      for (int n = 1; n < c.loans; ++n) dm().addAreaNum(i);
+      dm().addAreaLv(i, c.officeLevels);
+    }
+    dm().setFeverTimeFlg(c.boosts);
+    dm().setMiniFeverTimeFlg(c.boosts);
+    runHeader(0);
+    EXPECT_EQ(counterText(HeaderLayer::MONEY_TAG), HeaderLayer::numberFormat(c.money)) << c.name;
+    EXPECT_EQ(counterText(HeaderLayer::RATE_TAG), c.rate) << c.name;
+    for (int k = 0; k < 2; ++k) {
+      const Counter& counter = counters[k];
+      auto* label = header_->getChildByTag(counter.tag);
+      const engine::Rect box = label->getBoundingBox();
+      const engine::Rect inside = field(counter.inPicture);
+      EXPECT_GE(box.getMinX(), inside.getMinX() - 1e-3) << c.name << " " << counter.tag;
+      EXPECT_LE(box.getMaxX(), inside.getMaxX() + 1e-3) << c.name << " " << counter.tag;
+      EXPECT_GE(box.getMinY(), inside.getMinY() - 1e-3) << c.name << " " << counter.tag;
+      EXPECT_LE(box.getMaxY(), inside.getMaxY() + 1e-3) << c.name << " " << counter.tag;
+      EXPECT_EQ(label->getScaleX(), label->getScaleY()) << c.name << " " << counter.tag;
+      EXPECT_GE(label->getScaleX(), counter.scale * HeaderLayer::COUNTER_MIN_SIZE) << c.name << " " << counter.tag;
+      EXPECT_EQ(label->getScaleX() < counter.scale, c.shrunk[k]) << c.name << " " << counter.tag;
+      if (c.money == 0) rightEnds[k] = box.getMaxX();
+      EXPECT_NEAR(box.getMaxX(), rightEnds[k], 1e-3) << c.name << " " << counter.tag;
+    }
+  }
+}
+
+TEST_F(HeaderLayerTest, AShrunkCounterGrowsBackWhenItsTextIsShortAgain) {
+  dm().addCurrentMoney(MONEY_MAX);
+  runHeader();
+  auto* money = header_->getChildByTag(HeaderLayer::MONEY_TAG);
+  EXPECT_LT(money->getScaleX(), HeaderLayer::MONEY_SCALE);
+  dm().useMoney(MONEY_MAX - 5000);
+  frames(1);
+  EXPECT_EQ(counterText(HeaderLayer::MONEY_TAG), "5,000");
+  EXPECT_EQ(money->getScaleX(), HeaderLayer::MONEY_SCALE);
 }
 
 }  // namespace

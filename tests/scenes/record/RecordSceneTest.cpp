@@ -48,13 +48,18 @@ class RecordSceneTest : public screen_test::ScreenTest {
     const auto text = n ? engine::NodePath::text(n) : std::nullopt;
     return text ? *text : "(none)";
   }
-  // The right-anchored value on the line of the caption that shows `caption`.
-  std::string valueBeside(const std::string& caption) const {
+  // The right-anchored value on the line of the caption that shows `caption`; null when none.
+  engine::Node* valueNodeBeside(const std::string& caption) const {
     const engine::Node* left = onPage("text=" + caption);
-    if (!left) return "(no caption)";
-    for (const engine::Node* n : page()->getChildren())
-      if (n != left && n->getAnchorPoint().x == 1 && n->getPositionY() == left->getPositionY()) return textOf(n);
-    return "(no value)";
+    if (!left) return nullptr;
+    for (engine::Node* n : page()->getChildren())
+      if (n != left && n->getAnchorPoint().x == 1 && n->getPositionY() == left->getPositionY()) return n;
+    return nullptr;
+  }
+  std::string valueBeside(const std::string& caption) const {
+    if (!onPage("text=" + caption)) return "(no caption)";
+    const engine::Node* value = valueNodeBeside(caption);
+    return value ? textOf(value) : "(no value)";
   }
   // The text centred on the page nearest above the first statistic: the player's title.
   std::string titleLine() const {
@@ -116,6 +121,51 @@ TEST_F(RecordSceneTest, StatisticsShowTheLifetimeFiguresInPlainDigitsUpToTheCeil
     useSave(c.fields);
     open();
     for (int row = 0; row < 5; ++row) EXPECT_EQ(valueBeside(captions[row]), c.values[row]) << c.name << " row " << row;
+  }
+}
+
+TEST_F(RecordSceneTest, StatisticsStayBetweenTheirCaptionAndTheColumnEdgeInBlackAtEveryAmount) {
+  const char* const captions[] = {"累计回收额", "最高所持金额", "撬门回数", "凶恶犯击退回数", "被害总额"};
+  const struct {
+    const char* name;
+    Money amount;  // every amount of the page
+    int count;     // both counts
+  } cases[] = {
+      {"nothing", 0, 0},
+      {"10^9", 1000000000ULL, 1000},
+      {"10^15", 1000000000000000ULL, 1000000},
+      {"2^64 - 1", std::numeric_limits<Money>::max(), std::numeric_limits<int>::max()},
+  };
+  float columnEdge[5] = {};  // where each value ends with nothing to shrink
+  for (const auto& c : cases) {
+    DataManager::resetForTests();
+    const Value amount(std::to_string(c.amount));
+    useSave({{"_totalMoney", amount}, {"_maxMoney", amount}, {"_impedimentMoney", amount},
+             {"_shutterSuccessNum", Value(c.count)}, {"_impedimentCrushNum", Value(c.count)}});
+    open();
+    for (int row = 0; row < 5; ++row) {
+      auto* caption = dynamic_cast<engine::Label*>(onPage(std::string("text=") + captions[row]));
+      auto* value = dynamic_cast<engine::Label*>(valueNodeBeside(captions[row]));
+      ASSERT_TRUE(caption && value) << c.name << " row " << row;
+      const engine::Rect box = value->getBoundingBox();
+      const engine::Rect label = caption->getBoundingBox();
+      EXPECT_GE(box.getMinX(), label.getMaxX() + RecordScene::VALUE_GAP - 1e-3) << c.name << " row " << row;
+      EXPECT_LE(box.getMaxX(), page()->getContentSize().width) << c.name << " row " << row;
+      EXPECT_NEAR(box.getMaxY(), label.getMaxY(), 1e-3) << c.name << " row " << row;  // on the caption's line
+      EXPECT_GE(box.getMinY(), label.getMinY() - 1e-3) << c.name << " row " << row;
+      EXPECT_EQ(value->getScaleX(), value->getScaleY()) << c.name << " row " << row;
+      EXPECT_GE(value->getScaleX(), RecordScene::VALUE_MIN_SIZE) << c.name << " row " << row;
+      if (c.amount == 0) {
+        EXPECT_EQ(value->getScaleX(), 1) << c.name << " row " << row;
+        columnEdge[row] = box.getMaxX();
+      }
+      EXPECT_NEAR(box.getMaxX(), columnEdge[row], 1e-3) << c.name << " row " << row;
+      // Dark letters on the light page, as the windows write.
+      for (const engine::Label* text : {caption, value}) {
+        EXPECT_EQ(text->getTextColor(), engine::Color4B(0, 0, 0, 255)) << c.name << " row " << row;
+        EXPECT_EQ(text->getTextStyle().outlineWidth, 0) << c.name << " row " << row;
+      }
+    }
   }
 }
 
