@@ -56,16 +56,16 @@ std::vector<Row> reportRows(const AbsenceReport& r) {
   return rows;
 }
 
-// A caption at the left of the frame and its value at the right, their tops at `y`; a value too
-// long for the room the caption leaves is shrunk to fit.
+// A caption at the left of the frame, its top at `y`, and its value at the right on the same
+// middle line; a value too long for the room the caption leaves is shrunk to fit.
 void addRow(engine::Node* parent, engine::Node* frame, const Row& row, float y) {
   auto* caption = WindowFrame::text(row.caption, kTextSize);
   caption->setAnchorPoint(engine::Vec2(0, 1));
   caption->setPosition(WindowFrame::left(frame) + kMargin, y);
   parent->addChild(caption);
   auto* value = WindowFrame::text(row.value, kTextSize);
-  value->setAnchorPoint(engine::Vec2(1, 1));
-  value->setPosition(WindowFrame::right(frame) - kMargin, y);
+  value->setAnchorPoint(engine::Vec2(1, 0.5f));
+  value->setPosition(WindowFrame::right(frame) - kMargin, caption->getBoundingBox().getMidY());
   const float room = WindowFrame::right(frame) - kMargin - caption->getBoundingBox().getMaxX() - 20;
   const float width = value->getContentSize().width;
   if (width > room && room > 0) value->setScale(room / width);
