@@ -838,6 +838,7 @@ Money DataManager::getImpedimentMoney() {
 }
 
 void DataManager::addImpedimentTotalMoney(Money x) {
+  absenceTaken = AbsenceReport::addHeld(absenceTaken, x);
   const Money sum = impedimentTotalMoney + x;
   if (sum < impedimentTotalMoney) {
     engine::log("实绩 impedimentMoney");
@@ -859,6 +860,7 @@ void DataManager::addSleepMoney() {
   }
   const std::int64_t away = now - endTime;
   engine::log("addTime: %lld", static_cast<long long>(away));
+  AbsenceReport report = startAbsenceReport(away);
 
   const double base = getBasePointSecond();
   std::int64_t fever = 0;
@@ -875,16 +877,21 @@ void DataManager::addSleepMoney() {
     total += base * 3.0 * static_cast<double>(mini);
   }
   engine::log("FeverTime: %lld, MiniFeverTime: %lld", static_cast<long long>(fever), static_cast<long long>(mini));
+  report.feverSeconds = fever;
+  report.miniFeverSeconds = mini;
+  report.boostIncome = toMoney(total);
   const std::int64_t plain = away - std::max(fever, mini);
   engine::log("fixed addTime: %lld", static_cast<long long>(plain));
   total += base * static_cast<double>(plain);
   engine::log("sleep add money = %s", fixed6(total).text);
+  report.income = toMoney(total);
 
   if (impedimentTime > 0) {
     if (isImpedimentStayOver(now) && impedimentState == 1) {
       setImpedimentState(0);
       total -= static_cast<double>(getImpedimentMoney());
       engine::log("sleep impediment money = %s", fixed6(total).text);
+      ++report.visits;
     }
     // The intruders that arrived meanwhile, one every interval after the last: every one that
     // has stayed his time has left with its share; the newest may still be there. They are
@@ -896,6 +903,7 @@ void DataManager::addSleepMoney() {
       std::int64_t thefts = newestLeft ? arrivals : arrivals - 1;
       impedimentTime = newest;
       impedimentState = newestLeft ? 0 : 1;
+      report.visits += thefts;
       // An armed guard takes the next theft on itself: those few thefts go one at a time.
       const Money loss = getImpedimentLoss();
       while (thefts > 0 && loss != 0 && (defenceState == 1 || miniDefenceState == 1)) {
@@ -919,6 +927,7 @@ void DataManager::addSleepMoney() {
   addCurrentMoney(toMoney(total));
   if (feverTime > 0) setFeverTimeFlg(true);
   if (miniFeverTime > 0) setMiniFeverTimeFlg(true);
+  finishAbsenceReport(report);
 }
 
 std::int64_t DataManager::settleImpediments(bool presentShown, Money& taken) {

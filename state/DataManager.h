@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/base/Value.h"
+#include "state/AbsenceReport.h"
 #include "state/Money.h"
 
 #include <cstddef>
@@ -280,6 +281,10 @@ class DataManager {
   void addImpedimentTotalMoney(Money x);
   // Credits the income earned since the last save, net of what intruders took meanwhile.
   void addSleepMoney();
+  // What the credits of the absences the player has not been told of yet came to; cleared once
+  // told. Not saved.
+  const AbsenceReport& getAbsenceReport() const { return absenceReport; }
+  void clearAbsenceReport() { absenceReport = AbsenceReport(); }
   // While playing after the tutorial: intruder visits that are wholly over by now, when there
   // are two or more of them (a schedule left far behind, a clock that jumped ahead), are settled
   // at once as the credit for an absence does: the schedule moves to the newest arrival (present
@@ -340,6 +345,10 @@ class DataManager {
   static Money timesHeld(Money loss, std::int64_t count);
   // The intruder schedule from now, nobody present.
   void startImpedimentSchedule();
+  // The report of the absence being credited: begun once the time away is known, finished once
+  // it is credited (AbsenceReport.cpp).
+  AbsenceReport startAbsenceReport(std::int64_t away);
+  void finishAbsenceReport(AbsenceReport& report);
   std::string getCharaText(int area, const char* key, int k) const;
   // What one save file holds, read and checked as a whole before any field is touched.
   struct SaveContents;
@@ -389,4 +398,6 @@ class DataManager {
   int opFlg = 0;
   bool lastSaveFailed = false;     // not saved
   std::uint64_t finishedSave = 0;  // the newest save whose outcome is recorded
+  AbsenceReport absenceReport;     // not saved
+  Money absenceTaken = 0;          // not saved: the thefts of the absence being credited
 };

@@ -54,6 +54,7 @@ bool GameScene::init() {
     NativeLauncher::showNendAdIcon();
     scheduleOnce([this](float dt) { showAdMobInter(dt); }, 3.0f, "showAdMobInter");
   }
+  showAbsenceWindow();
   LoginBonus* bonus = LoginBonus::getInstance();
   if (bonus->isLoginBonus() && dataManager->isTutorialDone()) {
     const int item = bonus->addItem();
@@ -70,6 +71,7 @@ bool GameScene::init() {
 
 void GameScene::update(float dt) {
   showCharacter();
+  showAbsenceWindow();
 
   tutorialTimer += dt;
   if (tutorialTimer > 0.3f && !dataManager->isTutorialMethod() && !dataManager->isTutorialDone()) {

@@ -119,6 +119,9 @@ class GameScene : public engine::Layer {
   void showSettingWindow();
   void showAdMobInter(float dt);
   void showCloseAdWindow();
+  // The report of a time away, once the office is free for a window; then a login bonus that
+  // waited for it (GameSceneAbsence.cpp).
+  void showAbsenceWindow();
 
   // The tutorial.
   void showTutorial();
@@ -147,6 +150,8 @@ class GameScene : public engine::Layer {
   // The tutorial's pointing arrow over a node, at tag 189 of `parent`.
   void showArrow(engine::Node* parent, engine::Vec2 bottomCentre, float rotation);
   void showTutorialWindow(int state);
+  // True, the login bonus of that kind kept for later, while another window is open.
+  bool waitForWindow(int bonusKind);
   void completeTutorialStep();
 
   engine::Size visibleSize;
@@ -163,4 +168,5 @@ class GameScene : public engine::Layer {
   AudioManager* audioManager = nullptr;
   HeaderLayer* headerLayer = nullptr;
   UILayer* footerLayer = nullptr;
+  int waitingBonusKind = -1;  // a login bonus to announce once the window before it is closed
 };

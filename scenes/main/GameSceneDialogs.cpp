@@ -61,6 +61,7 @@ engine::MenuItemToggle* soundSwitch(int state, engine::MenuItem::Callback callba
 }  // namespace
 
 void GameScene::showLoginBonusWindow(int kind) {
+  if (waitForWindow(kind)) return;
   const BonusItem& item = kBonusItems[kind >= 0 && kind < 4 ? kind : 0];
   engine::Node* frame = nullptr;
   engine::Node* overlay =

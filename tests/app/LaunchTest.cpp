@@ -119,6 +119,9 @@ TEST_F(LaunchTest, AFailedSaveKeepsThePlayInMemoryOnReturn) {
   EXPECT_EQ(dm().getTotalTaped(), 20u);
   EXPECT_EQ(dm().getCurrentMoney(), start + 20 + 360);
   EXPECT_EQ(saves(), savesBefore + 1);  // tried again
+  // The report of the absence counts from the failed save, the moment the player left.
+  EXPECT_EQ(dm().getAbsenceReport().away, 600);
+  EXPECT_EQ(dm().getAbsenceReport().credited, 360u);
   EXPECT_TRUE(loggedContaining("the last save failed"));
 
   std::filesystem::remove(path);

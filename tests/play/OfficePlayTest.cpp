@@ -67,4 +67,14 @@ TEST(OfficePlay, ASecondCopyOnTheSameDataFolderLeavesItAlone) {
   EXPECT_EQ(names, (std::vector<std::string>{"data.plist", "loan-office.lock", "run.log"}));
 }
 
+// Sixteen hours after the save, overnight: the office opens on the report of the time away, the
+// day's login bonus after it; eight hours in the background bring the report again.
+TEST(OfficePlay, AfterANightAwayTheReportComesBeforeTheLoginBonus) {
+  PlaySession session("office-absence.play", "office-busy.plist", 1767603600 + 16 * 3600);
+  ASSERT_EQ(session.run(), 0) << session.log();
+  EXPECT_EQ(session.saved("_lastLoginBonusTime"), "20260106");
+  for (const char* picture : {"absence-report.png", "absence-login-bonus.png", "absence-report-return.png"})
+    EXPECT_TRUE(std::filesystem::file_size(session.folder() + "/" + picture) > 10000) << picture;
+}
+
 }  // namespace
