@@ -35,7 +35,7 @@ void DataManager::finishAbsenceReport(AbsenceReport& report) {
   report.fullGuards = report.defenceBefore == 1 && defenceState == 0 ? 1 : 0;
   report.halfGuards = report.miniDefenceBefore == 1 && miniDefenceState == 0 ? 1 : 0;
   // Every visit would have taken the same two hours of income; the guards kept the difference.
-  const Money unguarded = timesHeld(toMoney(getBasePointSecond() * 7200.0), report.visits);
+  const Money unguarded = timesHeld(getImpedimentLoss(), report.visits);
   report.blocked = unguarded > report.taken ? unguarded - report.taken : 0;
   if (absenceReport.pending) {
     absenceReport.add(report);

@@ -2,14 +2,15 @@
 // with the game closed, a window tells what the debtors paid meanwhile and what the intruders
 // took. It waits for the windows, stories and door events before it and goes before a login
 // bonus due at the same entry, which waits for it in turn.
-#include "app/AudioManager.h"
+#include "audio/AudioManager.h"
+#include "engine/scene/FitToBox.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/main/ExitWindow.h"
+#include "scenes/common/ExitWindow.h"
+#include "scenes/common/HeaderLayer.h"
+#include "scenes/common/WindowFrame.h"
 #include "scenes/main/GameScene.h"
-#include "scenes/main/HeaderLayer.h"
-#include "scenes/main/WindowFrame.h"
 #include "state/DataManager.h"
 
 #include <string>
@@ -21,6 +22,7 @@ constexpr float kWidth = 570;
 constexpr float kMargin = 50;  // from the frame's sides to the rows
 constexpr float kRowStep = 48;
 constexpr float kTextSize = 28;
+constexpr float kValueMinScale = 0.6f;  // a shrunk amount still reads at this share of its size
 
 std::string yen(Money amount) { return HeaderLayer::numberFormat(amount) + "円"; }
 std::string times(std::int64_t n) { return std::to_string(n) + "回"; }
@@ -67,8 +69,7 @@ void addRow(engine::Node* parent, engine::Node* frame, const Row& row, float y) 
   value->setAnchorPoint(engine::Vec2(1, 0.5f));
   value->setPosition(WindowFrame::right(frame) - kMargin, caption->getBoundingBox().getMidY());
   const float room = WindowFrame::right(frame) - kMargin - caption->getBoundingBox().getMaxX() - 20;
-  const float width = value->getContentSize().width;
-  if (width > room && room > 0) value->setScale(room / width);
+  engine::fitToBox(value, engine::Size(room, value->getContentSize().height), 1.0f, kValueMinScale);
   parent->addChild(value);
 }
 
@@ -77,7 +78,7 @@ void addRow(engine::Node* parent, engine::Node* frame, const Row& row, float y) 
 void GameScene::showAbsenceWindow() {
   const AbsenceReport& report = dataManager->getAbsenceReport();
   // Told once; a short absence, or one that ends in the tutorial, is not told at all.
-  if (report.pending && (dataManager->getTutorialState() <= 14 || report.away < AbsenceReport::TOLD_FROM))
+  if (report.pending && (!dataManager->isTutorialDone() || report.away < AbsenceReport::TOLD_FROM))
     dataManager->clearAbsenceReport();
   if (!report.pending && waitingBonusKind < 0) return;
   if (getChildByTag(WINDOW_TAG) || getChildByTag(SCENARIO_TAG) || getChildByTag(SHUTTER_TAG) ||
@@ -92,8 +93,10 @@ void GameScene::showAbsenceWindow() {
 
   const std::vector<Row> rows = reportRows(report);
   dataManager->clearAbsenceReport();
-  engine::Node* overlay = nullptr;
-  engine::Node* frame = openWindow(overlay, engine::Size(kWidth, 250 + kRowStep * static_cast<float>(rows.size())), 20);
+  engine::Node* frame = nullptr;
+  engine::Node* overlay = WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize},
+                                                  engine::Size(kWidth, 250 + kRowStep * static_cast<float>(rows.size())),
+                                                  20, &frame);
   const float centreX = frame->getPositionX();
 
   auto* title = WindowFrame::text("你不在的时候", 26, 0, engine::TextAlign::Center);
@@ -101,25 +104,24 @@ void GameScene::showAbsenceWindow() {
   title->setPosition(centreX, WindowFrame::top(frame) - 40);
   overlay->addChild(title);
   float y = title->getBoundingBox().getMinY() - 10;
-  if (auto* border = engine::Sprite::createWithSpriteFrameName("border.png")) {
-    border->setAnchorPoint(engine::Vec2(0.5f, 1));
-    border->setPosition(centreX, y);
-    overlay->addChild(border);
-    y = border->getBoundingBox().getMinY();
-  }
+  auto* border = engine::Sprite::createWithSpriteFrameName("border.png");
+  border->setAnchorPoint(engine::Vec2(0.5f, 1));
+  border->setPosition(centreX, y);
+  overlay->addChild(border);
+  y = border->getBoundingBox().getMinY();
   y -= 20;
   for (const Row& row : rows) {
     addRow(overlay, frame, row, y);
     y -= kRowStep;
   }
 
-  if (auto* ok = WindowFrame::addButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
-                                        engine::Vec2(centreX, WindowFrame::bottom(frame) + 30), [this](engine::Ref*) {
-                                          audioManager->playSound("se/click.mp3");
-                                          removeChildByTag(WINDOW_TAG);
-                                          showAbsenceWindow();  // the login bonus waiting behind it
-                                        }))
-    ok->setName("OkBtn");
+  auto* ok = WindowFrame::addButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
+                                    engine::Vec2(centreX, WindowFrame::bottom(frame) + 30), [this](engine::Ref*) {
+                                      audioManager->playSound("se/click.mp3");
+                                      removeChildByTag(WINDOW_TAG);
+                                      showAbsenceWindow();  // the login bonus waiting behind it
+                                    });
+  ok->setName("OkBtn");
 }
 
 bool GameScene::waitForWindow(int bonusKind) {
