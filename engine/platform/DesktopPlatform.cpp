@@ -9,6 +9,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/EngineReset.h"
+#include "engine/platform/SdlClipboard.h"
 #include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -75,6 +76,7 @@ int DesktopPlatform::run() {
   SDL_SetHint(SDL_HINT_APP_NAME, title.c_str());
   if (!window_.open(title, identity.windowAspect > 0 ? identity.windowAspect : 9.0 / 16.0)) return 1;
   showIcon(identity.iconFile);
+  Clipboard::setCurrent(std::make_shared<SdlClipboard>());
 
   renderer_ = std::make_unique<SdlRenderer>(window_.renderer());
   director_ = Director::getInstance();
