@@ -1,5 +1,5 @@
 // The office's dialogs: the login bonus window, the medal cut-in, the settings window with its
-// sound switches and cross-promotion ads, the spacing of the full-screen ad, the exit window.
+// sound switches, save-code buttons and cross-promotion ads, the spacing of the full-screen ad, the exit window.
 #include "app/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "engine/base/Clock.h"
@@ -14,6 +14,7 @@
 #include "scenes/main/ExitWindow.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/main/ModalLayer.h"
+#include "scenes/main/SaveCodeWindows.h"
 #include "scenes/main/WindowFrame.h"
 #include "scenes/shop/ShopScene.h"
 
@@ -154,6 +155,9 @@ void GameScene::showSettingWindow() {
     lowest = std::min(lowest, seSwitch->getBoundingBox().getMinY());
   }
   engine::Node* lowBorder = addBorder(overlay, centreX, lowest - 50);
+  // Beside the two switches, where no catalogue ad stands: the save code, out and in.
+  SaveCodeWindows::addButtons(this, overlay, frame, bgmLabel->getBoundingBox().getMidY(),
+                              seLabel->getBoundingBox().getMidY());
 
   bool adShown = false;
   KestoAdManager* ads = KestoAdManager::getInstance();
