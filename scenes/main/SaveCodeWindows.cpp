@@ -76,6 +76,15 @@ void addRow(engine::Node* overlay, engine::Node* frame, const std::string& capti
   overlay->addChild(right);
 }
 
+// Whether the window that asked the clipboard is still the open one: an answer is shown only
+// over it (`office` is read only while the window, its child, lives).
+bool stillAsking(GameScene* office, const engine::WeakRef<engine::Node>& asking) {
+  engine::Node* window = asking.get();
+  if (window && office->getChildByTag(GameScene::WINDOW_TAG) == window) return true;
+  engine::log("save code: the clipboard answered after its window was closed");
+  return false;
+}
+
 std::string count(std::uint64_t n, const char* unit) { return HeaderLayer::numberFormat(Money{n}) + unit; }
 
 std::string localMinute(std::int64_t time) {
@@ -107,9 +116,7 @@ void SaveCodeWindows::exportSave(GameScene* office, engine::Node* overlay) {
   engine::log("save code: %zu characters to the clipboard", code.size());
   engine::WeakRef<engine::Node> asking(overlay);
   engine::Clipboard::current().writeText(code, [office, asking](const engine::Clipboard::Answer& answer) {
-    // Shown only over the window that asked, still open.
-    engine::Node* window = asking.get();
-    if (!window || office->getChildByTag(GameScene::WINDOW_TAG) != window) return;
+    if (!stillAsking(office, asking)) return;
     if (answer.status == engine::Clipboard::Status::Done) {
       showMessage(office, kExportTitle, kExported);
     } else {
@@ -126,8 +133,7 @@ void SaveCodeWindows::importSave(GameScene* office, engine::Node* overlay) {
   overlay->setName("Waiting");
   engine::WeakRef<engine::Node> asking(overlay);
   engine::Clipboard::current().readText([office, asking](const engine::Clipboard::Answer& answer) {
-    engine::Node* window = asking.get();
-    if (!window || office->getChildByTag(GameScene::WINDOW_TAG) != window) return;
+    if (!stillAsking(office, asking)) return;
     if (answer.status == engine::Clipboard::Status::Refused) {
       engine::log("save code: the clipboard cannot be read: %s", answer.reason.c_str());
       AudioManager::getInstance()->playSound("se/error.wav");

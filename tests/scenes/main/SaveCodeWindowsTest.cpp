@@ -174,6 +174,20 @@ TEST_F(SaveCodeWindowsTest, ACodeThatCannotBeTakenIsAWindowThatSaysWhyAndChanges
   }
 }
 
+TEST_F(SaveCodeWindowsTest, AnAnswerThatComesAfterItsWindowClosedOpensNothing) {
+  clipboard->setText(codeOf("office-busy.plist", clock().now()));
+  for (const char* button : {"SaveExportBtn", "SaveImportBtn"}) {
+    enterOffice();
+    tap("GameScene/96/SettingBtn");
+    auto* item = dynamic_cast<engine::MenuItem*>(findNamed(window(), button));
+    ASSERT_NE(item, nullptr) << button;
+    item->activate();  // the clipboard answers in the next step, after the window is closed
+    office()->removeChildByTag(GameScene::WINDOW_TAG);
+    frames(2);
+    EXPECT_EQ(window(), nullptr) << button;
+  }
+}
+
 TEST_F(SaveCodeWindowsTest, AClipboardThatRefusesTheExportIsSaid) {
   clipboard->refuse("NotAllowedError");
   enterOffice();
