@@ -10,7 +10,7 @@
 # make play installs only what building and playing need; the test group comes with make test.
 JOBS ?= $(shell nproc)
 SECONDS ?= 60
-FUZZERS = plist save_load catalogue story texture
+FUZZERS = plist save_load catalogue story texture save_code
 
 .PHONY: play gallery test setup setup-package setup-test build-release build-test bench economy fuzz package web serve clean
 

@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <filesystem>
 #include <limits>
@@ -212,11 +213,17 @@ DataManager::SaveContents DataManager::readSave(const std::string& path) {
   }
   const auto root = engine::Plist::readFile(path, &out.problem);
   if (!root) return out;
-  if (!root->isDictionary()) {
+  return checkSave(*root);
+}
+
+DataManager::SaveContents DataManager::checkSave(const engine::Value& root) {
+  SaveContents out;
+  out.status = SaveContents::Status::Unusable;
+  if (!root.isDictionary()) {
     out.problem = "its root is not a dictionary";
     return out;
   }
-  const engine::Value::Dictionary& dict = root->dict();
+  const engine::Value::Dictionary& dict = root.dict();
   const std::vector<SaveFormat::Key>& keys = SaveFormat::keys();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const SaveFormat::Key& key = keys[i];
@@ -291,14 +298,22 @@ void DataManager::apply(const SaveContents& contents) {
 
 namespace {
 
+// `stem` followed by `extension` when no file has that name, else with "-2", "-3"... before the
+// extension.
+std::string freeName(const std::string& stem, const std::string& extension) {
+  namespace fs = std::filesystem;
+  std::string target = stem + extension;
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = stem + "-" + std::to_string(n) + extension;
+  return target;
+}
+
 // Moves a file that cannot be loaded out of the way of the next save, under a name that says
 // when, so a player's progress can still be recovered from it by hand.
 void keepAside(const std::string& path) {
   namespace fs = std::filesystem;
-  const std::string stem = path + ".damaged-" + std::to_string(engine::Clock::current().now());
-  std::string target = stem;
+  const std::string target = freeName(path + ".damaged-" + std::to_string(engine::Clock::current().now()), "");
   std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = stem + "-" + std::to_string(n);
   fs::rename(path, target, ec);
   if (ec) {
     engine::log("load: the damaged %s could not be moved aside (%s)", path.c_str(), ec.message().c_str());
@@ -350,6 +365,29 @@ engine::Value::Dictionary DataManager::getSaveDictionary() const {
     }
   }
   return dict;
+}
+
+std::string DataManager::getSaveText(std::int64_t endTime) const {
+  engine::Value::Dictionary dict = getSaveDictionary();
+  dict["_endTime"] = engine::Value(static_cast<long long>(endTime));
+  return engine::Plist::serialize(engine::Value(std::move(dict)));
+}
+
+std::optional<DataManager> DataManager::readSaveText(const std::string& xml, std::string* problem) {
+  std::string why;
+  const auto root = engine::Plist::parse(xml, &why);
+  if (!root) {
+    if (problem) *problem = why;
+    return std::nullopt;
+  }
+  const SaveContents contents = checkSave(*root);
+  if (contents.status != SaveContents::Status::Usable || !contents.badKeys.empty()) {
+    if (problem) *problem = contents.badKeys.empty() ? contents.problem : contents.badKeys.front().second;
+    return std::nullopt;
+  }
+  DataManager state;
+  state.apply(contents);
+  return state;
 }
 
 namespace {
@@ -465,19 +503,23 @@ class SaveWriter {
 // Saves are numbered on the main thread, in the order they are made.
 std::uint64_t lastSaveNumber = 0;
 
-// The save of `state` as it stands now, made on the main thread.
-SaveJob makeSave(const DataManager& state) {
-  engine::log("save");
-  engine::Value::Dictionary dict = state.getSaveDictionary();
+// A save of the text `xml`, made at `time` on the main thread.
+SaveJob makeSave(std::string xml, std::int64_t time) {
   SaveJob job;
-  job.time = nowTime();
-  dict["_endTime"] = engine::Value(static_cast<long long>(job.time));
+  job.time = time;
   auto& files = engine::FileUtils::getInstance();
   job.path = files.fullPathForFilename(DataManager::getSavePath());
   job.backup = files.fullPathForFilename(DataManager::getBackupPath());
-  job.xml = engine::Plist::serialize(engine::Value(std::move(dict)));
+  job.xml = std::move(xml);
   job.number = ++lastSaveNumber;
   return job;
+}
+
+// The save of `state` as it stands now, made on the main thread.
+SaveJob makeSave(const DataManager& state) {
+  engine::log("save");
+  const std::int64_t time = nowTime();
+  return makeSave(state.getSaveText(time), time);
 }
 
 }  // namespace
@@ -520,6 +562,41 @@ void DataManager::saveInBackground() {
 }
 
 void DataManager::waitForSaves() { SaveWriter::instance().wait(); }
+
+bool DataManager::replaceSave(const std::string& xml, std::string* keptAs, std::string* problem) {
+  auto refuse = [problem](const std::string& why) {
+    engine::log("save: the save brought from elsewhere is not taken: %s", why.c_str());
+    if (problem) *problem = why;
+    return false;
+  };
+  std::string why;
+  if (!readSaveText(xml, &why)) return refuse(why);
+  const std::int64_t time = nowTime();
+  // Numbered now, so that no save of the state before can be written over it later.
+  const SaveJob job = makeSave(xml, time);
+  const std::tm local = engine::Clock::localTime(time);
+  char stamp[40];
+  std::strftime(stamp, sizeof stamp, "data-%Y%m%d-%H%M%S", &local);
+  std::string kept;
+  {
+    auto writing = SaveWriter::instance().lockFiles();
+    kept = freeName((std::filesystem::path(job.path).parent_path() / stamp).string(), ".plist");
+    if (!engine::FileUtils::getInstance().writeFileAtomic(kept, getSaveText(time)))
+      return refuse("the state before could not be kept as " + kept);
+    if (SaveWriter::instance().write(job) != SaveResult::Written) return refuse("the save could not be written");
+  }
+  engine::log("save: replaced by a save brought from elsewhere; the state before is kept as %s", kept.c_str());
+  if (keptAs) *keptAs = kept;
+  // As at a launch: a new game's state, the save loaded over it and the absence credited. The
+  // full-screen ads keep their spacing, which belongs to the process.
+  const std::int64_t adTimer = adMobTime;
+  *this = DataManager();
+  adMobTime = adTimer;
+  finishSave(job.number, job.time, job.path, true);
+  load();
+  addSleepMoney();
+  return true;
+}
 
 void DataManager::load() {
   engine::log("load");

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,22 @@ class DataManager {
   // Path of the save file and of its backup copy.
   static std::string getSavePath();
   static std::string getBackupPath();
+  // The text of the save file that a save at `endTime` writes ("_endTime" is that time).
+  std::string getSaveText(std::int64_t endTime) const;
+  // The state a launch would find with a save file holding `xml`: a new game's state with the
+  // file's keys read over it, each checked as load() checks it. Nothing, and the reason in
+  // `problem`, when the text is not a property list holding the game's keys, or when any key
+  // holds a value the game cannot hold (where load() gives that one key its new-game value, a
+  // save brought from elsewhere is refused whole).
+  static std::optional<DataManager> readSaveText(const std::string& xml, std::string* problem);
+  // Makes `xml` the save, as a save brought from another device: the current state is kept
+  // beside the save first, as a save now would write it, in "data-YYYYMMDD-HHMMSS.plist" (local
+  // time; "-2", "-3"... when taken), its path in `keptAs`; then `xml` is written as the save and
+  // its copy and loaded as at a launch, over a new game's state, and the absence since its end
+  // time is credited. False, with the reason in `problem`, when readSaveText refuses `xml`, the
+  // copy cannot be kept or the save cannot be written: the state and the save file are then as
+  // they were. On the game's state object only.
+  bool replaceSave(const std::string& xml, std::string* keptAs, std::string* problem);
   // The C library's unsigned 64-bit conversion: a leading minus negates modulo 2^64. Throws
   // std::invalid_argument("stoull") when no digit is read and std::out_of_range("stoull") when the
   // value does not fit; `index` receives the number of characters consumed.
@@ -353,6 +370,8 @@ class DataManager {
   // What one save file holds, read and checked as a whole before any field is touched.
   struct SaveContents;
   static SaveContents readSave(const std::string& path);
+  // The same for a property list already read.
+  static SaveContents checkSave(const engine::Value& root);
   void apply(const SaveContents& contents);
   // What the save numbered `number`, made at `time`, came to: logged, and the failure recorded.
   void finishSave(std::uint64_t number, std::int64_t time, const std::string& path, bool written);

@@ -20,13 +20,18 @@ void Clock::setCurrent(std::shared_ptr<Clock> clock) {
 }
 
 int Clock::localDate() {
-  const std::time_t t = static_cast<std::time_t>(current().now());
+  const std::tm tm = localTime(current().now());
+  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+std::tm Clock::localTime(std::int64_t epochSeconds) {
+  const std::time_t t = static_cast<std::time_t>(epochSeconds);
   std::tm tm{};
   // localtime_r keeps the zone it first read; the player may have travelled or changed the
   // zone since, so it is read again (the zone setting and the zone file, when either changed).
   tzset();
   localtime_r(&t, &tm);
-  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+  return tm;
 }
 
 std::int64_t SystemClock::now() const { return static_cast<std::int64_t>(std::time(nullptr)); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
 namespace engine {
@@ -18,6 +19,8 @@ class Clock {
   static void setCurrent(std::shared_ptr<Clock> clock);
   // Local calendar date of current().now() as yyyymmdd, in the time zone in force at the call.
   static int localDate();
+  // Local calendar time of an epoch second, in the time zone in force at the call.
+  static std::tm localTime(std::int64_t epochSeconds);
 };
 
 class SystemClock : public Clock {

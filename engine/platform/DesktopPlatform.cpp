@@ -9,6 +9,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/EngineReset.h"
+#include "engine/platform/SdlClipboard.h"
 #include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -77,6 +78,7 @@ int DesktopPlatform::run() {
   const Size design = Director::getInstance()->getDesignResolutionSize();
   if (!window_.open(title, static_cast<double>(design.width) / static_cast<double>(design.height))) return 1;
   showIcon(identity.iconFile);
+  Clipboard::setCurrent(std::make_shared<SdlClipboard>());
 
   renderer_ = std::make_unique<SdlRenderer>(window_.renderer());
   director_ = Director::getInstance();

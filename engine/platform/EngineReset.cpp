@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -19,6 +20,7 @@ void resetEngineAfterRun(Director* director) {
   TextureCache::getInstance().setRenderer(nullptr);
   AudioEngine::setInstance(nullptr);
   Clock::setCurrent(nullptr);
+  Clipboard::setCurrent(nullptr);
 }
 
 }  // namespace engine

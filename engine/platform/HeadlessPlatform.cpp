@@ -7,6 +7,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/EngineReset.h"
 #include "engine/platform/ScriptRunner.h"
@@ -68,6 +69,8 @@ int HeadlessPlatform::runFrames() {
   }
   clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
   Clock::setCurrent(clock_);
+  // The clipboard of a run is one in memory, empty at the start; scripts set and read it.
+  Clipboard::setCurrent(nullptr);
   if (options_.seconds) frameLimit_ = ScriptRunner::framesFor(*options_.seconds);
   if (!options_.frameStats.empty() && !frameStats_.open(options_.frameStats)) {
     finish(false);

@@ -115,6 +115,13 @@ std::optional<InputScript::Command> InputScript::parseCommand(const std::string&
     if (rest.empty()) return bad(name + " FILE");
     c.kind = name == "screenshot" ? Kind::Screenshot : Kind::Nodes;
     c.text = std::string(rest);
+  } else if (name == "clipboard") {
+    c.kind = Kind::Clipboard;
+    c.text = std::string(rest);
+  } else if (name == "expect-clipboard") {
+    if (rest.empty()) return bad("expect-clipboard PREFIX");
+    c.kind = Kind::ExpectClipboard;
+    c.text = std::string(rest);
   } else if (name == "repeat") {
     const auto space = rest.find_first_of(" \t");
     const std::string count(rest.substr(0, space));

@@ -14,6 +14,9 @@
 //   nodes FILE              the running scene's node tree as JSON (see NodeTree)
 //   expect PATH             the run fails here unless the path names a shown node
 //   expect-not PATH         the run fails here if the path names a shown node
+//   clipboard [TEXT]        the clipboard in memory holds TEXT (the rest of the line; none: empty)
+//   expect-clipboard PREFIX the run fails here unless the clipboard in memory holds a text that
+//                           starts with PREFIX
 //   repeat N COMMAND        the command N times (1 to 100000), e.g. "repeat 30 tap-node **/Door"
 //   quit                    end the run
 // "#" at the start of a line or after a space starts a comment; blank lines are skipped. Touches
@@ -32,7 +35,8 @@ namespace engine {
 class InputScript {
  public:
   enum class Kind {
-    Wait, Tap, TapNode, Drag, KeyBack, Wheel, Background, Foreground, Clock, Screenshot, Nodes, Expect, ExpectNot, Quit
+    Wait, Tap, TapNode, Drag, KeyBack, Wheel, Background, Foreground, Clock, Screenshot, Nodes, Expect, ExpectNot,
+    Clipboard, ExpectClipboard, Quit
   };
 
   static constexpr long kMaxRepeat = 100000;
@@ -43,7 +47,7 @@ class InputScript {
     double seconds = 0;  // wait, drag, clock
     Vec2 from;           // tap, drag start, wheel
     Vec2 to;             // drag end
-    std::string text;    // tap-node, expect and expect-not path; screenshot and nodes file
+    std::string text;    // tap-node, expect and expect-not path; screenshot and nodes file; clipboard text
     double notches = 0;  // wheel
     long repeat = 1;     // how many times in a row it runs
   };

@@ -4,6 +4,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/NodePath.h"
 #include "engine/platform/NodeTree.h"
@@ -165,6 +166,21 @@ ScriptRunner::Outcome ScriptRunner::runOnce(const InputScript::Command& c, bool 
         writeError_ = true;
       }
       return Outcome::Continue;
+    case Kind::Clipboard:
+    case Kind::ExpectClipboard: {
+      // The platform's own clipboard (the desktop's, the browser's) is the player's: the scripts
+      // set and read only the one in memory.
+      auto* memory = dynamic_cast<MemoryClipboard*>(&Clipboard::current());
+      if (!memory) return fail(c, "the clipboard commands need the clipboard in memory of a headless run");
+      if (c.kind == Kind::Clipboard) {
+        memory->setText(c.text);
+      } else if (memory->text().compare(0, c.text.size(), c.text) != 0) {
+        const std::string& held = memory->text();
+        return fail(c, "expect-clipboard " + c.text + ": the clipboard holds " +
+                           (held.empty() ? std::string("nothing") : "\"" + held.substr(0, 40) + (held.size() > 40 ? "...\"" : "\"")));
+      }
+      return Outcome::Continue;
+    }
     case Kind::Quit:
       return Outcome::End;
   }

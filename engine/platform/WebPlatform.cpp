@@ -9,6 +9,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/NodeTree.h"
+#include "engine/platform/WebClipboard.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WebGlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -286,6 +287,7 @@ void WebPlatform::launch() {
   AudioEngine::setInstance(audio_);
   clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
   Clock::setCurrent(clock_);
+  Clipboard::setCurrent(std::make_shared<WebClipboard>());
   lastReal_ = emscripten_get_now();
 
   if (!app_.applicationDidFinishLaunching()) {

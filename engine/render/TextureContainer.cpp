@@ -11,18 +11,14 @@
 //  44  payload                    AES-128-CTR(zlib(PVR v3 RGBA8888))
 #include "engine/render/TextureContainer.h"
 
+#include "engine/base/Deflate.h"
 #include "engine/base/Log.h"
 
 #ifdef __EMSCRIPTEN__
 // The browser build has neither OpenSSL nor zlib: the cipher is ours, the streams are stb's.
 #include "engine/render/Aes128Ctr.h"
 
-#include <stb_image.h>
 #include <unistd.h>
-
-#include <cstdlib>
-// stb_image_write's deflate, compiled in Image.cpp.
-extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int dataLen, int* outLen, int quality);
 #else
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -93,37 +89,6 @@ bool aesCtr(const TextureContainer::Key& key, const unsigned char* iv, std::stri
   return true;
 }
 
-std::uint32_t crc(const std::string& data) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : data) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-bool compressInto(const std::string& plain, std::string& out) {
-  int size = 0;
-  unsigned char* packed = stbi_zlib_compress(reinterpret_cast<unsigned char*>(const_cast<char*>(plain.data())),
-                                             static_cast<int>(plain.size()), &size, 9);
-  if (!packed) return false;
-  out.assign(reinterpret_cast<const char*>(packed), static_cast<std::size_t>(size));
-  std::free(packed);
-  return true;
-}
-
-bool inflateInto(const std::string& packed, std::string& plain) {
-  const int got = stbi_zlib_decode_buffer(plain.data(), static_cast<int>(plain.size()), packed.data(),
-                                          static_cast<int>(packed.size()));
-  return got >= 0 && static_cast<std::size_t>(got) == plain.size();
-}
-
 bool randomBytes(unsigned char* out, std::size_t size) { return ::getentropy(out, size) == 0; }
 #else
 bool aesCtr(const TextureContainer::Key& key, const unsigned char* iv, std::string& data) {
@@ -144,22 +109,17 @@ bool aesCtr(const TextureContainer::Key& key, const unsigned char* iv, std::stri
   return EVP_EncryptFinal_ex(ctx.get(), scratch, &tail) == 1;
 }
 
-std::uint32_t crc(const std::string& data) {
-  return static_cast<std::uint32_t>(::crc32(0L, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
-}
-
-bool compressInto(const std::string& plain, std::string& out) {
-  uLongf compressedSize = compressBound(static_cast<uLong>(plain.size()));
-  out.assign(compressedSize, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &compressedSize, reinterpret_cast<const Bytef*>(plain.data()),
-                static_cast<uLong>(plain.size()), Z_BEST_COMPRESSION) != Z_OK)
-    return false;
-  out.resize(compressedSize);
-  return true;
-}
-
 bool randomBytes(unsigned char* out, std::size_t size) { return RAND_bytes(out, static_cast<int>(size)) == 1; }
 #endif
+
+std::uint32_t crc(const std::string& data) { return Deflate::crc32(data); }
+
+bool compressInto(const std::string& plain, std::string& out) {
+  auto packed = Deflate::compress(plain);
+  if (!packed) return false;
+  out = std::move(*packed);
+  return true;
+}
 
 std::string pvrBytes(const Image& image) {
   std::string pvr;
@@ -275,18 +235,18 @@ std::optional<Image> TextureContainer::decode(std::string_view bytes, const Key&
     setError(error, "decryption failed");
     return std::nullopt;
   }
-  std::string pvr(plainSize, '\0');
-  if (!inflateInto(payload, pvr) || crc(pvr) != expectedCrc) {
+  const auto pvr = Deflate::inflate(payload, plainSize);
+  if (!pvr || crc(*pvr) != expectedCrc) {
     setError(error, kWrongKey);
     return std::nullopt;
   }
 
-  if (!isPvrRgba(pvr.data(), width, height)) {
+  if (!isPvrRgba(pvr->data(), width, height)) {
     setError(error, "texture data is not PVR RGBA8888");
     return std::nullopt;
   }
   Image image(static_cast<int>(width), static_cast<int>(height));
-  std::memcpy(image.pixels.data(), pvr.data() + kPvrHeaderSize, image.pixels.size());
+  std::memcpy(image.pixels.data(), pvr->data() + kPvrHeaderSize, image.pixels.size());
 #else
   // One pass over the file: each slice of the payload is decrypted into a small buffer and
   // inflated; the PVR header goes to a buffer of its own and the pixels straight into the

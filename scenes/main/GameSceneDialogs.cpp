@@ -1,5 +1,5 @@
 // The office's dialogs: the login bonus window, the medal cut-in, the settings window with its
-// sound switches and cross-promotion ads, the spacing of the full-screen ad, the exit window.
+// sound switches, save-code buttons and cross-promotion ads, the spacing of the full-screen ad, the exit window.
 #include "audio/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "engine/base/Clock.h"
@@ -15,6 +15,7 @@
 #include "scenes/common/ModalLayer.h"
 #include "scenes/common/WindowFrame.h"
 #include "scenes/main/GameScene.h"
+#include "scenes/main/SaveCodeWindows.h"
 #include "scenes/shop/ShopScene.h"
 
 #include <algorithm>
@@ -146,6 +147,9 @@ void GameScene::showSettingWindow() {
   menu->addChild(seSwitch);
   const float lowest = std::min(seLabel->getBoundingBox().getMinY(), seSwitch->getBoundingBox().getMinY());
   engine::Node* lowBorder = addBorder(overlay, centreX, lowest - 50);
+  // Beside the two switches, where no catalogue ad stands: the save code, out and in.
+  SaveCodeWindows::addButtons(this, overlay, frame, bgmLabel->getBoundingBox().getMidY(),
+                              seLabel->getBoundingBox().getMidY());
 
   bool adShown = false;
   KestoAdManager* ads = KestoAdManager::getInstance();

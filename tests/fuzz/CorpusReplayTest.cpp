@@ -44,7 +44,8 @@ TEST_P(CorpusReplayTest, EveryKeptInputPasses) {
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplayTest,
                          ::testing::Values(Target{"plist", fuzz::plist}, Target{"save_load", fuzz::saveLoad},
                                            Target{"catalogue", fuzz::catalogue}, Target{"story", fuzz::story},
-                                           Target{"texture", fuzz::texture}),
+                                           Target{"texture", fuzz::texture},
+                                           Target{"save_code", fuzz::saveCode}),
                          [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace

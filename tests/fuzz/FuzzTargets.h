@@ -19,5 +19,7 @@ int catalogue(const std::uint8_t* data, std::size_t size);
 int story(const std::uint8_t* data, std::size_t size);
 // Texture container bytes, decoded under a fixed key.
 int texture(const std::uint8_t* data, std::size_t size);
+// A save code as pasted, and the input as the save text a code carries.
+int saveCode(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -2,6 +2,7 @@
 // leave, checked to the yen.
 #include "engine/base/FileUtils.h"
 #include "engine/base/FolderLock.h"
+#include "engine/base/Plist.h"
 #include "tests/play/PlaySession.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,20 @@ TEST(OfficePlay, TwentyTapsTwoLoansAndTwoBackPresses) {
   EXPECT_EQ(session.saved("_tutorialState"), "15");
 }
 
+TEST(OfficePlay, ASaveCarriedByItsCodeComesBackAsItWasAndKeepsTheStateBefore) {
+  PlaySession session("office-save-code.play", "office-quiet.plist");
+  ASSERT_EQ(session.run(), 0) << session.log();
+  EXPECT_EQ(session.saved("_totalTaped"), "10");
+  EXPECT_EQ(session.saved("_money"), "10");
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(session.folder()))
+    if (entry.path().filename().string().rfind("data-20260105-", 0) == 0) kept.push_back(entry.path().string());
+  ASSERT_EQ(kept.size(), 1u);
+  const auto before = engine::Plist::readFile(kept[0]);
+  ASSERT_TRUE(before && before->isDictionary());
+  EXPECT_EQ(before->dict().at("_totalTaped").asString(), "30");
+}
+
 // The scripts that take the office's screenshots still find every button they press and every
 // window they expect, and write their pictures.
 TEST(OfficePlay, TheScreenshotScriptsRunToTheirEnd) {
@@ -34,7 +49,8 @@ TEST(OfficePlay, TheScreenshotScriptsRunToTheirEnd) {
       {"first-start-screens.play", "", {"start-splash.png", "start-loading.png", "start-opening.png", "office-first-story.png"}},
       {"office-level1-screens.play", "office-quiet.plist", {"office-level1.png", "office-unlock-window.png"}},
       {"office-screens.play", "office-busy.plist", {"office-busy-combo.png", "office-loan-window.png", "office-exit-window.png"}},
-      {"office-events-screens.play", "office-quiet.plist", {"door-failed.png", "door-broken.png", "medal-cut-in.png", "settings-window.png"}},
+      {"office-events-screens.play", "office-quiet.plist", {"door-failed.png", "door-broken.png", "medal-cut-in.png", "settings-window.png",
+                                                            "save-code-exported.png", "save-code-import.png", "save-code-refused.png"}},
       {"tutorial-screens.play", "", {"tutorial-story-line.png", "tutorial-telephone-step.png", "tutorial-intruder.png",
                                      "tutorial-intruder-defeated.png", "tutorial-door-halfway.png", "tutorial-login-bonus.png"}},
   };

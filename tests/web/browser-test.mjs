@@ -14,6 +14,7 @@
 //   devices   phone emulation (touch, 390 x 844, pixel ratio 3) and a landscape desktop window
 //             (mouse): real input converted from design points, the first finger only, the
 //             browser's back button as the game's back key
+//   save-code the settings window's save code through the browser's clipboard, out and back in
 //   screens   the office, shop and record screens of tests/play/*-screens.play in the browser
 //             against the headless desktop run of the same script, save and seed
 // Pictures and figures go to --out. Usage:
@@ -498,6 +499,69 @@ cases.devices = async (browser, url, report) => {
     } finally {
       await context.close();
     }
+  }
+};
+
+// The save code on a phone: real touches on the settings window's buttons put the code on the
+// browser's clipboard and bring it back (the confirmation, yes, the office of the code's save
+// and the state before kept beside it); a damaged code on the clipboard is refused.
+cases['save-code'] = async (browser, url, report) => {
+  const context = await browser.createBrowserContext();
+  try {
+    await context.overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const viewport = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const page = await openGame(context, url, {
+      test: { ...inTheOffice(), files: { '/data/data.plist': base64(fixture('office-busy.plist')) } },
+      device: { viewport, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36' },
+    });
+    await scriptEnd(page);
+    await running(page);
+    const scale = viewport.height / 1136;
+    // A finger on the node of that name, where the page shows it.
+    const touch = async (name) => {
+      const node = find(await nodes(page), (n) => n.name === name && n.visible)[0];
+      if (!node) throw new Error(`no ${name} is shown`);
+      await page.touchscreen.tap(viewport.width / 2 + (node.box[0] + node.box[2] / 2 - 320) * scale,
+        (1136 - node.box[1] - node.box[3] / 2) * scale);
+    };
+    const shown = (name) => until(page, name, (n) => JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
+      .includes(`"name":"${n}"`), name, 10000);
+    const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+
+    await commands(page, 'tap-node GameScene/96/SettingBtn');
+    await touch('SaveExportBtn');
+    await shown('SaveMessage');
+    const code = await clipboard();
+    if (!/^LO1-[A-Za-z0-9_-]+$/.test(code)) throw new Error(`the clipboard holds ${JSON.stringify(code.slice(0, 40))}`);
+    report.code = `${code.length} characters for the busy office`;
+    await page.screenshot({ path: join(opt.out, 'save-code-exported.web.png') });
+
+    // Played on after the export, then brought back: the taps since are undone.
+    await commands(page, 'tap-node GameScene/193/**/OkBtn\nrepeat 5 tap-node **/TapBtn\ntap-node GameScene/96/SettingBtn');
+    await touch('SaveImportBtn');
+    await shown('YesBtn');
+    await commands(page, 'expect GameScene/193/**/text=2,500回');
+    await page.screenshot({ path: join(opt.out, 'save-code-import.web.png') });
+    await touch('YesBtn');
+    await until(page, 'the office again', () => !JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
+      .includes('"tag":193'), null, 10000);
+    await commands(page, 'background\nforeground');
+    expectEqual('taps after the import', (await saved(page))._totalTaped, 2500);
+    const kept = await page.evaluate(() => window.Module.FS.readdir('/data').filter((f) => /^data-\d{8}-\d{6}\.plist$/.test(f)));
+    expectEqual('copies kept', kept.length, 1);
+    expectEqual('taps in the copy kept', plistValues(await page.evaluate((f) => new TextDecoder()
+      .decode(window.Module.FS.readFile(`/data/${f}`)), kept[0]))._totalTaped, 2505);
+
+    // A damaged code on the clipboard: said, and nothing taken.
+    await page.evaluate((c) => navigator.clipboard.writeText(c), code.slice(0, -5));
+    await commands(page, 'tap-node GameScene/96/SettingBtn');
+    await touch('SaveImportBtn');
+    await shown('SaveMessage');
+    const said = find(await nodes(page), (n) => n.name === 'SaveMessage')[0];
+    if (!said || !said.text.startsWith('存档代码已损坏或不完整。')) throw new Error(`the refusal says ${said && said.text}`);
+    await page.screenshot({ path: join(opt.out, 'save-code-refused.web.png') });
+  } finally {
+    await context.close();
   }
 };
 

@@ -2,12 +2,13 @@
 // design points, its wheel scrolling the page under it, Escape as the back key, F11 and
 // Alt+Enter switching full screen, minimise and restore as background and foreground, and
 // closing the window as background then the end; no input while minimised. The first window
-// takes the design's shape, as tall as the display allows.
+// takes the design's shape, as tall as the display allows. The clipboard is SDL's.
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/DesktopWindow.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/Platform.h"
@@ -169,6 +170,42 @@ TEST(DesktopRunTest, WindowEventsBecomeTouchesKeysAndLifecycleHooks) {
   EXPECT_NEAR(app.touches[1].x, 160, 1.5);
   EXPECT_NEAR(app.touches[1].y, 852, 1.5);
   EXPECT_GE(app.frames, 3);
+}
+
+// Writes a text to the clipboard, reads it back once that is done, then quits.
+class ClipboardDesktopApp : public Application {
+ public:
+  std::vector<std::string> answers;
+
+  AppIdentity identity() const override { return {"剪贴板", "engine-desktop-clipboard-test", "", ""}; }
+  bool applicationDidFinishLaunching() override {
+    Scene* scene = Scene::create();
+    scene->scheduleOnce(
+        [this](float) {
+          Clipboard::current().writeText("LO1-桌面", [this](const Clipboard::Answer& written) {
+            answers.push_back(written.status == Clipboard::Status::Done ? "written" : "refused " + written.reason);
+            Clipboard::current().readText([this](const Clipboard::Answer& read) {
+              answers.push_back(read.status == Clipboard::Status::Done ? "read " + read.text : "not read");
+              SDL_Event quit{};
+              quit.type = SDL_QUIT;
+              SDL_PushEvent(&quit);
+            });
+          });
+        },
+        0.05f, "copy");
+    Director::getInstance()->runWithScene(scene);
+    return true;
+  }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+TEST(DesktopRunTest, TheClipboardIsTheDesktops) {
+  ClipboardDesktopApp app;
+  ASSERT_EQ(runOnDummyDrivers(app), 0);
+  EXPECT_EQ(app.answers, (std::vector<std::string>{"written", "read LO1-桌面"}));
+  EXPECT_NE(dynamic_cast<MemoryClipboard*>(&Clipboard::current()), nullptr)
+      << "the run's end puts the clipboard in memory back";
 }
 
 TEST(DesktopRunTest, TheFirstWindowHasTheDesignsShapeAsTallAsTheDisplayAllows) {

@@ -1,6 +1,6 @@
 // Scripted headless play as the screens' acceptance runs use it: seeded runs that repeat frame
-// for frame, expect and expect-not, repeat, the node tree as JSON, the sound log, and input lost
-// in the background.
+// for frame, expect and expect-not, repeat, the node tree as JSON, the sound log, the clipboard
+// and input lost in the background.
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/FileUtils.h"
@@ -12,6 +12,7 @@
 #include "engine/input/EventListenerWheel.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Director.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/Platform.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemLabel.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -125,6 +127,43 @@ class DoorApp : public Application {
   void applicationWillEnterForeground() override {}
 };
 
+// Two buttons on the clipboard: Copy writes a text, Paste reads it into a label.
+class ClipboardApp : public Application {
+ public:
+  bool answeredAtOnce = false;
+
+  AppIdentity identity() const override { return {"clipboard", "engine-clipboard-test", "", ""}; }
+  bool applicationDidFinishLaunching() override {
+    Scene* scene = Scene::create();
+    Label* shown = Label::create("nothing read", 30);
+    shown->setPosition(320, 700);
+    scene->addChild(shown, 5, "Shown");
+    auto button = [](const char* name, float y, MenuItem::Callback callback) {
+      auto* item = MenuItemLabel::create(Label::create(name, 40), std::move(callback));
+      item->setName(name);
+      item->setPosition(320, y);
+      return item;
+    };
+    auto* copy = button("Copy", 500, [](Ref*) { Clipboard::current().writeText("copied by the app", nullptr); });
+    auto* paste = button("Paste", 400, [this, shown](Ref*) {
+      asking_ = true;
+      Clipboard::current().readText([this, shown](const Clipboard::Answer& a) {
+        answeredAtOnce = answeredAtOnce || asking_;
+        shown->setString(a.status == Clipboard::Status::Done ? "read " + a.text : "read nothing");
+      });
+      asking_ = false;
+    });
+    scene->addChild(Menu::create(copy, paste), 5, 5);
+    Director::getInstance()->runWithScene(scene);
+    return true;
+  }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+
+ private:
+  bool asking_ = false;
+};
+
 class ScriptedPlayTest : public ::testing::Test {
  protected:
   std::string dir = FileUtils::getInstance().getWritablePath();
@@ -224,6 +263,25 @@ TEST_F(ScriptedPlayTest, ExpectRepeatNodesAndTheSoundLogCheckWhatAScriptDid) {
   EXPECT_EQ(findNamed(root, "Hidden")->count("frame"), 0u);
 }
 
+TEST_F(ScriptedPlayTest, TheScriptsSetAndCheckTheClipboardOfTheRun) {
+  ClipboardApp app;
+  EXPECT_EQ(play(app, "tap-node **/Paste\n"
+                      "expect text=read nothing          # a run starts with an empty clipboard\n"
+                      "clipboard LO1-abc  def\n"
+                      "tap-node **/Paste\n"
+                      "expect text=read LO1-abc  def\n"
+                      "tap-node **/Copy\n"
+                      "expect-clipboard copied by\n"
+                      "clipboard\n"
+                      "tap-node **/Paste\n"
+                      "expect text=read nothing\n"),
+            0);
+  EXPECT_FALSE(app.answeredAtOnce) << "an answer comes in a later step, as the browser's does";
+  log.clear();
+  EXPECT_EQ(play(app, "clipboard LO1-abc\nexpect-clipboard LO2-\n"), 1);
+  EXPECT_TRUE(logged("script line 2: expect-clipboard LO2-: the clipboard holds \"LO1-abc\""));
+}
+
 TEST_F(ScriptedPlayTest, AFailedCheckStopsTheRunAtItsLine) {
   struct Case {
     const char* script;
@@ -274,7 +332,7 @@ TEST(ScriptCommandsTest, RepeatExpectAndNodesAreCheckedBeforeTheRun) {
 
   for (const char* bad : {"repeat 0 tap 1 1", "repeat 100001 tap 1 1", "repeat 2.5 tap 1 1", "repeat 3",
                           "repeat 2 quit", "repeat 1000 repeat 1000 tap 1 1", "repeat 2 jump", "expect",
-                          "expect-not 1//2", "expect frame=", "nodes"}) {
+                          "expect-not 1//2", "expect frame=", "nodes", "expect-clipboard"}) {
     InputScript::Error error;
     EXPECT_FALSE(InputScript::parse(std::string("wait 1\n") + bad, &error)) << bad;
     EXPECT_EQ(error.line, 2) << bad;

@@ -131,6 +131,16 @@ TEST_F(DialogsTest, TheCataloguesIconAndAdsAreShownAndOpenTheirStorePages) {
   EXPECT_FLOAT_EQ(items[0]->getBoundingBox().getMaxX(), 320);
   EXPECT_FLOAT_EQ(items[1]->getBoundingBox().getMinX(), 320 + 15);
   EXPECT_FLOAT_EQ(items[0]->getBoundingBox().getMinY(), 568 - 530 / 2 + 30);
+  // The save-code buttons stand beside the switches, clear of the ads and inside the window.
+  for (const char* name : {"SaveExportBtn", "SaveImportBtn"}) {
+    engine::Node* button = findNamed(window(), name);
+    ASSERT_NE(button, nullptr) << name;
+    const engine::Rect box = button->getBoundingBox();
+    for (auto* item : items) EXPECT_FALSE(box.intersectsRect(item->getBoundingBox())) << name;
+    EXPECT_FALSE(box.intersectsRect(toggle("SeSwitch")->getBoundingBox())) << name;
+    EXPECT_GE(box.getMinX(), 320 - 570 / 2 + 20) << name;
+    EXPECT_LE(box.getMaxX(), 320 + 570 / 2 - 20) << name;
+  }
 }
 
 }  // namespace

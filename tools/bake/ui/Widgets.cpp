@@ -553,6 +553,9 @@ void registerWidgets(Registry& r) {
   r.frame("parts0", "btn_use.png", button(220, 86, GREEN, "使用", false));
   r.frame("parts0", "btn_use_g.png", button(220, 86, GREEN, "使用", true));
   r.frame("parts0", "btn_use_y.png", iconButton(220, 86, GOLD_DARK, "使用中", Icon::Check, false));
+  // the settings window's save code: out to the clipboard, in from it
+  r.frame("parts0", "btn_save_export.png", button(190, 76, BLUE, "导出存档", false, 28));
+  r.frame("parts0", "btn_save_import.png", button(190, 76, WOOD, "导入存档", false, 28));
   r.frame("parts0", "on.png", sized(140, 64, [](Canvas& c) { toggle(c, true); }));
   r.frame("parts0", "off.png", sized(140, 64, [](Canvas& c) { toggle(c, false); }));
   r.frame("parts0", "sns_f.png", sized(100, 100, [](Canvas& c) { shareMark(c, Share::Face); }));
