@@ -115,7 +115,9 @@ TEST_F(SaveCodeWindowsTest, AnImportShowsTheCodesSaveAndOnYesOpensItsOffice) {
   step(0.1);
   ASSERT_NE(office(), nullptr);
   EXPECT_NE(office(), old) << "the office is built again";
-  EXPECT_EQ(window(), nullptr);
+  // As at a launch, the ten minutes since the code was made are credited, and told of.
+  ASSERT_NE(window(), nullptr);
+  EXPECT_NE(findText(window(), "你不在的时候"), nullptr);
   // The state before kept, dated; the code's save loaded with its ten minutes credited.
   EXPECT_EQ(keptCopies(), std::vector<std::string>{"data-20260105-091000.plist"});
   EXPECT_EQ(readText(engine::FileUtils::getInstance().getWritablePath() + "data-20260105-091000.plist"), before);
