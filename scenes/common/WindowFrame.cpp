@@ -5,6 +5,7 @@
 #include "engine/action/JumpBy.h"
 #include "engine/action/Sequence.h"
 
+#include "engine/scene/FitToBox.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -59,6 +60,38 @@ float WindowFrame::left(const engine::Node* frame) { return frame->getBoundingBo
 float WindowFrame::right(const engine::Node* frame) { return frame->getBoundingBox().getMaxX(); }
 float WindowFrame::top(const engine::Node* frame) { return frame->getBoundingBox().getMaxY(); }
 float WindowFrame::bottom(const engine::Node* frame) { return frame->getBoundingBox().getMinY(); }
+
+float WindowFrame::addHeading(engine::Node* parent, engine::Node* frame, const std::string& title, float size,
+                              float gap) {
+  const float centreX = frame->getPositionX();
+  auto* label = text(title, size, 0, engine::TextAlign::Center);
+  label->setAnchorPoint(engine::Vec2(0.5f, 1));
+  label->setPosition(centreX, top(frame) - 40);
+  parent->addChild(label);
+  auto* border = engine::Sprite::createWithSpriteFrameName("border.png");
+  border->setAnchorPoint(engine::Vec2(0.5f, 1));
+  border->setPosition(centreX, label->getBoundingBox().getMinY() - gap);
+  parent->addChild(border);
+  return border->getBoundingBox().getMinY();
+}
+
+engine::Label* WindowFrame::addRow(engine::Node* parent, engine::Node* frame, const std::string& caption,
+                                   const std::string& value, float top, float margin, float captionSize,
+                                   float valueSize) {
+  constexpr float kGap = 20;             // between the caption and its value
+  constexpr float kValueMinScale = 0.6f;  // a shrunk figure still reads at this share of its size
+  auto* left = text(caption, captionSize);
+  left->setAnchorPoint(engine::Vec2(0, 1));
+  left->setPosition(WindowFrame::left(frame) + margin, top);
+  parent->addChild(left);
+  auto* right = text(value, valueSize);
+  right->setAnchorPoint(engine::Vec2(1, 0.5f));
+  right->setPosition(WindowFrame::right(frame) - margin, left->getBoundingBox().getMidY());
+  const float room = WindowFrame::right(frame) - margin - left->getBoundingBox().getMaxX() - kGap;
+  engine::fitToBox(right, engine::Size(room, right->getContentSize().height), 1.0f, kValueMinScale);
+  parent->addChild(right);
+  return right;
+}
 
 void WindowFrame::refusePrice(engine::Label* price) {
   AudioManager::getInstance()->playSound("se/error.wav");

@@ -47,6 +47,16 @@ class WindowFrame {
   static engine::Label* text(const std::string& text, float size, float wrapWidth = 0,
                              engine::TextAlign align = engine::TextAlign::Left);
 
+  // A window's title of `size` points centred 40 points below the frame's top, and the divider
+  // "border.png" `gap` points under it. Returns the height just below the divider.
+  static float addHeading(engine::Node* parent, engine::Node* frame, const std::string& title, float size, float gap);
+  // One row of a window of figures: `caption` at the left, `margin` inside the frame, its top at
+  // `top`, and `value` at the right on the caption's middle line, shrunk (down to 60 %, and
+  // further only if nothing else fits) to keep 20 points from the caption. Returns the value.
+  static engine::Label* addRow(engine::Node* parent, engine::Node* frame, const std::string& caption,
+                               const std::string& value, float top, float margin, float captionSize,
+                               float valueSize);
+
   // The answer to a purchase the player cannot afford: the error sound, the price turned red,
   // two jumps in place of 10 points in 0.5 s, then black again. Nothing else changes.
   static void refusePrice(engine::Label* price);

@@ -3,10 +3,8 @@
 // took. It waits for the windows, stories and door events before it and goes before a login
 // bonus due at the same entry, which waits for it in turn.
 #include "audio/AudioManager.h"
-#include "engine/scene/FitToBox.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Sprite.h"
 #include "scenes/common/ExitWindow.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/WindowFrame.h"
@@ -22,7 +20,6 @@ constexpr float kWidth = 570;
 constexpr float kMargin = 50;  // from the frame's sides to the rows
 constexpr float kRowStep = 48;
 constexpr float kTextSize = 28;
-constexpr float kValueMinScale = 0.6f;  // a shrunk amount still reads at this share of its size
 
 std::string yen(Money amount) { return HeaderLayer::numberFormat(amount) + "円"; }
 std::string times(std::int64_t n) { return std::to_string(n) + "回"; }
@@ -58,21 +55,6 @@ std::vector<Row> reportRows(const AbsenceReport& r) {
   return rows;
 }
 
-// A caption at the left of the frame, its top at `y`, and its value at the right on the same
-// middle line; a value too long for the room the caption leaves is shrunk to fit.
-void addRow(engine::Node* parent, engine::Node* frame, const Row& row, float y) {
-  auto* caption = WindowFrame::text(row.caption, kTextSize);
-  caption->setAnchorPoint(engine::Vec2(0, 1));
-  caption->setPosition(WindowFrame::left(frame) + kMargin, y);
-  parent->addChild(caption);
-  auto* value = WindowFrame::text(row.value, kTextSize);
-  value->setAnchorPoint(engine::Vec2(1, 0.5f));
-  value->setPosition(WindowFrame::right(frame) - kMargin, caption->getBoundingBox().getMidY());
-  const float room = WindowFrame::right(frame) - kMargin - caption->getBoundingBox().getMaxX() - 20;
-  engine::fitToBox(value, engine::Size(room, value->getContentSize().height), 1.0f, kValueMinScale);
-  parent->addChild(value);
-}
-
 }  // namespace
 
 void GameScene::showAbsenceWindow() {
@@ -99,19 +81,9 @@ void GameScene::showAbsenceWindow() {
                                                   20, &frame);
   const float centreX = frame->getPositionX();
 
-  auto* title = WindowFrame::text("你不在的时候", 26, 0, engine::TextAlign::Center);
-  title->setAnchorPoint(engine::Vec2(0.5f, 1));
-  title->setPosition(centreX, WindowFrame::top(frame) - 40);
-  overlay->addChild(title);
-  float y = title->getBoundingBox().getMinY() - 10;
-  auto* border = engine::Sprite::createWithSpriteFrameName("border.png");
-  border->setAnchorPoint(engine::Vec2(0.5f, 1));
-  border->setPosition(centreX, y);
-  overlay->addChild(border);
-  y = border->getBoundingBox().getMinY();
-  y -= 20;
+  float y = WindowFrame::addHeading(overlay, frame, "你不在的时候", 26, 10) - 20;
   for (const Row& row : rows) {
-    addRow(overlay, frame, row, y);
+    WindowFrame::addRow(overlay, frame, row.caption, row.value, y, kMargin, kTextSize, kTextSize);
     y -= kRowStep;
   }
 

@@ -9,7 +9,6 @@
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Sprite.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ModalLayer.h"
@@ -29,51 +28,15 @@ constexpr const char* kNoClipboard = "无法使用剪贴板。\n请允许游戏�
 constexpr const char* kNotTaken = "无法导入存档。\n当前的存档没有改变。";
 constexpr const char* kAsk = "当前的存档将另存为备份，\n然后读取这个存档。\n确定要导入吗？";
 
-// A new overlay at tag 193 of `office` in place of the window there, with a frame of `size`
+// A new window at tag 193 of `office` in place of the window there, with a frame of `size`
 // centred on the visible area.
 engine::Node* openInPlace(GameScene* office, engine::Node*& overlay, engine::Size size) {
   office->removeChildByTag(GameScene::WINDOW_TAG);
-  overlay = ModalLayer::create();
-  office->addChild(overlay, GameScene::WINDOW_TAG, GameScene::WINDOW_TAG);
   auto* director = engine::Director::getInstance();
-  const engine::Vec2 origin = director->getVisibleOrigin();
-  const engine::Size visible = director->getVisibleSize();
-  return WindowFrame::addFrame(overlay, size, engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height / 2));
-}
-
-// The title near the frame's top and the divider under it; the height below the divider.
-float addHeading(engine::Node* overlay, engine::Node* frame, const std::string& text) {
-  const float centreX = frame->getPositionX();
-  auto* title = WindowFrame::text(text, 32, 0, engine::TextAlign::Center);
-  title->setAnchorPoint(engine::Vec2(0.5f, 1));
-  title->setPosition(centreX, WindowFrame::top(frame) - 40);
-  overlay->addChild(title);
-  float below = title->getBoundingBox().getMinY() - 20;
-  if (auto* border = engine::Sprite::createWithSpriteFrameName("border.png")) {
-    border->setAnchorPoint(engine::Vec2(0.5f, 1));
-    border->setPosition(centreX, below);
-    overlay->addChild(border);
-    below = border->getBoundingBox().getMinY();
-  }
-  return below;
-}
-
-// A caption on the left of a row and its value on the right (made smaller when the two would
-// meet), their bottoms at `y`.
-void addRow(engine::Node* overlay, engine::Node* frame, const std::string& caption, const std::string& value,
-            const std::string& name, float y) {
-  auto* left = WindowFrame::text(caption, 30);
-  left->setAnchorPoint(engine::Vec2(0, 0));
-  left->setPosition(WindowFrame::left(frame) + 60, y);
-  overlay->addChild(left);
-  auto* right = WindowFrame::text(value, 28);
-  right->setName(name);
-  right->setAnchorPoint(engine::Vec2(1, 0));
-  right->setPosition(WindowFrame::right(frame) - 60, y);
-  const float room = WindowFrame::right(frame) - 60 - left->getBoundingBox().getMaxX() - 20;
-  const float width = right->getContentSize().width;
-  if (width > room && width > 0) right->setScale(room / width);
-  overlay->addChild(right);
+  engine::Node* frame = nullptr;
+  overlay = WindowFrame::openWindow(office, GameScene::WINDOW_TAG,
+                                    {director->getVisibleOrigin(), director->getVisibleSize()}, size, 0, &frame);
+  return frame;
 }
 
 // Whether the window that asked the clipboard is still the open one: an answer is shown only
@@ -154,7 +117,7 @@ void SaveCodeWindows::importSave(GameScene* office, engine::Node* overlay) {
 void SaveCodeWindows::showMessage(GameScene* office, const std::string& title, const std::string& text) {
   engine::Node* overlay = nullptr;
   engine::Node* frame = openInPlace(office, overlay, engine::Size(530, 420));
-  const float below = addHeading(overlay, frame, title);
+  const float below = WindowFrame::addHeading(overlay, frame, title, 32, 20);
   const float buttonTop = WindowFrame::bottom(frame) + 30 + 86;
   auto* message = WindowFrame::text(text, 26, 450, engine::TextAlign::Center);
   message->setName("SaveMessage");
@@ -173,7 +136,7 @@ void SaveCodeWindows::showImportConfirm(GameScene* office, const SaveCode::Readi
   const DataManager& save = *reading.state;
   engine::Node* overlay = nullptr;
   engine::Node* frame = openInPlace(office, overlay, engine::Size(530, 680));
-  float y = addHeading(overlay, frame, kImportTitle) - 20;
+  float y = WindowFrame::addHeading(overlay, frame, kImportTitle, 32, 20) - 20;
   const struct {
     const char* caption;
     std::string value;
@@ -186,8 +149,8 @@ void SaveCodeWindows::showImportConfirm(GameScene* office, const SaveCode::Readi
       {"保存时间", localMinute(save.getEndTime()), "SaveTime"},
   };
   for (const auto& row : rows) {
+    WindowFrame::addRow(overlay, frame, row.caption, row.value, y, 60, 30, 28)->setName(row.name);
     y -= 48;
-    addRow(overlay, frame, row.caption, row.value, row.name, y);
   }
 
   const float centreX = frame->getPositionX();
