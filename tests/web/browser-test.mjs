@@ -15,7 +15,8 @@
 //             (mouse): real input converted from design points, the first finger only, the
 //             browser's back button as the game's back key
 //   save-code the settings window's save code through the browser's clipboard, out and back in
-//   screens   the office, shop and record screens of tests/play/*-screens.play in the browser
+//   screens   the office, shop and record screens of tests/play/*-screens.play, and the report of a
+//             time away (office-absence.play), in the browser
 //             against the headless desktop run of the same script, save and seed
 // Pictures and figures go to --out. Usage:
 //   node tests/web/browser-test.mjs --web build/web --desktop build/test/bin/loan-office \
@@ -662,6 +663,8 @@ cases.screens = async (browser, url, report) => {
     { script: 'office-screens.play', save: 'office-busy.plist' },
     { script: 'shop-screens.play', save: 'shop-funds.plist' },
     { script: 'record-screens.play', save: 'record-visit.plist' },
+    // Sixteen hours after the save was made: the report of the time away, then the login bonus.
+    { script: 'office-absence.play', save: 'office-busy.plist', now: String(Number(NOW) + 16 * 3600) },
   ];
   const worst = { mean: 0, off: 0 };
   for (const row of table) {
@@ -671,7 +674,8 @@ cases.screens = async (browser, url, report) => {
     // The desktop's headless run.
     const folder = mkdtempSync(join(tmpdir(), 'lo-desktop-'));
     copyFileSync(fixture(row.save), join(folder, 'data.plist'));
-    const run = spawnSync(opt.desktop, ['--headless', '--now', NOW, '--seed', '1', '--data-dir', '.',
+    const now = row.now || NOW;
+    const run = spawnSync(opt.desktop, ['--headless', '--now', now, '--seed', '1', '--data-dir', '.',
                                         '--play', join(opt.repo, 'tests/play', row.script)],
                           { cwd: folder, env: { ...process.env, TZ: 'UTC' }, encoding: 'utf8', timeout: SCRIPT_TIMEOUT });
     if (run.status !== 0) throw new Error(`desktop ${row.script}: exit ${run.status} ${run.error || ''}\n${(run.stderr || '').slice(-2000)}`);
@@ -680,7 +684,7 @@ cases.screens = async (browser, url, report) => {
     const context = await browser.createBrowserContext();
     try {
       const page = await openGame(context, url, {
-        test: { args: BASE_ARGS, script: text, files: { '/data/data.plist': base64(fixture(row.save)) } },
+        test: { args: ['--now', now, '--seed', '1'], script: text, files: { '/data/data.plist': base64(fixture(row.save)) } },
       });
       await scriptEnd(page);
       for (const shot of shots) {
