@@ -10,6 +10,7 @@
 
 #include "config/BuildSettings.h"
 #include "engine/base/AppIdentity.h"
+#include "scenes/common/GameFont.h"
 
 inline const engine::AppIdentity LOAN_OFFICE_IDENTITY{
     "钱庄风云",              // window title
@@ -19,5 +20,5 @@ inline const engine::AppIdentity LOAN_OFFICE_IDENTITY{
     settings::VERSION,       // --version
     "icons/hicolor/128x128/apps/loan-office.png",  // the window's icon, the baked application icon
     engine::Size(640, 1136),  // the design area
-    "fonts/DShirkg5.ttc",     // the labels' font, baked from the system's CJK font
+    GAME_FONT,                // the labels' font
 };

@@ -5,6 +5,7 @@
 #include "engine/platform/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/GameFont.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void CutIn::showBanner(engine::Node* scene, const std::string& frame, const std:
   picture->runAction(engine::Sequence::create(playSound(sound), slide(at.y), after, engine::RemoveSelf::create()));
 
   if (caption.empty()) return;
-  auto* label = engine::Label::createWithTTF(caption, "fonts/DShirkg5.ttc", 24, engine::Size(),
+  auto* label = engine::Label::createWithTTF(caption, GAME_FONT, 24, engine::Size(),
                                              engine::TextAlign::Center);
   label->setAnchorPoint(engine::Vec2(0.5f, 0));
   const float y = at.y - picture->getContentSize().height / 2 + 30;

@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/CutIn.h"
+#include "scenes/common/GameFont.h"
 #include "state/DataManager.h"
 
 #include <cmath>
@@ -15,7 +16,6 @@
 
 namespace {
 
-const char* const kFont = "fonts/DShirkg5.ttc";
 
 // How far a shrunk counter keeps from its field's outline on the left: the balance's digits
 // would touch the ink at once; the income keeps the 2 points its widest unshrunk text has.
@@ -112,7 +112,7 @@ void HeaderLayer::showMoney() {
   } else {
     fitCounter(counter(text, engine::Vec2(1, 1), engine::Vec2(centre + 250, top - 20), MONEY_SCALE, MONEY_TAG),
                MONEY_FIELD, kMoneyMargin, MONEY_SCALE);
-    auto* yen = engine::Label::createWithTTF("円", kFont, 30);
+    auto* yen = engine::Label::createWithTTF("円", GAME_FONT, 30);
     yen->setColor(engine::Color3B::BLACK);
     yen->setAnchorPoint(engine::Vec2(1, 1));
     yen->setPosition(centre + 290, top - 18);
@@ -142,7 +142,7 @@ void HeaderLayer::showMoney() {
   } else {
     fitCounter(counter(rate, engine::Vec2(1, 0), engine::Vec2(centre + 130, top - 83), RATE_SCALE, RATE_TAG),
                RATE_FIELD, kRateMargin, RATE_SCALE);
-    auto* collecting = engine::Label::createWithTTF("回收中。", kFont, 24);
+    auto* collecting = engine::Label::createWithTTF("回收中。", GAME_FONT, 24);
     collecting->setColor(engine::Color3B::BLACK);
     collecting->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     collecting->setPosition(centre + 220, top - 70);

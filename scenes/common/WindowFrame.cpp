@@ -11,6 +11,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/GameFont.h"
 #include "scenes/common/ModalLayer.h"
 
 engine::Node* WindowFrame::addFrame(engine::Node* parent, engine::Size size, engine::Vec2 centre) {
@@ -51,7 +52,7 @@ engine::MenuItemSprite* WindowFrame::addCloseButton(engine::Node* parent, engine
 }
 
 engine::Label* WindowFrame::text(const std::string& text, float size, float wrapWidth, engine::TextAlign align) {
-  auto* label = engine::Label::createWithTTF(text, FONT, size, engine::Size(wrapWidth, 0), align);
+  auto* label = engine::Label::createWithTTF(text, GAME_FONT, size, engine::Size(wrapWidth, 0), align);
   label->setColor(engine::Color3B::BLACK);
   return label;
 }

@@ -26,8 +26,6 @@ class ModalLayer;
 
 class WindowFrame {
  public:
-  static constexpr const char* FONT = "fonts/DShirkg5.ttc";
-
   // A new window on `screen`: its overlay (returned), added at `tag` as tag and z-order, and on
   // the overlay the frame of `size` (put in `frame`), centred across `visibleArea` (the screen's
   // visible area) with its centre `raise` points above the area's centre.

@@ -17,6 +17,7 @@
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/GameFont.h"
 #include "scenes/common/ModalLayer.h"
 #include "state/DataManager.h"
 
@@ -42,7 +43,6 @@ namespace {
 using engine::Size;
 using engine::Vec2;
 
-constexpr const char* kFont = "fonts/DShirkg5.ttc";
 
 // Tags inside the overlay; each is also the z-order.
 constexpr int kTagOverlay = 193;
@@ -70,7 +70,7 @@ const engine::Color4B kBlack(0, 0, 0, 255);
 
 // The fixed words of the counter panel, white on its dark face.
 engine::Label* makeWord(const char* text, const Vec2& anchor, const Vec2& position) {
-  auto* label = engine::Label::createWithTTF(text, kFont, kWordSize);
+  auto* label = engine::Label::createWithTTF(text, GAME_FONT, kWordSize);
   label->setAnchorPoint(anchor);
   label->setPosition(position);
   return label;
@@ -161,7 +161,7 @@ void ShutterLayer::showDoor() {
   const Size bubbleSize = bubble->getContentSize();
   bubble->setPosition(portraitRight + bubbleSize.width / 2 - 50, lineY);
   const float bubbleLeft = bubble->getPositionX() - bubbleSize.width / 2;
-  auto* plea = engine::Label::createWithTTF(COMMENT[debtor], kFont, 27, Size(400, bubbleSize.height),
+  auto* plea = engine::Label::createWithTTF(COMMENT[debtor], GAME_FONT, 27, Size(400, bubbleSize.height),
                                             engine::TextAlign::Left, engine::VerticalAlign::Center);
   plea->setTextColor(kBlack);
   plea->setAnchorPoint(Vec2(0, 0.5f));

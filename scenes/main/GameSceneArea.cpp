@@ -11,6 +11,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/GameFont.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/main/AreaCharacter.h"
 #include "scenes/main/GameScene.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const char* const kFont = "fonts/DShirkg5.ttc";
 constexpr float kListHeight = 2130;
 
 // Tags inside the debtor list's container, by debtor number n = 1 to 10.
@@ -56,7 +56,7 @@ engine::Sprite* sprite(const std::string& frame, engine::Vec2 anchor, engine::Ve
 
 // The white, black-outlined labels of a strip.
 engine::Label* stripLabel(const std::string& text, float size, engine::Vec2 anchor, engine::Vec2 position) {
-  auto* label = engine::Label::createWithTTF(text, kFont, size);
+  auto* label = engine::Label::createWithTTF(text, GAME_FONT, size);
   label->enableOutline(engine::Color4B(0, 0, 0, 255), 5);
   label->setAnchorPoint(anchor);
   label->setPosition(position);

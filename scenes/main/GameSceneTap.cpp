@@ -12,6 +12,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/GameFont.h"
 #include "scenes/main/GameScene.h"
 #include "state/DataManager.h"
 
@@ -21,7 +22,6 @@
 
 namespace {
 
-const char* const kFont = "fonts/DShirkg5.ttc";
 constexpr std::uint8_t kIdleOpacity = 90;
 
 }  // namespace
@@ -130,7 +130,7 @@ void GameScene::showConstantTap() {
 void GameScene::showTapPoint(Money amount) {
   char text[32];
   std::snprintf(text, sizeof text, "+%" PRIu64, amount);
-  auto* label = engine::Label::createWithTTF(text, kFont, 32);
+  auto* label = engine::Label::createWithTTF(text, GAME_FONT, 32);
   label->enableOutline(engine::Color4B(0, 0, 0, 255), 5);
   label->setPosition(winSize.width / 2 + 10, winSize.height / 2 - 70);
   addChild(label, TAP_POINT_TAG, TAP_POINT_TAG);
@@ -213,7 +213,7 @@ void GameScene::showTapComment() {
   if (text) {
     text->setString(comment);
   } else {
-    text = engine::Label::createWithTTF(comment, kFont, 32);
+    text = engine::Label::createWithTTF(comment, GAME_FONT, 32);
     text->setColor(engine::Color3B::BLACK);
     text->setAnchorPoint(engine::Vec2(0, 0.5f));
     text->setPosition(30, visibleSize.height / 2 + 120);

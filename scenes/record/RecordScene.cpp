@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
 #include "scenes/common/ExitWindow.h"
+#include "scenes/common/GameFont.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ModalLayer.h"
 #include "scenes/common/ScreenFrame.h"
@@ -85,8 +86,6 @@ const char* const RecordScene::ACHIVEMENT_TEXT[25] = {
 
 namespace {
 
-const char* const kFont = WindowFrame::FONT;
-
 // The captions of the statistics rows, in order.
 const char* const kRecordCaption[5] = {"累计回收额", "最高所持金额", "撬门回数", "凶恶犯击退回数", "被害总额"};
 // Amounts are written in plain digits followed by "円", counts by "回". Amounts are unsigned:
@@ -110,7 +109,7 @@ const struct {
 
 // The counters on the dark section bars: white letters with a dark brown outline.
 engine::Label* barText(const std::string& text, float size) {
-  auto* label = engine::Label::createWithTTF(text, kFont, size);
+  auto* label = engine::Label::createWithTTF(text, GAME_FONT, size);
   label->setColor(engine::Color3B::WHITE);
   label->enableOutline(engine::Color4B(84, 52, 28, 255), 2);
   return label;

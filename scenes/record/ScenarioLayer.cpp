@@ -16,6 +16,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/GameFont.h"
 #include "state/DataManager.h"
 
 #include <cstdio>
@@ -242,7 +243,7 @@ void ScenarioLayer::showScenario() {
 
   std::string words = line.words;
   strReplace(words, "\\n", "\n");
-  auto* label = engine::Label::createWithTTF(words, "fonts/DShirkg5.ttc", kWordsFontSize, Size(kWordsWidth, 0),
+  auto* label = engine::Label::createWithTTF(words, GAME_FONT, kWordsFontSize, Size(kWordsWidth, 0),
                                              engine::TextAlign::Left);
   label->setTextColor(engine::Color4B(0, 0, 0, 255));
   label->setAnchorPoint(Vec2(0, 0.5f));
