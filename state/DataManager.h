@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,14 @@ class DataManager {
   static constexpr std::int64_t SNS_ITEM_INTERVAL = 14400;  // four hours
   // The tutorial's steps are 0 to 14; at TUTORIAL_DONE_STATE it is over.
   static constexpr int TUTORIAL_DONE_STATE = 15;
+  // A door event comes after SHUTTER_INTERVAL seconds of the office's door clock, which runs when
+  // the tutorial is done or at its door step, TUTORIAL_SHUTTER_STATE, and stands while a door is up.
+  static constexpr double SHUTTER_INTERVAL = 60.0;
+  static constexpr int TUTORIAL_SHUTTER_STATE = 9;
+  // A door breaks at its SHUTTER_TAP_GOAL-th tap; SHUTTER_TIME_LIMIT seconds after it came, it
+  // has held.
+  static constexpr int SHUTTER_TAP_GOAL = 30;
+  static constexpr double SHUTTER_TIME_LIMIT = 30.0;
 
   // ---- Text tables ----
   // Descriptions of the player's office, by tap level - 1.
@@ -166,6 +175,8 @@ class DataManager {
   void addTutorialState() { if (!isTutorialDone()) ++tutorialState; }
   // Whether the tutorial is over: every step done.
   bool isTutorialDone() const { return tutorialState >= TUTORIAL_DONE_STATE; }
+  // Whether the tutorial is at its door step.
+  bool isTutorialShutterStep() const { return tutorialState == TUTORIAL_SHUTTER_STATE; }
   bool isTutorialMethod() const { return tutorialFlg; }
   void setTutorialFlg(bool on) { tutorialFlg = on; }
   Money getTotalMoney() const { return totalMoney; }
@@ -263,6 +274,17 @@ class DataManager {
   // ---- Timed effects ----
   void decFeverTime(int seconds);
   void decMiniFeverTime(int seconds);
+  // Whether the office's door clock runs: the tutorial done or at its door step, and no door up.
+  bool isShutterTimerRunning() const { return (isTutorialDone() || isTutorialShutterStep()) && !shutterFlg; }
+  // Whether the door clock, `seconds` since it last started, brings a door event.
+  static bool isShutterIntervalOver(double seconds) { return seconds >= SHUTTER_INTERVAL; }
+  // Whether `taps` break the door.
+  static bool isShutterBroken(int taps) { return taps >= SHUTTER_TAP_GOAL; }
+  // Whether a door up for `seconds` has held.
+  static bool isShutterTimeOver(double seconds) { return seconds >= SHUTTER_TIME_LIMIT; }
+  // The combo after a broken door: the count set aside when the door came, less one, for the
+  // combo tap that follows counts it again (its medals and bonus checked once more).
+  static int getComboAfterShutter(int savedTapCount) { return savedTapCount - 1; }
   // Whether, at `now`, IMPEDIMENT_INTERVAL seconds have passed since the last arrival
   // (getImpedimentTime()): the next intruder is due.
   bool isImpedimentIntervalOver(std::int64_t now) const { return isIntervalOver(impedimentTime, now); }
@@ -296,8 +318,41 @@ class DataManager {
   int getSnsItemInterval() const;
 
   // ---- Medals and titles ----
+  // A medal and the count that earns it.
+  struct MedalStep {
+    Money count;
+    int medal;
+  };
+  // Medals for a count reaching exactly `count`: the combo's taps, the doors broken, the tap
+  // level, the debtors lent to, the debtors with 100 loans or more, the debtors holding every
+  // office level.
+  static constexpr MedalStep COMBO_MEDALS[3] = {{50, 0}, {100, 1}, {200, 2}};
+  static constexpr MedalStep SHUTTER_MEDALS[3] = {{50, 3}, {100, 4}, {500, 5}};
+  static constexpr MedalStep TAP_LV_MEDALS[2] = {{3, 6}, {5, 7}};
+  static constexpr MedalStep AREA_UNLOCK_MEDALS[2] = {{5, 8}, {10, 9}};
+  static constexpr MedalStep AREA_NUM_MEDALS[3] = {{1, 10}, {5, 11}, {10, 12}};
+  static constexpr MedalStep AREA_LV_MEDALS[2] = {{5, 13}, {10, 14}};
+  // Medals for more than `count` yen: one tap's pay, the balance shown; and the balance held at
+  // its limit (isMaxMoneyFlg).
+  static constexpr MedalStep TAP_MONEY_MEDALS[3] = {{29999, 15}, {299999, 16}, {29999999, 17}};
+  static constexpr MedalStep MONEY_MEDALS[2] = {{99999999, 18}, {999999999999ULL, 19}};
+  static constexpr int MAX_MONEY_MEDAL = 24;
+  // Medals for at least `count` medals held, awarded in turn.
+  static constexpr MedalStep COLLECTION_MEDALS[4] = {{10, 20}, {15, 21}, {20, 22}, {24, 23}};
   // Awards medal i; 1 when newly awarded, 0 when already held.
   int setAchivement(int i);
+  // Each awards the medals of its table the state (or the argument) has earned, in the table's
+  // order, and returns what the last award returned (0 when none is earned): 1 when that medal
+  // is new. The screens show the medal cut-in on 1.
+  int setComboAchivement(int combo);                   // the combo's count
+  int setShutterAchivement();                          // getShutterSuccessNum()
+  int setTapLvAchivement();                            // getTapLv()
+  int setAreaUnlockAchivement();                       // getAreaUnlockNum()
+  int setAreaNumAchivement();                          // getOneHundredAreaNum()
+  int setAreaLvAchivement();                           // getLvMaxAreaNum()
+  int setTapMoneyAchivement(Money amount);             // one tap's pay
+  int setMoneyAchivement();                            // the balance, then MAX_MONEY_MEDAL
+  int setCollectionAchivement();                       // getAchivementNum(), read anew for each
   bool isAchivementFlg(int i) const { return isMedal(i) && achivement[i] == 1; }
   int getAchivementNum() const;
   void addTitle() { if (title <= 5) ++title; }
@@ -336,6 +391,10 @@ class DataManager {
   // Whether IMPEDIMENT_INTERVAL, or IMPEDIMENT_STAY, seconds have passed from `since` to `now`.
   static bool isIntervalOver(std::int64_t since, std::int64_t now) { return now >= since + IMPEDIMENT_INTERVAL; }
   static bool isStayOver(std::int64_t since, std::int64_t now) { return now >= since + IMPEDIMENT_STAY; }
+  // Award in turn each medal of `steps` whose count `reached` is, or `amount` is more than;
+  // return what the last award returned, 0 when there was none.
+  int setAchivementAt(std::span<const MedalStep> steps, std::int64_t reached);
+  int setAchivementOver(std::span<const MedalStep> steps, Money amount);
   // loss × count, held at 2^64 - 1.
   static Money timesHeld(Money loss, std::int64_t count);
   // The intruder schedule from now, nobody present.

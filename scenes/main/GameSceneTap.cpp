@@ -48,21 +48,7 @@ void GameScene::tapTelephone() {
 
   const Money amount = dataManager->getTapMoney(tapCount);
 
-  bool called = false;
-  int result = 0;
-  if (amount > 29999) {
-    result = dataManager->setAchivement(15);
-    called = true;
-  }
-  if (amount > 299999) {
-    result = dataManager->setAchivement(16);
-    called = true;
-  }
-  if (amount > 29999999) {
-    result = dataManager->setAchivement(17);
-    called = true;
-  }
-  if (called && result) showAchivementCutIn();
+  if (dataManager->setTapMoneyAchivement(amount)) showAchivementCutIn();
 
   dataManager->addCurrentMoney(amount);
   dataManager->addTotalTaped();
@@ -119,11 +105,7 @@ void GameScene::showConstantTap() {
     }
   }
 
-  int result = 0;
-  if (tapCount == 50) result = dataManager->setAchivement(0);
-  if (tapCount == 100) result = dataManager->setAchivement(1);
-  if (tapCount == 200) result = dataManager->setAchivement(2);
-  if (result) showAchivementCutIn();
+  if (dataManager->setComboAchivement(tapCount)) showAchivementCutIn();
 
   counter->runAction(engine::Sequence::create(engine::DelayTime::create(1),
                                               engine::CallFunc::create([this] { tapCount = 0; }),

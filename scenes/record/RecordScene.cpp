@@ -101,12 +101,6 @@ const char* const kLockedDate = "----/--/--";
 const char* const kMedalWindowHeading = "实绩解除条件";
 const char* const kSecretMedal = "rim_secret.png";
 
-// The medals for holding many medals, with the count each needs, in the order they are checked.
-const struct {
-  int medal;
-  int count;
-} kCollectionMedals[] = {{20, 10}, {21, 15}, {22, 20}, {23, 24}};
-
 // The page's texts: white letters with a dark brown outline, readable on the light page and on
 // the dark section bars alike. The outline adds its width on every side of a label.
 constexpr int kOutline = 2;
@@ -157,11 +151,7 @@ bool RecordScene::init() {
 
 void RecordScene::showFooterBtn() { footerLayer = ScreenFrame::addFooter(this, &UILayer::showRecordBtn); }
 
-void RecordScene::checkAchivementMedal() {
-  for (const auto& c : kCollectionMedals)
-    if (!dataManager->isAchivementFlg(c.medal) && dataManager->getAchivementNum() >= c.count)
-      dataManager->setAchivement(c.medal);
-}
+void RecordScene::checkAchivementMedal() { dataManager->setCollectionAchivement(); }
 
 // ---------------------------------------------------------------------------------------------
 // The page
