@@ -817,6 +817,21 @@ Money DataManager::getImpedimentMoneyNonShield() {
   return loss;
 }
 
+Money DataManager::crushImpediment() {
+  impedimentState = 0;
+  const Money reward = getImpedimentCrushMoney();
+  addCurrentMoney(reward);
+  addImpedimentCrushNum();
+  return reward;
+}
+
+Money DataManager::exitImpediment() {
+  impedimentState = 0;
+  const Money amount = getImpedimentMoneyNonShield();
+  impedimentPenalty(amount);
+  return amount;
+}
+
 Money DataManager::getImpedimentMoney() {
   Money loss = getImpedimentLoss();
   if (defenceState == 1 && loss != 0) {

@@ -1,8 +1,9 @@
 // The whole game state: money and lifetime totals, the tap level, the ten debtors, items and their
 // timers, intruders, the door event, the tutorial, medals and story dates. It owns the save file
 // "data.plist" and every rule of play: what a tap, a door, an intruder and the debtors pay, when
-// intruders come and go, when the tutorial is over. Screens (and the balance report) read and
-// change the state only through it.
+// intruders come and go, when a door comes and what breaks it, when a combo ends, what earns each
+// medal, when the tutorial is over. Screens (and the balance report) read and change the state
+// only through it.
 #pragma once
 
 #include "engine/base/Value.h"
@@ -62,6 +63,9 @@ class DataManager {
   // COMBO_BONUS_MAX times.
   static constexpr int COMBO_BONUS_EVERY = 20;
   static constexpr int COMBO_BONUS_MAX = 300;
+  // A combo of two taps or more ends COMBO_SECONDS after its last tap; a lone tap waits for its
+  // second.
+  static constexpr double COMBO_SECONDS = 1.0;
   // A broken door pays SHUTTER_MONEY_SECONDS of income, an intruder driven off
   // IMPEDIMENT_CRUSH_SECONDS of it; either pays at least MIN_REWARD_MONEY.
   static constexpr double SHUTTER_MONEY_SECONDS = 50.0;
@@ -77,6 +81,11 @@ class DataManager {
   static constexpr std::int64_t SNS_ITEM_INTERVAL = 14400;  // four hours
   // The tutorial's steps are 0 to 14; at TUTORIAL_DONE_STATE it is over.
   static constexpr int TUTORIAL_DONE_STATE = 15;
+  // Its tapping step, TUTORIAL_TAP_STATE, is done at TUTORIAL_TAP_NUM lifetime taps; its reward is
+  // TUTORIAL_REWARD_MONEY.
+  static constexpr int TUTORIAL_TAP_STATE = 1;
+  static constexpr std::uint64_t TUTORIAL_TAP_NUM = 15;
+  static constexpr Money TUTORIAL_REWARD_MONEY = 2000;
   // A door event comes after SHUTTER_INTERVAL seconds of the office's door clock, which runs when
   // the tutorial is done or at its door step, TUTORIAL_SHUTTER_STATE, and stands while a door is up.
   static constexpr double SHUTTER_INTERVAL = 60.0;
@@ -175,6 +184,8 @@ class DataManager {
   void addTutorialState() { if (!isTutorialDone()) ++tutorialState; }
   // Whether the tutorial is over: every step done.
   bool isTutorialDone() const { return tutorialState >= TUTORIAL_DONE_STATE; }
+  // Whether the tutorial is at its tapping step with its taps made.
+  bool isTutorialTapStepDone() const { return tutorialState == TUTORIAL_TAP_STATE && totalTaped >= TUTORIAL_TAP_NUM; }
   // Whether the tutorial is at its door step.
   bool isTutorialShutterStep() const { return tutorialState == TUTORIAL_SHUTTER_STATE; }
   bool isTutorialMethod() const { return tutorialFlg; }
@@ -229,6 +240,8 @@ class DataManager {
   int getTapPoint() const;
   // Whether the `combo`-th tap of a combo is a bonus tap: every COMBO_BONUS_EVERY-th.
   static bool isComboBonus(int combo) { return combo % COMBO_BONUS_EVERY == 0; }
+  // Whether a combo at `combo` taps, its last `sinceLastTap` seconds ago, has ended.
+  static bool isComboOver(int combo, double sinceLastTap) { return combo >= 2 && sinceLastTap >= COMBO_SECONDS; }
   // What the `combo`-th tap of a combo pays: getTapPoint(), times the combo (at most
   // COMBO_BONUS_MAX) on a bonus tap.
   Money getTapMoney(int combo) const;
@@ -297,6 +310,13 @@ class DataManager {
   bool isImpediment();
   // Loss to an intruder while playing; guards are not consulted.
   Money getImpedimentMoneyNonShield();
+  // The present intruder driven off: nobody present, getImpedimentCrushMoney() credited and the
+  // intruder counted; returns the reward.
+  Money crushImpediment();
+  // The present intruder, left alone while playing, goes with his theft: nobody present, and
+  // getImpedimentMoneyNonShield() counted and taken from the balance (as impedimentPenalty);
+  // returns the theft counted.
+  Money exitImpediment();
   // Loss to an intruder during an absence, guards applied.
   Money getImpedimentMoney();
   void addImpedimentTotalMoney(Money x);

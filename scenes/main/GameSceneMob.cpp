@@ -72,9 +72,7 @@ void showTheftBanner(engine::Node* scene, Money amount) {
 void GameScene::exitMobChara() {
   auto* mob = dynamic_cast<MobCharacter*>(getChildByTag(MOB_TAG));
   if (!mob) return;
-  dataManager->setImpedimentState(0);
-  const Money amount = dataManager->getImpedimentMoneyNonShield();
-  dataManager->impedimentPenalty(amount);
+  const Money amount = dataManager->exitImpediment();
   showTheftBanner(this, amount);
   mob->moveExit();
 }

@@ -54,7 +54,7 @@ void GameScene::tapTelephone() {
   dataManager->addTotalTaped();
   showTapPoint(amount);
 
-  if (dataManager->getTutorialState() == 1 && dataManager->getTotalTaped() > 14) completeTutorialStep();
+  if (dataManager->isTutorialTapStepDone()) completeTutorialStep();
 }
 
 void GameScene::showConstantTap() {
@@ -107,7 +107,9 @@ void GameScene::showConstantTap() {
 
   if (dataManager->setComboAchivement(tapCount)) showAchivementCutIn();
 
-  counter->runAction(engine::Sequence::create(engine::DelayTime::create(1),
+  // The combo ends with the counter.
+  const float comboEnd = static_cast<float>(DataManager::COMBO_SECONDS);
+  counter->runAction(engine::Sequence::create(engine::DelayTime::create(comboEnd),
                                               engine::CallFunc::create([this] { tapCount = 0; }),
                                               engine::RemoveSelf::create()));
 }

@@ -1,6 +1,6 @@
 // The rules of play at their edges: what a tap of a combo, a broken door and an intruder driven
-// off pay, the income credited in whole yen, the intruders' interval and stay, the tutorial's end,
-// when the door clock runs, and the counts that earn medals.
+// off pay, when a combo ends, the income credited in whole yen, the intruders' interval and stay,
+// the tutorial's end, when the door clock runs, and the counts that earn medals.
 #include "state/DataManager.h"
 #include "tests/state/StateTestSupport.h"
 
@@ -54,6 +54,16 @@ TEST(PlayRulesTest, EveryTwentiethTapOfAComboPaysTheComboTimesUpToThreeHundred) 
     EXPECT_EQ(dm.getTapMoney(c.combo), c.paid) << "tap " << c.combo << (c.boosts ? " boosted" : "");
     EXPECT_EQ(DataManager::isComboBonus(c.combo), c.bonus) << "tap " << c.combo;
   }
+}
+
+TEST(PlayRulesTest, AComboEndsASecondAfterItsLastTapButALoneTapWaits) {
+  const struct {
+    int combo;
+    double sinceLastTap;
+    bool over;
+  } cases[] = {{2, 0.999, false}, {2, 1.0, true}, {37, 1.0, true}, {1, 1.0, false}, {1, 3600.0, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(DataManager::isComboOver(c.combo, c.sinceLastTap), c.over) << c.combo << " taps, " << c.sinceLastTap;
 }
 
 TEST(PlayRulesTest, IncomeIsCreditedInWholeYenWithTheFractionCarried) {

@@ -49,6 +49,9 @@ std::string EconomyOptions::help() {
       {"{least}", number(static_cast<double>(DM::MIN_REWARD_MONEY))},
       {"{most}", number(DM::COMBO_BONUS_MAX)},
       {"{every}", number(DM::COMBO_BONUS_EVERY)},
+      {"{combo}", number(DM::COMBO_SECONDS)},
+      {"{tutorial taps}", number(static_cast<double>(DM::TUTORIAL_TAP_NUM))},
+      {"{reward}", number(static_cast<double>(DM::TUTORIAL_REWARD_MONEY))},
   };
   std::string text = R"(economy: how long a player takes to reach each milestone of the game, simulated on the
 game's own rules.
@@ -93,14 +96,14 @@ What is modelled (every yen goes through DataManager)
     guards included), played, and closed again (save). Between sessions it is closed.
   - The header bar's income: the total income per second times the elapsed time, fractions of a
     yen carried over, paused during door events; boosts counted down in whole seconds.
-  - Taps: getTapPoint(), times min(combo, {most}) on every {every}th tap of a combo; a combo ends 1 s
+  - Taps: getTapPoint(), times min(combo, {most}) on every {every}th tap of a combo; a combo ends {combo} s
     after its last tap, and on leaving the office.
   - Door events: after {after} s of play in the office; {goal} taps at the player's pace to break, or {limit} s
     lost; a broken door pays max({least}, {door} s of income) and brings the combo back.
   - Intruders: checked once a second while playing; driven off at once they pay max({least}, {crush} s of
     income); left alone they take {theft} s of income after two hours.
-  - The tutorial in the first session: 15 taps, the first two debtors, its intruder, its door
-    event, the 2000-yen reward and the first login bonus; stories are skipped at once.
+  - The tutorial in the first session: {tutorial taps} taps, the first two debtors, its intruder, its door
+    event, the {reward}-yen reward and the first login bonus; stories are skipped at once.
   - The daily login bonus on entering the office; boosts and guards used in the shop; every
     visit to the shop starts a new office scene (combo and door clock from 0).
   - The medals the screens award; the record screen is opened before each session ends.

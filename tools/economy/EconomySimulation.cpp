@@ -173,13 +173,13 @@ void EconomySimulation::credit(Money amount, double& total) {
 // Taps and combos
 
 void EconomySimulation::tapPhone() {
-  if (tapCount_ >= 2 && play_ - lastComboAt_ >= 1.0) tapCount_ = 0;  // the combo ended meanwhile
+  if (DataManager::isComboOver(tapCount_, play_ - lastComboAt_)) tapCount_ = 0;  // the combo ended meanwhile
   constantTap();
   const Money amount = dm_.getTapMoney(tapCount_);
   noteMedal(dm_.setTapMoneyAchivement(amount));
   credit(amount, totals_.fromTaps);
   dm_.addTotalTaped();
-  if (dm_.getTutorialState() == 1 && dm_.getTotalTaped() > 14) completeTutorialStep();
+  if (dm_.isTutorialTapStepDone()) completeTutorialStep();
   if (tapLevelWaiting_ && dm_.getTotalTaped() >= static_cast<std::uint64_t>(dm_.getTapUnlockTapNum())) replan();
 }
 
@@ -215,7 +215,7 @@ void EconomySimulation::tutorialStep() {
         doorEvent();
         break;
       case 12:
-        credit(2000, totals_.fromTutorial);
+        credit(DataManager::TUTORIAL_REWARD_MONEY, totals_.fromTutorial);
         completeTutorialStep();
         break;
       case 13:
@@ -261,7 +261,7 @@ void EconomySimulation::doorEvent() {
   }
   advance(0.1);  // the door slides away before the flag is cleared
   dm_.setShutterFlg(false);
-  if (tapCount_ >= 2 && play_ - lastComboAt_ >= 1.0) tapCount_ = 0;  // the combo ended under the door
+  if (DataManager::isComboOver(tapCount_, play_ - lastComboAt_)) tapCount_ = 0;  // the combo ended under the door
 
   if (dm_.getShutterClear()) {
     ++totals_.doorsBroken;
@@ -283,10 +283,8 @@ void EconomySimulation::intruderCheck() {
   if (dm_.isImpediment() || dm_.getImpedimentState() == 1) showIntruder();
   if (dm_.isImpedimentStayOver(clock_->now()) && dm_.getImpedimentState() == 1) {
     if (!intruderOnScreen_) return;
-    dm_.setImpedimentState(0);  // he leaves with two hours of income
-    const Money amount = dm_.getImpedimentMoneyNonShield();
     const Money before = dm_.getCurrentMoney();
-    dm_.impedimentPenalty(amount);
+    dm_.exitImpediment();  // he leaves with two hours of income
     totals_.stolenInPlay += static_cast<double>(before - dm_.getCurrentMoney());
     ++totals_.intrudersStealingInPlay;
     intruderOnScreen_ = false;
@@ -307,9 +305,7 @@ void EconomySimulation::showIntruder() {
 }
 
 void EconomySimulation::defeatIntruder() {
-  dm_.setImpedimentState(0);
-  credit(dm_.getImpedimentCrushMoney(), totals_.fromIntruders);
-  dm_.addImpedimentCrushNum();
+  totals_.fromIntruders += static_cast<double>(dm_.crushImpediment());
   ++totals_.intrudersDrivenOff;
   intruderOnScreen_ = false;
   changed_ = true;

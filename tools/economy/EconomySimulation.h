@@ -6,15 +6,15 @@
 // (getImpedimentCrushMoney) pay, the header bar's income (addIncomeMoney), when an intruder comes
 // and goes, when the tutorial is over, when the door clock runs and brings a door event
 // (isShutterTimerRunning, isShutterIntervalOver), what breaks a door or lets it hold
-// (isShutterBroken, isShutterTimeOver), the combo a broken door gives back, and the medals each
-// count earns (setComboAchivement and the others). What the screens decide themselves is done
-// here the way they do it:
+// (isShutterBroken, isShutterTimeOver), the combo a broken door gives back, when a combo ends
+// (isComboOver), the tutorial's tapping step and reward, and the medals each count earns
+// (setComboAchivement and the others). What the screens decide themselves is done here the way
+// they do it:
 //   - the header bar credits the income of the elapsed time except during a door event, and
 //     counts the boosts down in whole seconds;
-//   - a combo ends 1 s after its last tap;
 //   - a door event is broken at the player's pace or fails, and stops the income meanwhile;
-//   - an intruder is checked for once a second; driven off he pays his reward, left alone he
-//     takes his theft when his stay is over;
+//   - an intruder is checked for once a second; driven off at once (crushImpediment), or left
+//     alone to take his theft when his stay is over (exitImpediment);
 //   - the tutorial (first session): 15 taps, debtor 1 unlocked, its intruder driven off, debtor 2
 //     unlocked, its door event, a reward of 2000 yen and the first login bonus;
 //   - the login bonus at every entry into the main scene after the tutorial;
