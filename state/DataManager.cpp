@@ -817,6 +817,16 @@ Money DataManager::getImpedimentMoneyNonShield() {
   return loss;
 }
 
+bool DataManager::setImpedimentArrival(std::int64_t now) {
+  if (!isTutorialDone()) {
+    initImpedimentTime();
+    return false;
+  }
+  if (!isImpedimentIntervalOver(now)) return false;
+  setImpedimentTime();
+  return true;
+}
+
 Money DataManager::crushImpediment() {
   impedimentState = 0;
   const Money reward = getImpedimentCrushMoney();

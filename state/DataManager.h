@@ -308,6 +308,9 @@ class DataManager {
   std::int64_t getImpedimentInterval(std::int64_t now) const { return impedimentTime + IMPEDIMENT_INTERVAL - now; }
   // True when a new intruder has arrived (and marks it present).
   bool isImpediment();
+  // An intruder brought on screen at `now`: during the tutorial his schedule starts now; after it,
+  // when the next one is due, the schedule moves on one interval to him. Returns whether it moved.
+  bool setImpedimentArrival(std::int64_t now);
   // Loss to an intruder while playing; guards are not consulted.
   Money getImpedimentMoneyNonShield();
   // The present intruder driven off: nobody present, getImpedimentCrushMoney() credited and the

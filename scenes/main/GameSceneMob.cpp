@@ -21,15 +21,9 @@ void GameScene::showMobChara() {
   audioManager->playBgm("bgm/impediment.mp3");
 
   const std::int64_t now = engine::Clock::current().now();
-  if (!dataManager->isTutorialDone()) {
-    dataManager->initImpedimentTime();
-  } else {
-    if (dataManager->isImpedimentIntervalOver(now)) {
-      engine::log("打扰出现时间更新");
-      dataManager->setImpedimentTime();
-    }
+  if (dataManager->setImpedimentArrival(now)) engine::log("打扰出现时间更新");
+  if (dataManager->isTutorialDone())
     engine::log("打扰出现时间确认: %lld", static_cast<long long>(dataManager->getImpedimentTime()));
-  }
 
   const int interval = static_cast<int>(dataManager->getImpedimentInterval(now));
   engine::log("interval: %d", interval);

@@ -1,6 +1,6 @@
 // The rules of play at their edges: what a tap of a combo, a broken door and an intruder driven
-// off pay, when a combo ends, the income credited in whole yen, the intruders' interval and stay,
-// the tutorial's end, when the door clock runs, and the counts that earn medals.
+// off pay, when a combo ends, the income credited in whole yen, the intruders' interval, stay and
+// arrival, the tutorial's end, when the door clock runs, and the counts that earn medals.
 #include "state/DataManager.h"
 #include "tests/state/StateTestSupport.h"
 
@@ -100,6 +100,26 @@ TEST(PlayRulesTest, IntrudersComeEveryFourHoursAndStayTwo) {
     EXPECT_EQ(dm.isImpedimentIntervalOver(T + c.after), c.intervalOver) << c.after;
     EXPECT_EQ(dm.isImpedimentStayOver(T + c.after), c.stayOver) << c.after;
     EXPECT_EQ(dm.getImpedimentInterval(T + c.after), c.untilNext) << c.after;
+  }
+}
+
+TEST(PlayRulesTest, AnIntruderBroughtInMovesTheScheduleOnWhenDueAndStartsItInTheTutorial) {
+  constexpr std::int64_t T = 1420070400;  // the last arrival
+  const struct {
+    bool tutorialDone;
+    std::int64_t after;
+    bool moved;
+    std::int64_t schedule;  // after T
+  } cases[] = {{true, 14399, false, 0}, {true, 14400, true, 14400}, {true, 30000, true, 14400},
+               {false, 100, false, 100}, {false, 14400, false, 14400}};
+  for (const auto& c : cases) {
+    state_test::ClockScope clock(T);
+    DataManager dm;
+    dm.initImpedimentTime();
+    while (c.tutorialDone && !dm.isTutorialDone()) dm.addTutorialState();
+    clock.set(T + c.after);
+    EXPECT_EQ(dm.setImpedimentArrival(T + c.after), c.moved) << c.after << (c.tutorialDone ? "" : " in the tutorial");
+    EXPECT_EQ(dm.getImpedimentTime(), T + c.schedule) << c.after << (c.tutorialDone ? "" : " in the tutorial");
   }
 }
 

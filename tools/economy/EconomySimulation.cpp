@@ -296,11 +296,7 @@ void EconomySimulation::intruderCheck() {
 
 void EconomySimulation::showIntruder() {
   if (intruderOnScreen_) return;
-  if (!dm_.isTutorialDone()) {
-    dm_.initImpedimentTime();
-  } else if (dm_.isImpedimentIntervalOver(clock_->now())) {
-    dm_.setImpedimentTime();
-  }
+  dm_.setImpedimentArrival(clock_->now());
   intruderOnScreen_ = true;
 }
 
