@@ -894,6 +894,31 @@ Money DataManager::getImpedimentMoneyNonShield() {
   return loss;
 }
 
+bool DataManager::setImpedimentArrival(std::int64_t now) {
+  if (!isTutorialDone()) {
+    initImpedimentTime();
+    return false;
+  }
+  if (!isImpedimentIntervalOver(now)) return false;
+  setImpedimentTime();
+  return true;
+}
+
+Money DataManager::crushImpediment() {
+  impedimentState = 0;
+  const Money reward = getImpedimentCrushMoney();
+  addCurrentMoney(reward);
+  addImpedimentCrushNum();
+  return reward;
+}
+
+Money DataManager::exitImpediment() {
+  impedimentState = 0;
+  const Money amount = getImpedimentMoneyNonShield();
+  impedimentPenalty(amount);
+  return amount;
+}
+
 Money DataManager::getImpedimentMoney() {
   Money loss = getImpedimentLoss();
   if (defenceState == 1 && loss != 0) {
@@ -1102,6 +1127,47 @@ int DataManager::setAchivement(int i) {
 
 int DataManager::getAchivementNum() const {
   return static_cast<int>(std::count(std::begin(achivement), std::end(achivement), 1));
+}
+
+int DataManager::setAchivementAt(std::span<const MedalStep> steps, std::int64_t reached) {
+  int result = 0;
+  for (const MedalStep& step : steps)
+    if (reached >= 0 && static_cast<Money>(reached) == step.count) result = setAchivement(step.medal);
+  return result;
+}
+
+int DataManager::setAchivementOver(std::span<const MedalStep> steps, Money amount) {
+  int result = 0;
+  for (const MedalStep& step : steps)
+    if (amount > step.count) result = setAchivement(step.medal);
+  return result;
+}
+
+int DataManager::setComboAchivement(int combo) { return setAchivementAt(COMBO_MEDALS, combo); }
+
+int DataManager::setShutterAchivement() { return setAchivementAt(SHUTTER_MEDALS, shutterSuccessNum); }
+
+int DataManager::setTapLvAchivement() { return setAchivementAt(TAP_LV_MEDALS, tapLv); }
+
+int DataManager::setAreaUnlockAchivement() { return setAchivementAt(AREA_UNLOCK_MEDALS, getAreaUnlockNum()); }
+
+int DataManager::setAreaNumAchivement() { return setAchivementAt(AREA_NUM_MEDALS, getOneHundredAreaNum()); }
+
+int DataManager::setAreaLvAchivement() { return setAchivementAt(AREA_LV_MEDALS, getLvMaxAreaNum()); }
+
+int DataManager::setTapMoneyAchivement(Money amount) { return setAchivementOver(TAP_MONEY_MEDALS, amount); }
+
+int DataManager::setMoneyAchivement() {
+  int result = setAchivementOver(MONEY_MEDALS, money);
+  if (maxMoneyFlg) result = setAchivement(MAX_MONEY_MEDAL);
+  return result;
+}
+
+int DataManager::setCollectionAchivement() {
+  int result = 0;
+  for (const MedalStep& step : COLLECTION_MEDALS)
+    if (static_cast<Money>(getAchivementNum()) >= step.count) result = setAchivement(step.medal);
+  return result;
 }
 
 // ---------------------------------------------------------------------------------------------

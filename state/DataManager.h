@@ -1,8 +1,9 @@
 // The whole game state: money and lifetime totals, the tap level, the ten debtors, items and their
 // timers, intruders, the door event, the tutorial, medals and story dates. It owns the save file
 // "data.plist" and every rule of play: what a tap, a door, an intruder and the debtors pay, when
-// intruders come and go, when the tutorial is over. Screens (and the balance report) read and
-// change the state only through it.
+// intruders come and go, when a door comes and what breaks it, when a combo ends, what earns each
+// medal, when the tutorial is over. Screens (and the balance report) read and change the state
+// only through it.
 #pragma once
 
 #include "engine/base/Value.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,9 @@ class DataManager {
   // COMBO_BONUS_MAX times.
   static constexpr int COMBO_BONUS_EVERY = 20;
   static constexpr int COMBO_BONUS_MAX = 300;
+  // A combo of two taps or more ends COMBO_SECONDS after its last tap; a lone tap waits for its
+  // second.
+  static constexpr double COMBO_SECONDS = 1.0;
   // A broken door pays SHUTTER_MONEY_SECONDS of income, an intruder driven off
   // IMPEDIMENT_CRUSH_SECONDS of it; either pays at least MIN_REWARD_MONEY.
   static constexpr double SHUTTER_MONEY_SECONDS = 50.0;
@@ -78,6 +83,19 @@ class DataManager {
   static constexpr std::int64_t SNS_ITEM_INTERVAL = 14400;  // four hours
   // The tutorial's steps are 0 to 14; at TUTORIAL_DONE_STATE it is over.
   static constexpr int TUTORIAL_DONE_STATE = 15;
+  // Its tapping step, TUTORIAL_TAP_STATE, is done at TUTORIAL_TAP_NUM lifetime taps; its reward is
+  // TUTORIAL_REWARD_MONEY.
+  static constexpr int TUTORIAL_TAP_STATE = 1;
+  static constexpr std::uint64_t TUTORIAL_TAP_NUM = 15;
+  static constexpr Money TUTORIAL_REWARD_MONEY = 2000;
+  // A door event comes after SHUTTER_INTERVAL seconds of the office's door clock, which runs when
+  // the tutorial is done or at its door step, TUTORIAL_SHUTTER_STATE, and stands while a door is up.
+  static constexpr double SHUTTER_INTERVAL = 60.0;
+  static constexpr int TUTORIAL_SHUTTER_STATE = 9;
+  // A door breaks at its SHUTTER_TAP_GOAL-th tap; SHUTTER_TIME_LIMIT seconds after it came, it
+  // has held.
+  static constexpr int SHUTTER_TAP_GOAL = 30;
+  static constexpr double SHUTTER_TIME_LIMIT = 30.0;
 
   // ---- Text tables ----
   // Descriptions of the player's office, by tap level - 1.
@@ -184,6 +202,10 @@ class DataManager {
   void addTutorialState() { if (!isTutorialDone()) ++tutorialState; }
   // Whether the tutorial is over: every step done.
   bool isTutorialDone() const { return tutorialState >= TUTORIAL_DONE_STATE; }
+  // Whether the tutorial is at its tapping step with its taps made.
+  bool isTutorialTapStepDone() const { return tutorialState == TUTORIAL_TAP_STATE && totalTaped >= TUTORIAL_TAP_NUM; }
+  // Whether the tutorial is at its door step.
+  bool isTutorialShutterStep() const { return tutorialState == TUTORIAL_SHUTTER_STATE; }
   bool isTutorialMethod() const { return tutorialFlg; }
   void setTutorialFlg(bool on) { tutorialFlg = on; }
   Money getTotalMoney() const { return totalMoney; }
@@ -236,6 +258,8 @@ class DataManager {
   int getTapPoint() const;
   // Whether the `combo`-th tap of a combo is a bonus tap: every COMBO_BONUS_EVERY-th.
   static bool isComboBonus(int combo) { return combo % COMBO_BONUS_EVERY == 0; }
+  // Whether a combo at `combo` taps, its last `sinceLastTap` seconds ago, has ended.
+  static bool isComboOver(int combo, double sinceLastTap) { return combo >= 2 && sinceLastTap >= COMBO_SECONDS; }
   // What the `combo`-th tap of a combo pays: getTapPoint(), times the combo (at most
   // COMBO_BONUS_MAX) on a bonus tap.
   Money getTapMoney(int combo) const;
@@ -281,6 +305,17 @@ class DataManager {
   // ---- Timed effects ----
   void decFeverTime(int seconds);
   void decMiniFeverTime(int seconds);
+  // Whether the office's door clock runs: the tutorial done or at its door step, and no door up.
+  bool isShutterTimerRunning() const { return (isTutorialDone() || isTutorialShutterStep()) && !shutterFlg; }
+  // Whether the door clock, `seconds` since it last started, brings a door event.
+  static bool isShutterIntervalOver(double seconds) { return seconds >= SHUTTER_INTERVAL; }
+  // Whether `taps` break the door.
+  static bool isShutterBroken(int taps) { return taps >= SHUTTER_TAP_GOAL; }
+  // Whether a door up for `seconds` has held.
+  static bool isShutterTimeOver(double seconds) { return seconds >= SHUTTER_TIME_LIMIT; }
+  // The combo after a broken door: the count set aside when the door came, less one, for the
+  // combo tap that follows counts it again (its medals and bonus checked once more).
+  static int getComboAfterShutter(int savedTapCount) { return savedTapCount - 1; }
   // Whether, at `now`, IMPEDIMENT_INTERVAL seconds have passed since the last arrival
   // (getImpedimentTime()): the next intruder is due.
   bool isImpedimentIntervalOver(std::int64_t now) const { return isIntervalOver(impedimentTime, now); }
@@ -291,8 +326,18 @@ class DataManager {
   std::int64_t getImpedimentInterval(std::int64_t now) const { return impedimentTime + IMPEDIMENT_INTERVAL - now; }
   // True when a new intruder has arrived (and marks it present).
   bool isImpediment();
+  // An intruder brought on screen at `now`: during the tutorial his schedule starts now; after it,
+  // when the next one is due, the schedule moves on one interval to him. Returns whether it moved.
+  bool setImpedimentArrival(std::int64_t now);
   // Loss to an intruder while playing; guards are not consulted.
   Money getImpedimentMoneyNonShield();
+  // The present intruder driven off: nobody present, getImpedimentCrushMoney() credited and the
+  // intruder counted; returns the reward.
+  Money crushImpediment();
+  // The present intruder, left alone while playing, goes with his theft: nobody present, and
+  // getImpedimentMoneyNonShield() counted and taken from the balance (as impedimentPenalty);
+  // returns the theft counted.
+  Money exitImpediment();
   // Loss to an intruder during an absence, guards applied.
   Money getImpedimentMoney();
   void addImpedimentTotalMoney(Money x);
@@ -318,8 +363,41 @@ class DataManager {
   int getSnsItemInterval() const;
 
   // ---- Medals and titles ----
+  // A medal and the count that earns it.
+  struct MedalStep {
+    Money count;
+    int medal;
+  };
+  // Medals for a count reaching exactly `count`: the combo's taps, the doors broken, the tap
+  // level, the debtors lent to, the debtors with 100 loans or more, the debtors holding every
+  // office level.
+  static constexpr MedalStep COMBO_MEDALS[3] = {{50, 0}, {100, 1}, {200, 2}};
+  static constexpr MedalStep SHUTTER_MEDALS[3] = {{50, 3}, {100, 4}, {500, 5}};
+  static constexpr MedalStep TAP_LV_MEDALS[2] = {{3, 6}, {5, 7}};
+  static constexpr MedalStep AREA_UNLOCK_MEDALS[2] = {{5, 8}, {10, 9}};
+  static constexpr MedalStep AREA_NUM_MEDALS[3] = {{1, 10}, {5, 11}, {10, 12}};
+  static constexpr MedalStep AREA_LV_MEDALS[2] = {{5, 13}, {10, 14}};
+  // Medals for more than `count` yen: one tap's pay, the balance shown; and the balance held at
+  // its limit (isMaxMoneyFlg).
+  static constexpr MedalStep TAP_MONEY_MEDALS[3] = {{29999, 15}, {299999, 16}, {29999999, 17}};
+  static constexpr MedalStep MONEY_MEDALS[2] = {{99999999, 18}, {999999999999ULL, 19}};
+  static constexpr int MAX_MONEY_MEDAL = 24;
+  // Medals for at least `count` medals held, awarded in turn.
+  static constexpr MedalStep COLLECTION_MEDALS[4] = {{10, 20}, {15, 21}, {20, 22}, {24, 23}};
   // Awards medal i; 1 when newly awarded, 0 when already held.
   int setAchivement(int i);
+  // Each awards the medals of its table the state (or the argument) has earned, in the table's
+  // order, and returns what the last award returned (0 when none is earned): 1 when that medal
+  // is new. The screens show the medal cut-in on 1.
+  int setComboAchivement(int combo);                   // the combo's count
+  int setShutterAchivement();                          // getShutterSuccessNum()
+  int setTapLvAchivement();                            // getTapLv()
+  int setAreaUnlockAchivement();                       // getAreaUnlockNum()
+  int setAreaNumAchivement();                          // getOneHundredAreaNum()
+  int setAreaLvAchivement();                           // getLvMaxAreaNum()
+  int setTapMoneyAchivement(Money amount);             // one tap's pay
+  int setMoneyAchivement();                            // the balance, then MAX_MONEY_MEDAL
+  int setCollectionAchivement();                       // getAchivementNum(), read anew for each
   bool isAchivementFlg(int i) const { return isMedal(i) && achivement[i] == 1; }
   int getAchivementNum() const;
   void addTitle() { if (title <= 5) ++title; }
@@ -358,6 +436,10 @@ class DataManager {
   // Whether IMPEDIMENT_INTERVAL, or IMPEDIMENT_STAY, seconds have passed from `since` to `now`.
   static bool isIntervalOver(std::int64_t since, std::int64_t now) { return now >= since + IMPEDIMENT_INTERVAL; }
   static bool isStayOver(std::int64_t since, std::int64_t now) { return now >= since + IMPEDIMENT_STAY; }
+  // Award in turn each medal of `steps` whose count `reached` is, or `amount` is more than;
+  // return what the last award returned, 0 when there was none.
+  int setAchivementAt(std::span<const MedalStep> steps, std::int64_t reached);
+  int setAchivementOver(std::span<const MedalStep> steps, Money amount);
   // loss × count, held at 2^64 - 1.
   static Money timesHeld(Money loss, std::int64_t count);
   // The intruder schedule from now, nobody present.

@@ -119,21 +119,7 @@ void HeaderLayer::showMoney() {
     addChild(yen, UNIT_LABEL_TAG, UNIT_LABEL_TAG);
   }
 
-  bool called = false;
-  int result = 0;
-  if (money > 99999999ULL) {
-    result = dataManager->setAchivement(18);
-    called = true;
-  }
-  if (money > 999999999999ULL) {
-    result = dataManager->setAchivement(19);
-    called = true;
-  }
-  if (dataManager->isMaxMoneyFlg()) {
-    result = dataManager->setAchivement(24);
-    called = true;
-  }
-  if (called && result) showAchivementCutIn();
+  if (dataManager->setMoneyAchivement()) showAchivementCutIn();
 
   const std::string rate = numberFormat(dataManager->getTotalPointSecond()) + " /;";
   if (auto* label = getChildByTag<engine::CharMapLabel>(RATE_TAG)) {

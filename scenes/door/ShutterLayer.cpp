@@ -76,11 +76,11 @@ engine::Label* makeWord(const char* text, const Vec2& anchor, const Vec2& positi
   return label;
 }
 
-std::string tapsLeftText(int taps) { return std::to_string(ShutterLayer::TAP_GOAL - taps); }
+std::string tapsLeftText(int taps) { return std::to_string(DataManager::SHUTTER_TAP_GOAL - taps); }
 
 std::string secondsLeftText(double elapsed) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f", ShutterLayer::TIME_LIMIT - elapsed);
+  std::snprintf(text, sizeof text, "%.1f", DataManager::SHUTTER_TIME_LIMIT - elapsed);
   return text;
 }
 
@@ -175,7 +175,7 @@ void ShutterLayer::showDoor() {
 }
 
 void ShutterLayer::showLabel() {
-  if (doorTapCount > TAP_GOAL - 1) return;
+  if (DataManager::isShutterBroken(doorTapCount)) return;
   if (panelBuilt) {
     if (auto* taps = overlayLayer->getChildByTag<engine::CharMapLabel>(kTagTaps))
       taps->setString(tapsLeftText(doorTapCount));
@@ -220,7 +220,7 @@ void ShutterLayer::showLabel() {
 }
 
 void ShutterLayer::updateTime() {
-  if (doorElapsed >= TIME_LIMIT) return;
+  if (DataManager::isShutterTimeOver(doorElapsed)) return;
   if (auto* seconds = overlayLayer->getChildByTag<engine::CharMapLabel>(kTagSeconds))
     seconds->setString(secondsLeftText(doorElapsed));
 }
@@ -243,7 +243,7 @@ void ShutterLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
   showLabel();
   AudioManager::getInstance()->playSound("se/door_tap.mp3");
   if (doorTapCount % 3 == 1) showEffect(touch->getLocation());
-  if (doorTapCount >= TAP_GOAL) {
+  if (DataManager::isShutterBroken(doorTapCount)) {
     DataManager* dm = DataManager::getInstance();
     dm->setShutterClear(true);
     dm->addShutterSuccessNum();
@@ -255,7 +255,7 @@ void ShutterLayer::update(float dt) {
   if (ended) return;
   doorElapsed += dt;
   updateTime();
-  if (doorElapsed >= TIME_LIMIT) {
+  if (DataManager::isShutterTimeOver(doorElapsed)) {
     doorElapsed = 0;
     shutterEnd();
   }

@@ -1,9 +1,10 @@
 // The door-breaking event: a full-screen door slides in, a debtor pleads from behind it for two
-// seconds, and the player has 30 seconds to tap the screen 30 times. The layer counts the taps
-// and the time, shows what is left on a counter panel, plays the door music, and at the 30th
-// tap (success, the shutter-clear flag set and the success counted) or after 30 seconds
-// (failure) slides everything away, restores the normal music and clears the shutter flag. The
-// main scene pays and shows the outcome once it sees the flag cleared.
+// seconds, and the player has 30 seconds to tap the screen 30 times (DataManager's rule of the
+// door: SHUTTER_TIME_LIMIT, SHUTTER_TAP_GOAL). The layer counts the taps and the time, shows what
+// is left on a counter panel, plays the door music, and at the 30th tap (success, the
+// shutter-clear flag set and the success counted) or after 30 seconds (failure) slides everything
+// away, restores the normal music and clears the shutter flag. The main scene pays and shows the
+// outcome once it sees the flag cleared.
 //
 //   DataManager::getInstance()->setShutterFlg(true);   // the main scene's start sequence
 //   scene->addChild(ShutterLayer::create(), 183, 183);
@@ -29,10 +30,6 @@ class ShutterLayer : public engine::Layer {
  public:
   // What the debtor behind the door says while the player breaks it open, by debtor index.
   static const char* const COMMENT[10];
-  // Taps that break the door, and the seconds the player has.
-  static constexpr int TAP_GOAL = 30;
-  static constexpr double TIME_LIMIT = 30.0;
-
   static ShutterLayer* create();
   bool init() override;
   // The time limit.

@@ -82,11 +82,10 @@ void GameScene::update(float dt) {
 
   for (int i = 0; i < 10; ++i) updateAreaMoney(i);
 
-  const bool doorClockRuns = dataManager->isTutorialDone() || dataManager->getTutorialState() == 9;
-  if (doorClockRuns && !getChildByTag(SCENARIO_TAG) && !dataManager->getShutterFlg()) {
+  if (dataManager->isShutterTimerRunning() && !getChildByTag(SCENARIO_TAG)) {
     if (shutterPending) endShutter();
     shutterTimer += dt;
-    if (shutterTimer >= 60) startShutter();
+    if (DataManager::isShutterIntervalOver(shutterTimer)) startShutter();
   }
 
   if (!dataManager->isTutorialDone()) return;

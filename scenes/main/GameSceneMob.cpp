@@ -21,15 +21,9 @@ void GameScene::showMobChara() {
   audioManager->playBgm("bgm/impediment.mp3");
 
   const std::int64_t now = engine::Clock::current().now();
-  if (!dataManager->isTutorialDone()) {
-    dataManager->initImpedimentTime();
-  } else {
-    if (dataManager->isImpedimentIntervalOver(now)) {
-      engine::log("打扰出现时间更新");
-      dataManager->setImpedimentTime();
-    }
+  if (dataManager->setImpedimentArrival(now)) engine::log("打扰出现时间更新");
+  if (dataManager->isTutorialDone())
     engine::log("打扰出现时间确认: %lld", static_cast<long long>(dataManager->getImpedimentTime()));
-  }
 
   const int interval = static_cast<int>(dataManager->getImpedimentInterval(now));
   engine::log("interval: %d", interval);
@@ -71,9 +65,7 @@ void showTheftBanner(engine::Node* scene, Money amount) {
 void GameScene::exitMobChara() {
   auto* mob = dynamic_cast<MobCharacter*>(getChildByTag(MOB_TAG));
   if (!mob) return;
-  dataManager->setImpedimentState(0);
-  const Money amount = dataManager->getImpedimentMoneyNonShield();
-  dataManager->impedimentPenalty(amount);
+  const Money amount = dataManager->exitImpediment();
   showTheftBanner(this, amount);
   mob->moveExit();
 }

@@ -29,7 +29,7 @@ void GameScene::endShutter() {
   if (dataManager->getShutterClear()) {
     const Money payout = dataManager->getShutterMoney();
     dataManager->addCurrentMoney(payout);
-    tapCount = savedTapCount - 1;
+    tapCount = DataManager::getComboAfterShutter(savedTapCount);
     savedTapCount = 0;
     showConstantTap();
     char caption[48];
@@ -42,11 +42,6 @@ void GameScene::endShutter() {
   headerLayer->changeLabelColor(false);
   shutterPending = false;
   dataManager->setShutterClear(false);
-  int result = 0;
-  const int successes = dataManager->getShutterSuccessNum();
-  if (successes == 50) result = dataManager->setAchivement(3);
-  if (successes == 100) result = dataManager->setAchivement(4);
-  if (successes == 500) result = dataManager->setAchivement(5);
-  if (result) showAchivementCutIn();
-  if (dataManager->getTutorialState() == 9) completeTutorialStep();
+  if (dataManager->setShutterAchivement()) showAchivementCutIn();
+  if (dataManager->isTutorialShutterStep()) completeTutorialStep();
 }

@@ -47,27 +47,13 @@ void GameScene::tapTelephone() {
 
   const Money amount = dataManager->getTapMoney(tapCount);
 
-  bool called = false;
-  int result = 0;
-  if (amount > 29999) {
-    result = dataManager->setAchivement(15);
-    called = true;
-  }
-  if (amount > 299999) {
-    result = dataManager->setAchivement(16);
-    called = true;
-  }
-  if (amount > 29999999) {
-    result = dataManager->setAchivement(17);
-    called = true;
-  }
-  if (called && result) showAchivementCutIn();
+  if (dataManager->setTapMoneyAchivement(amount)) showAchivementCutIn();
 
   dataManager->addCurrentMoney(amount);
   dataManager->addTotalTaped();
   showTapPoint(amount);
 
-  if (dataManager->getTutorialState() == 1 && dataManager->getTotalTaped() > 14) completeTutorialStep();
+  if (dataManager->isTutorialTapStepDone()) completeTutorialStep();
 }
 
 void GameScene::showConstantTap() {
@@ -116,13 +102,11 @@ void GameScene::showConstantTap() {
     counter->addChild(combo, COMBO_TEXT_TAG, COMBO_TEXT_TAG);
   }
 
-  int result = 0;
-  if (tapCount == 50) result = dataManager->setAchivement(0);
-  if (tapCount == 100) result = dataManager->setAchivement(1);
-  if (tapCount == 200) result = dataManager->setAchivement(2);
-  if (result) showAchivementCutIn();
+  if (dataManager->setComboAchivement(tapCount)) showAchivementCutIn();
 
-  counter->runAction(engine::Sequence::create(engine::DelayTime::create(1),
+  // The combo ends with the counter.
+  const float comboEnd = static_cast<float>(DataManager::COMBO_SECONDS);
+  counter->runAction(engine::Sequence::create(engine::DelayTime::create(comboEnd),
                                               engine::CallFunc::create([this] { tapCount = 0; }),
                                               engine::RemoveSelf::create()));
 }

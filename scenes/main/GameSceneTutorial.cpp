@@ -144,7 +144,7 @@ void GameScene::showTutorial() {
     case 12:
       // The reward and the step's completion in one save: a game restarted while the window is
       // up goes on from the next step and is not paid again.
-      dataManager->addCurrentMoney(2000);
+      dataManager->addCurrentMoney(DataManager::TUTORIAL_REWARD_MONEY);
       dataManager->addTutorialState();
       dataManager->save();
       break;

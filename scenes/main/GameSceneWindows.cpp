@@ -112,10 +112,7 @@ void GameScene::showAreaUnlockWindow(int i) {
                                            headerLayer->showMoney();
                                            areaUnlockAnim(i);
 
-                                           int result = 0;
-                                           if (dataManager->getAreaUnlockNum() == 5) result = dataManager->setAchivement(8);
-                                           if (dataManager->getAreaUnlockNum() == 10) result = dataManager->setAchivement(9);
-                                           if (result) showAchivementCutIn();
+                                           if (dataManager->setAreaUnlockAchivement()) showAchivementCutIn();
 
                                            removeChildByTag(WINDOW_TAG);
 
@@ -173,12 +170,7 @@ void GameScene::showAreaAddNumWindow(int i) {
         if (level <= 3 && dataManager->getAreaNum(i) == dataManager->getAreaLvUnlockNum(i, level - 1))
           footerLayer->showUnlockBadge();
 
-        int result = 0;
-        const int hundreds = dataManager->getOneHundredAreaNum();
-        if (hundreds == 1) result = dataManager->setAchivement(10);
-        if (hundreds == 5) result = dataManager->setAchivement(11);
-        if (hundreds == 10) result = dataManager->setAchivement(12);
-        if (result) showAchivementCutIn();
+        if (dataManager->setAreaNumAchivement()) showAchivementCutIn();
       });
   confirm->setName("AddNumBtn");
 

@@ -76,10 +76,7 @@ void MobCharacter::onTouchEnded(engine::Touch*, engine::Event*) {
     return;
   }
   stopAllActions();
-  data->setImpedimentState(0);
-  const Money reward = data->getImpedimentCrushMoney();
-  data->addCurrentMoney(reward);
-  data->addImpedimentCrushNum();
+  const Money reward = data->crushImpediment();
   if (!data->isTutorialDone()) ownerScene->removeChildByTag(GameScene::ARROW_TAG);
   moveCar(reward);
 }

@@ -101,12 +101,6 @@ const char* const kLockedDate = "----/--/--";
 const char* const kMedalWindowHeading = "实绩解除条件";
 const char* const kSecretMedal = "rim_secret.png";
 
-// The medals for holding many medals, with the count each needs, in the order they are checked.
-const struct {
-  int medal;
-  int count;
-} kCollectionMedals[] = {{20, 10}, {21, 15}, {22, 20}, {23, 24}};
-
 // The counters on the dark section bars: white letters with a dark brown outline.
 engine::Label* barText(const std::string& text, float size) {
   auto* label = engine::Label::createWithTTF(text, GAME_FONT, size);
@@ -154,11 +148,7 @@ bool RecordScene::init() {
 
 void RecordScene::showFooterBtn() { footerLayer = ScreenFrame::addFooter(this, &UILayer::showRecordBtn); }
 
-void RecordScene::checkAchivementMedal() {
-  for (const auto& c : kCollectionMedals)
-    if (!dataManager->isAchivementFlg(c.medal) && dataManager->getAchivementNum() >= c.count)
-      dataManager->setAchivement(c.medal);
-}
+void RecordScene::checkAchivementMedal() { dataManager->setCollectionAchivement(); }
 
 // ---------------------------------------------------------------------------------------------
 // The page

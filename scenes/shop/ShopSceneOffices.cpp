@@ -20,10 +20,6 @@ constexpr float kOfficeBarDrop = 530;
 // The first row of offices starts this far below the top of the page.
 constexpr float kOfficeListDrop = 560;
 
-// Medals for reaching tap levels 3 and 5.
-constexpr int kTapLv3Medal = 6;
-constexpr int kTapLv5Medal = 7;
-
 }  // namespace
 
 void ShopScene::showTapLv(engine::Node* layer) {
@@ -129,9 +125,7 @@ void ShopScene::buildOffice(engine::Label* price, engine::Vec2 position, int ind
   dataManager->addTapLv();
   updateTapLv();
   headerLayer->showMoney();
-  bool medal = false;
-  if (dataManager->getTapLv() == 3) medal = dataManager->setAchivement(kTapLv3Medal) == 1;
-  if (dataManager->getTapLv() == 5) medal = dataManager->setAchivement(kTapLv5Medal) == 1;
+  const bool medal = dataManager->setTapLvAchivement() == 1;
   dataManager->save();
   closeWindow();
   if (medal) cutInPending = true;

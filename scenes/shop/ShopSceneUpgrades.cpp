@@ -20,9 +20,6 @@ constexpr int kCells = 4;
 constexpr float kAreaBarDrop = 1040;
 constexpr float kAreaListDrop = 1060;
 
-// Medals for holding every office level of five and of all ten debtors.
-constexpr int kFiveAreasMedal = 13;
-constexpr int kTenAreasMedal = 14;
 // The story of debtor a is episode a + 14.
 constexpr int kAreaStoryBase = 14;
 
@@ -150,11 +147,7 @@ void ShopScene::buyAreaLv(engine::Node* window, engine::Node* frame, engine::Lab
   dataManager->addAreaLv(area, levelDigit(cell));
   headerLayer->showMoney();
   dataManager->save();
-  bool medal = false;
-  const int complete = dataManager->getLvMaxAreaNum();
-  if (complete == 5) medal = dataManager->setAchivement(kFiveAreasMedal) == 1;
-  if (complete == 10) medal = dataManager->setAchivement(kTenAreasMedal) == 1;
-  if (medal) cutInPending = true;
+  if (dataManager->setAreaLvAchivement() == 1) cutInPending = true;
   if (cell == kCells - 1) {
     playStory(area + kAreaStoryBase);
     dataManager->save();

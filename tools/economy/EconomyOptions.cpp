@@ -1,9 +1,13 @@
 // Command-line options of the economy tool.
 #include "tools/economy/EconomyOptions.h"
 
+#include "state/DataManager.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -23,17 +27,40 @@ bool toInteger(const std::string& text, long long& out) {
   return *end == '\0' && errno == 0;
 }
 
+// A number of the rules as the help text writes it: 30, 7200, 0.5.
+std::string number(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", x);
+  return text;
+}
+
 }  // namespace
 
 std::string EconomyOptions::help() {
-  return R"(economy: how long a player takes to reach each milestone of the game, simulated on the
+  // The rules' numbers come from DataManager, which the simulation plays by.
+  using DM = DataManager;
+  const std::pair<const char*, std::string> rules[] = {
+      {"{goal}", number(DM::SHUTTER_TAP_GOAL)},
+      {"{limit}", number(DM::SHUTTER_TIME_LIMIT)},
+      {"{after}", number(DM::SHUTTER_INTERVAL)},
+      {"{door}", number(DM::SHUTTER_MONEY_SECONDS)},
+      {"{crush}", number(DM::IMPEDIMENT_CRUSH_SECONDS)},
+      {"{theft}", number(DM::IMPEDIMENT_LOSS_SECONDS)},
+      {"{least}", number(static_cast<double>(DM::MIN_REWARD_MONEY))},
+      {"{most}", number(DM::COMBO_BONUS_MAX)},
+      {"{every}", number(DM::COMBO_BONUS_EVERY)},
+      {"{combo}", number(DM::COMBO_SECONDS)},
+      {"{tutorial taps}", number(static_cast<double>(DM::TUTORIAL_TAP_NUM))},
+      {"{reward}", number(static_cast<double>(DM::TUTORIAL_REWARD_MONEY))},
+  };
+  std::string text = R"(economy: how long a player takes to reach each milestone of the game, simulated on the
 game's own rules.
 
 Usage: economy [options]
 
 The player
   --taps-per-second X   taps on the telephone per second while playing (default 3; above 1 to
-                        break a door's 30 taps within its 30 seconds)
+                        break a door's {goal} taps within its {limit} seconds)
   --sessions N          play sessions a day (default 3)
   --session-minutes M   length of each session (default 10)
   --first-session H     hour of the day's first session (default 8); the others follow evenly
@@ -69,19 +96,23 @@ What is modelled (every yen goes through DataManager)
     guards included), played, and closed again (save). Between sessions it is closed.
   - The header bar's income: the total income per second times the elapsed time, fractions of a
     yen carried over, paused during door events; boosts counted down in whole seconds.
-  - Taps: getTapPoint(), times min(combo, 300) on every 20th tap of a combo; a combo ends 1 s
+  - Taps: getTapPoint(), times min(combo, {most}) on every {every}th tap of a combo; a combo ends {combo} s
     after its last tap, and on leaving the office.
-  - Door events: after 60 s of play in the office; 30 taps at the player's pace to break, or 30 s
-    lost; a broken door pays max(100, 50 s of income) and brings the combo back.
-  - Intruders: checked once a second while playing; driven off at once they pay max(100, 100 s of
-    income); left alone they take 7200 s of income after two hours.
-  - The tutorial in the first session: 15 taps, the first two debtors, its intruder, its door
-    event, the 2000-yen reward and the first login bonus; stories are skipped at once.
+  - Door events: after {after} s of play in the office; {goal} taps at the player's pace to break, or {limit} s
+    lost; a broken door pays max({least}, {door} s of income) and brings the combo back.
+  - Intruders: checked once a second while playing; driven off at once they pay max({least}, {crush} s of
+    income); left alone they take {theft} s of income after two hours.
+  - The tutorial in the first session: {tutorial taps} taps, the first two debtors, its intruder, its door
+    event, the {reward}-yen reward and the first login bonus; stories are skipped at once.
   - The daily login bonus on entering the office; boosts and guards used in the shop; every
     visit to the shop starts a new office scene (combo and door clock from 0).
   - The medals the screens award; the record screen is opened before each session ends.
   Not modelled: the share and review rewards, and the time spent reading stories and windows.
 )";
+  for (const auto& [name, value] : rules)
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+      text.replace(at, std::string(name).size(), value);
+  return text;
 }
 
 EconomyOptions::Outcome EconomyOptions::parse(const std::vector<std::string>& args, EconomyOptions& out,

@@ -68,7 +68,7 @@ void EconomySimulation::playSession(double seconds) {
   const double end = play_ + seconds;
   while (play_ + 1e-9 < end) {
     if (!dm_.isTutorialDone()) tutorialStep();
-    if (dm_.isTutorialDone() && shutterTimer_ >= 60.0) {
+    if (dm_.isTutorialDone() && DataManager::isShutterIntervalOver(shutterTimer_)) {
       doorEvent();
     } else if (shopDue()) {
       visitShop();
@@ -144,9 +144,8 @@ void EconomySimulation::advance(double dt) {
   }
   countDownBoost(dt, dm_.getFeverTimeFlg(), feverTick_, &DataManager::decFeverTime);
   countDownBoost(dt, dm_.getMiniFeverTimeFlg(), miniFeverTick_, &DataManager::decMiniFeverTime);
-  const bool tutorialDone = dm_.isTutorialDone();
-  if ((tutorialDone || dm_.getTutorialState() == 9) && !dm_.getShutterFlg()) shutterTimer_ += dt;
-  if (tutorialDone) {
+  if (dm_.isShutterTimerRunning()) shutterTimer_ += dt;
+  if (dm_.isTutorialDone()) {
     mobCheckTimer_ += dt;
     if (mobCheckTimer_ >= 1.0) {
       intruderCheck();
@@ -174,15 +173,13 @@ void EconomySimulation::credit(Money amount, double& total) {
 // Taps and combos
 
 void EconomySimulation::tapPhone() {
-  if (tapCount_ >= 2 && play_ - lastComboAt_ >= 1.0) tapCount_ = 0;  // the combo ended meanwhile
+  if (DataManager::isComboOver(tapCount_, play_ - lastComboAt_)) tapCount_ = 0;  // the combo ended meanwhile
   constantTap();
   const Money amount = dm_.getTapMoney(tapCount_);
-  if (amount > 29999) award(15);
-  if (amount > 299999) award(16);
-  if (amount > 29999999) award(17);
+  noteMedal(dm_.setTapMoneyAchivement(amount));
   credit(amount, totals_.fromTaps);
   dm_.addTotalTaped();
-  if (dm_.getTutorialState() == 1 && dm_.getTotalTaped() > 14) completeTutorialStep();
+  if (dm_.isTutorialTapStepDone()) completeTutorialStep();
   if (tapLevelWaiting_ && dm_.getTotalTaped() >= static_cast<std::uint64_t>(dm_.getTapUnlockTapNum())) replan();
 }
 
@@ -190,9 +187,7 @@ void EconomySimulation::tapPhone() {
 void EconomySimulation::constantTap() {
   ++tapCount_;
   lastComboAt_ = play_;
-  if (tapCount_ == 50) award(0);
-  if (tapCount_ == 100) award(1);
-  if (tapCount_ == 200) award(2);
+  noteMedal(dm_.setComboAchivement(tapCount_));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -220,7 +215,7 @@ void EconomySimulation::tutorialStep() {
         doorEvent();
         break;
       case 12:
-        credit(2000, totals_.fromTutorial);
+        credit(DataManager::TUTORIAL_REWARD_MONEY, totals_.fromTutorial);
         completeTutorialStep();
         break;
       case 13:
@@ -254,32 +249,30 @@ void EconomySimulation::doorEvent() {
   dm_.setShutterFlg(true);
   shutterTimer_ = 0.0;
   savedTapCount_ = tapCount_;
-  // 30 taps at the player's pace must fit into the 30 s the door allows.
-  const bool win = engine::Random::instance().fraction() < player_.doorShare && 30.0 * dt_ < 30.0;
+  // The door's taps at the player's pace must come before the door has held.
+  const bool win = engine::Random::instance().fraction() < player_.doorShare &&
+                   !DataManager::isShutterTimeOver(DataManager::SHUTTER_TAP_GOAL * dt_);
   if (win) {
-    for (int tap = 0; tap < 30; ++tap) advance(dt_);
+    for (int taps = 0; !DataManager::isShutterBroken(taps); ++taps) advance(dt_);
     dm_.setShutterClear(true);
     dm_.addShutterSuccessNum();
   } else {
-    for (double elapsed = 0.0; elapsed < 30.0; elapsed += dt_) advance(dt_);
+    for (double elapsed = 0.0; !DataManager::isShutterTimeOver(elapsed); elapsed += dt_) advance(dt_);
   }
   advance(0.1);  // the door slides away before the flag is cleared
   dm_.setShutterFlg(false);
-  if (tapCount_ >= 2 && play_ - lastComboAt_ >= 1.0) tapCount_ = 0;  // the combo ended under the door
+  if (DataManager::isComboOver(tapCount_, play_ - lastComboAt_)) tapCount_ = 0;  // the combo ended under the door
 
   if (dm_.getShutterClear()) {
     ++totals_.doorsBroken;
     credit(dm_.getShutterMoney(), totals_.fromDoors);
-    tapCount_ = savedTapCount_ - 1;  // the combo comes back as it was
+    tapCount_ = DataManager::getComboAfterShutter(savedTapCount_);  // the combo comes back as it was
     savedTapCount_ = 0;
     constantTap();
   }
   dm_.setShutterClear(false);
-  const int broken = dm_.getShutterSuccessNum();
-  if (broken == 50) award(3);
-  if (broken == 100) award(4);
-  if (broken == 500) award(5);
-  if (dm_.getTutorialState() == 9) completeTutorialStep();
+  noteMedal(dm_.setShutterAchivement());
+  if (dm_.isTutorialShutterStep()) completeTutorialStep();
   changed_ = true;
 }
 
@@ -290,10 +283,8 @@ void EconomySimulation::intruderCheck() {
   if (dm_.isImpediment() || dm_.getImpedimentState() == 1) showIntruder();
   if (dm_.isImpedimentStayOver(clock_->now()) && dm_.getImpedimentState() == 1) {
     if (!intruderOnScreen_) return;
-    dm_.setImpedimentState(0);  // he leaves with two hours of income
-    const Money amount = dm_.getImpedimentMoneyNonShield();
     const Money before = dm_.getCurrentMoney();
-    dm_.impedimentPenalty(amount);
+    dm_.exitImpediment();  // he leaves with two hours of income
     totals_.stolenInPlay += static_cast<double>(before - dm_.getCurrentMoney());
     ++totals_.intrudersStealingInPlay;
     intruderOnScreen_ = false;
@@ -305,18 +296,12 @@ void EconomySimulation::intruderCheck() {
 
 void EconomySimulation::showIntruder() {
   if (intruderOnScreen_) return;
-  if (!dm_.isTutorialDone()) {
-    dm_.initImpedimentTime();
-  } else if (dm_.isImpedimentIntervalOver(clock_->now())) {
-    dm_.setImpedimentTime();
-  }
+  dm_.setImpedimentArrival(clock_->now());
   intruderOnScreen_ = true;
 }
 
 void EconomySimulation::defeatIntruder() {
-  dm_.setImpedimentState(0);
-  credit(dm_.getImpedimentCrushMoney(), totals_.fromIntruders);
-  dm_.addImpedimentCrushNum();
+  totals_.fromIntruders += static_cast<double>(dm_.crushImpediment());
   ++totals_.intrudersDrivenOff;
   intruderOnScreen_ = false;
   changed_ = true;
@@ -410,25 +395,16 @@ void EconomySimulation::replan() {
 // ---------------------------------------------------------------------------------------------
 // Medals and the record of the run
 
-void EconomySimulation::award(int medal) {
-  if (dm_.setAchivement(medal)) changed_ = true;
+// What a medal rule's award returned: 1 for a new medal, which the milestones note.
+void EconomySimulation::noteMedal(int result) {
+  if (result) changed_ = true;
 }
 
 // The header bar's money medals, tested every time it shows the balance.
-void EconomySimulation::headerMedals() {
-  const Money money = dm_.getCurrentMoney();
-  if (money > 99999999) award(18);
-  if (money > 999999999999ULL) award(19);
-  if (dm_.isMaxMoneyFlg()) award(24);
-}
+void EconomySimulation::headerMedals() { noteMedal(dm_.setMoneyAchivement()); }
 
 // The medal-count medals of the record screen, which the player opens before closing the game.
-void EconomySimulation::recordSceneMedals() {
-  if (dm_.getAchivementNum() >= 10) award(20);
-  if (dm_.getAchivementNum() >= 15) award(21);
-  if (dm_.getAchivementNum() >= 20) award(22);
-  if (dm_.getAchivementNum() >= 24) award(23);
-}
+void EconomySimulation::recordSceneMedals() { noteMedal(dm_.setCollectionAchivement()); }
 
 void EconomySimulation::noteMilestones() {
   if (!changed_ && dm_.getCurrentMoney() < tracker_.nextBalance()) return;

@@ -4,19 +4,21 @@
 // goes through DataManager's operations, and so do the rules of play the screens call: what a tap
 // (getTapMoney), a broken door (getShutterMoney) and an intruder driven off
 // (getImpedimentCrushMoney) pay, the header bar's income (addIncomeMoney), when an intruder comes
-// and goes, when the tutorial is over. What the screens decide themselves is done here the way
+// and goes, when the tutorial is over, when the door clock runs and brings a door event
+// (isShutterTimerRunning, isShutterIntervalOver), what breaks a door or lets it hold
+// (isShutterBroken, isShutterTimeOver), the combo a broken door gives back, when a combo ends
+// (isComboOver), the tutorial's tapping step and reward, and the medals each count earns
+// (setComboAchivement and the others). What the screens decide themselves is done here the way
 // they do it:
 //   - the header bar credits the income of the elapsed time except during a door event, and
 //     counts the boosts down in whole seconds;
-//   - a combo ends 1 s after its last tap;
-//   - a door event comes after 60 s of play in the main scene, takes 30 taps (or 30 s when the
-//     player fails it) and stops the income meanwhile;
-//   - an intruder is checked for once a second; driven off he pays his reward, left alone he
-//     takes his theft when his stay is over;
+//   - a door event is broken at the player's pace or fails, and stops the income meanwhile;
+//   - an intruder is checked for once a second; driven off at once (crushImpediment), or left
+//     alone to take his theft when his stay is over (exitImpediment);
 //   - the tutorial (first session): 15 taps, debtor 1 unlocked, its intruder driven off, debtor 2
 //     unlocked, its door event, a reward of 2000 yen and the first login bonus;
 //   - the login bonus at every entry into the main scene after the tutorial;
-//   - boost and guard items used in the shop, and the medals each screen awards.
+//   - boost and guard items used in the shop, and the medals checked where each screen checks them.
 // Leaving the main scene (for the shop) starts a new main scene, so the combo and the door clock
 // start again from 0. Stories are skipped at once. The share and review rewards are not taken.
 // The screens' saves during play change nothing in memory and are left out; the game is saved
@@ -147,7 +149,7 @@ class EconomySimulation {
   bool purchase(const PurchasePolicy::Purchase& p);
   void replan();
   void credit(Money amount, double& total);
-  void award(int medal);
+  void noteMedal(int result);
   void headerMedals();
   void recordSceneMedals();
   void noteMilestones();

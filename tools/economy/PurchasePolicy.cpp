@@ -80,23 +80,10 @@ bool PurchasePolicy::buy(DataManager& dm, const Purchase& p) {
   dm.useMoney(price);
   apply(dm, p);
   switch (p.kind) {
-    case Kind::Unlock:
-      if (dm.getAreaUnlockNum() == 5) dm.setAchivement(8);
-      if (dm.getAreaUnlockNum() == 10) dm.setAchivement(9);
-      break;
-    case Kind::Loan:
-      if (dm.getOneHundredAreaNum() == 1) dm.setAchivement(10);
-      if (dm.getOneHundredAreaNum() == 5) dm.setAchivement(11);
-      if (dm.getOneHundredAreaNum() == 10) dm.setAchivement(12);
-      break;
-    case Kind::OfficeLevel:
-      if (dm.getLvMaxAreaNum() == 5) dm.setAchivement(13);
-      if (dm.getLvMaxAreaNum() == 10) dm.setAchivement(14);
-      break;
-    case Kind::TapLevel:
-      if (dm.getTapLv() == 3) dm.setAchivement(6);
-      if (dm.getTapLv() == 5) dm.setAchivement(7);
-      break;
+    case Kind::Unlock: dm.setAreaUnlockAchivement(); break;
+    case Kind::Loan: dm.setAreaNumAchivement(); break;
+    case Kind::OfficeLevel: dm.setAreaLvAchivement(); break;
+    case Kind::TapLevel: dm.setTapLvAchivement(); break;
   }
   return true;
 }
