@@ -14,13 +14,30 @@
 #include <cstdio>
 #include <vector>
 
+// One of the two counters: its tag, anchor, place (from the top centre of the visible area) and
+// normal scale; its field in the header picture and how far a shrunk counter keeps from the
+// field's left outline; and the black unit text created with it.
+struct HeaderLayer::Counter {
+  int tag;
+  engine::Vec2 anchor;
+  engine::Vec2 offset;
+  float scale;
+  engine::Rect field;
+  float margin;
+  const char* unit;
+  float unitSize;
+  engine::Vec2 unitAnchor;
+  engine::Vec2 unitOffset;
+};
+
+// The balance's digits would touch the ink at once without their 8 points; the income keeps the
+// 2 points its widest unshrunk text has.
+const HeaderLayer::Counter HeaderLayer::MONEY_COUNTER{MONEY_TAG, {1, 1}, {250, -20}, MONEY_SCALE, MONEY_FIELD, 8,
+                                                      "円", 30, {1, 1}, {290, -18}};
+const HeaderLayer::Counter HeaderLayer::RATE_COUNTER{RATE_TAG, {1, 0}, {130, -83}, RATE_SCALE, RATE_FIELD, 2,
+                                                     "回收中。", 24, {0.5f, 0.5f}, {220, -70}};
+
 namespace {
-
-
-// How far a shrunk counter keeps from its field's outline on the left: the balance's digits
-// would touch the ink at once; the income keeps the 2 points its widest unshrunk text has.
-constexpr float kMoneyMargin = 8;
-constexpr float kRateMargin = 2;
 
 // Writes the digits of an integer part with "," between groups of three.
 std::string groupDigits(const std::string& digits) {
@@ -81,59 +98,39 @@ void HeaderLayer::update(float dt) {
 
 void HeaderLayer::addMoney(float dt) { dataManager->addIncomeMoney(static_cast<double>(dt), incomeCarry); }
 
-engine::CharMapLabel* HeaderLayer::counter(const std::string& text, engine::Vec2 anchor, engine::Vec2 position,
-                                           float scale, int tag) {
-  auto* label = engine::CharMapLabel::create(text, "number01.png", 22, 33, ',');
-  label->setAnchorPoint(anchor);
-  label->setScale(scale);
-  label->setPosition(position);
-  label->setColor(engine::Color3B::BLACK);
-  addChild(label, tag, tag);
-  return label;
-}
-
-void HeaderLayer::fitCounter(engine::Node* label, const engine::Rect& field, float margin, float scale) {
+void HeaderLayer::showCounter(const Counter& c, const std::string& text) {
+  const float centre = visibleOrigin.x + visibleSize.width / 2;
+  const float top = visibleOrigin.y + visibleSize.height;
+  auto* label = getChildByTag<engine::CharMapLabel>(c.tag);
+  const bool created = !label;
+  if (created) {
+    label = engine::CharMapLabel::create(text, "number01.png", 22, 33, ',');
+    label->setAnchorPoint(c.anchor);
+    label->setScale(c.scale);
+    label->setPosition(engine::Vec2(centre + c.offset.x, top + c.offset.y));
+    label->setColor(engine::Color3B::BLACK);
+    addChild(label, c.tag, c.tag);
+  } else {
+    label->setString(text);
+  }
   // The header picture stands with its top centre at the top centre of the visible area.
-  const engine::Vec2 picture(visibleOrigin.x + visibleSize.width / 2 - HEADER_SIZE.width / 2,
-                             visibleOrigin.y + visibleSize.height - HEADER_SIZE.height);
-  const engine::Rect room(picture.x + field.getMinX() + margin, picture.y + field.getMinY(), field.size.width - margin,
-                          field.size.height);
-  engine::fitInside(label, room, scale, scale * COUNTER_MIN_SIZE);
+  const engine::Vec2 picture(centre - HEADER_SIZE.width / 2, top - HEADER_SIZE.height);
+  const engine::Rect room(picture.x + c.field.getMinX() + c.margin, picture.y + c.field.getMinY(),
+                          c.field.size.width - c.margin, c.field.size.height);
+  engine::fitInside(label, room, c.scale, c.scale * COUNTER_MIN_SIZE);
+  if (created) {
+    auto* unit = engine::Label::createWithTTF(c.unit, GAME_FONT, c.unitSize);
+    unit->setColor(engine::Color3B::BLACK);
+    unit->setAnchorPoint(c.unitAnchor);
+    unit->setPosition(centre + c.unitOffset.x, top + c.unitOffset.y);
+    addChild(unit, UNIT_LABEL_TAG, UNIT_LABEL_TAG);
+  }
 }
 
 void HeaderLayer::showMoney() {
-  const Money money = dataManager->getCurrentMoney();
-  const std::string text = numberFormat(money);
-  const float centre = visibleOrigin.x + visibleSize.width / 2;
-  const float top = visibleOrigin.y + visibleSize.height;
-  if (auto* label = getChildByTag<engine::CharMapLabel>(MONEY_TAG)) {
-    label->setString(text);
-    fitCounter(label, MONEY_FIELD, kMoneyMargin, MONEY_SCALE);
-  } else {
-    fitCounter(counter(text, engine::Vec2(1, 1), engine::Vec2(centre + 250, top - 20), MONEY_SCALE, MONEY_TAG),
-               MONEY_FIELD, kMoneyMargin, MONEY_SCALE);
-    auto* yen = engine::Label::createWithTTF("円", GAME_FONT, 30);
-    yen->setColor(engine::Color3B::BLACK);
-    yen->setAnchorPoint(engine::Vec2(1, 1));
-    yen->setPosition(centre + 290, top - 18);
-    addChild(yen, UNIT_LABEL_TAG, UNIT_LABEL_TAG);
-  }
-
+  showCounter(MONEY_COUNTER, numberFormat(dataManager->getCurrentMoney()));
   if (dataManager->setMoneyAchivement()) showAchivementCutIn();
-
-  const std::string rate = numberFormat(dataManager->getTotalPointSecond()) + " /;";
-  if (auto* label = getChildByTag<engine::CharMapLabel>(RATE_TAG)) {
-    label->setString(rate);
-    fitCounter(label, RATE_FIELD, kRateMargin, RATE_SCALE);
-  } else {
-    fitCounter(counter(rate, engine::Vec2(1, 0), engine::Vec2(centre + 130, top - 83), RATE_SCALE, RATE_TAG),
-               RATE_FIELD, kRateMargin, RATE_SCALE);
-    auto* collecting = engine::Label::createWithTTF("回收中。", GAME_FONT, 24);
-    collecting->setColor(engine::Color3B::BLACK);
-    collecting->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    collecting->setPosition(centre + 220, top - 70);
-    addChild(collecting, UNIT_LABEL_TAG, UNIT_LABEL_TAG);
-  }
+  showCounter(RATE_COUNTER, numberFormat(dataManager->getTotalPointSecond()) + " /;");
 }
 
 void HeaderLayer::changeLabelColor(bool red) {

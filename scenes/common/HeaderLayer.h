@@ -69,11 +69,12 @@ class HeaderLayer : public engine::Layer {
   static std::string numberFormat(double x);
 
  private:
-  engine::CharMapLabel* counter(const std::string& text, engine::Vec2 anchor, engine::Vec2 position, float scale,
-                                int tag);
-  // Shrinks a counter to stay inside its field of the header picture, `margin` clear of its
-  // left edge (or brings it back to `scale`).
-  void fitCounter(engine::Node* label, const engine::Rect& field, float margin, float scale);
+  struct Counter;
+  static const Counter MONEY_COUNTER;
+  static const Counter RATE_COUNTER;
+  // Sets a counter's text, creating it and its unit the first time, and shrinks it to stay
+  // inside its field of the header picture (or brings it back to its normal scale).
+  void showCounter(const Counter& counter, const std::string& text);
 
   engine::Size visibleSize;
   engine::Size winSize;
