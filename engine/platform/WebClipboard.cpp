@@ -25,21 +25,21 @@ EM_JS(void, lo_clipboard_request, (int id, int write, const char* text), {
     return;
   }
   try {
-    if (write) clipboard.writeText(UTF8ToString(text)).then(function() { answer(0, ''); }, refused);
-    else clipboard.readText().then(function(t) { answer(t ? 0 : 1, t || ''); }, refused);
+    if (write) clipboard.writeText(UTF8ToString(text)).then(function() { answer(0, ""); }, refused);
+    else clipboard.readText().then(function(t) { answer(t ? 0 : 1, t || ""); }, refused);
   } catch (e) {
     refused(e);
   }
 });
 
 EM_JS(int, lo_clipboard_answer_size, (int id), {
-  var t = (Module['loClipboardAnswers'] || {})[id] || '';
+  var t = (Module['loClipboardAnswers'] || {})[id] || "";
   return lengthBytesUTF8(t) + 1;
 });
 
 EM_JS(void, lo_clipboard_take, (int id, char* buffer, int size), {
   var answers = Module['loClipboardAnswers'] || {};
-  stringToUTF8(answers[id] || '', buffer, size);
+  stringToUTF8(answers[id] || "", buffer, size);
   delete answers[id];
 });
 
