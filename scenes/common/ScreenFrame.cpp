@@ -4,7 +4,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/HeaderLayer.h"
-#include "scenes/main/UILayer.h"
 #include "state/DataManager.h"
 
 engine::Scene* ScreenFrame::wrap(engine::Node* layer, const std::string& name) {
@@ -33,11 +32,4 @@ HeaderLayer* ScreenFrame::addHeader(engine::Node* screen) {
   // beside the frames, which do not wait for the disk.
   header->schedule([](float) { DataManager::getInstance()->saveInBackground(); }, AUTOSAVE_SECONDS, "autosave");
   return header;
-}
-
-UILayer* ScreenFrame::addFooter(engine::Node* screen, void (UILayer::*markCurrent)()) {
-  auto* footer = UILayer::create();
-  (footer->*markCurrent)();
-  screen->addChild(footer, UILayer::TAG, UILayer::TAG);
-  return footer;
 }

@@ -1,18 +1,17 @@
 // What every screen of the game is framed with: its layer in a scene of its own (named after
 // the screen, so scripts can find it), a picture whose top centre is at the top centre of the
-// visible area (the screens' backgrounds), and the header and footer bars the three main
-// screens carry, with the save every 30 seconds of play that comes with the header.
+// visible area (the screens' backgrounds), and the header bar the three main screens carry, with
+// the save every 30 seconds of play that comes with it. (Their footer, which switches between
+// them, is the office's UILayer::addTo.)
 //
 //   engine::Scene* ShopScene::createScene() { return ScreenFrame::wrap(create(), "ShopScene"); }
 //   ScreenFrame::addTopPicture(this, "main_bg/shop_bg.jpg", 114);
 //   headerLayer = ScreenFrame::addHeader(this);
-//   footerLayer = ScreenFrame::addFooter(this, &UILayer::showShopBtn);
 #pragma once
 
 #include <string>
 
 class HeaderLayer;
-class UILayer;
 
 namespace engine {
 class Node;
@@ -30,6 +29,4 @@ class ScreenFrame {
   static constexpr float AUTOSAVE_SECONDS = 30;
   // A new header bar at tag 184; while it runs, the game is saved every AUTOSAVE_SECONDS.
   static HeaderLayer* addHeader(engine::Node* screen);
-  // A new footer bar at tag 178 with the screen's own button marked by `markCurrent`.
-  static UILayer* addFooter(engine::Node* screen, void (UILayer::*markCurrent)());
 };

@@ -113,7 +113,7 @@ void GameScene::onExit() {
   engine::Layer::onExit();
 }
 
-void GameScene::showFooterBtn() { footerLayer = ScreenFrame::addFooter(this, &UILayer::showGameBtn); }
+void GameScene::showFooterBtn() { footerLayer = UILayer::addTo(this, &UILayer::showGameBtn); }
 
 void GameScene::showMain() {
   const float centreX = visibleOrigin.x + visibleSize.width / 2;

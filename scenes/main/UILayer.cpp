@@ -24,6 +24,13 @@ const char* const kButtons[3] = {"GameBtn", "SpartBtn", "RecordBtn"};
 
 UILayer* UILayer::create() { return engine::makeRef<UILayer>(); }
 
+UILayer* UILayer::addTo(engine::Node* screen, void (UILayer::*markCurrent)()) {
+  auto* footer = create();
+  (footer->*markCurrent)();
+  screen->addChild(footer, TAG, TAG);
+  return footer;
+}
+
 bool UILayer::init() {
   if (!engine::Layer::init()) return false;
   engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);

@@ -35,6 +35,9 @@ class UILayer : public engine::Layer {
   static constexpr float BAR_HEIGHT = 213;
 
   static UILayer* create();
+  // A new footer bar on `screen` at TAG, with the screen's own button marked by `markCurrent`:
+  //   footerLayer = UILayer::addTo(this, &UILayer::showShopBtn);
+  static UILayer* addTo(engine::Node* screen, void (UILayer::*markCurrent)());
   bool init() override;
   // The intruder badge check, once a second. Not scheduled: the office's own check brings the
   // intruder, and a check here would mark an intruder present while the player is in the shop.

@@ -146,7 +146,7 @@ bool RecordScene::init() {
   return true;
 }
 
-void RecordScene::showFooterBtn() { footerLayer = ScreenFrame::addFooter(this, &UILayer::showRecordBtn); }
+void RecordScene::showFooterBtn() { footerLayer = UILayer::addTo(this, &UILayer::showRecordBtn); }
 
 void RecordScene::checkAchivementMedal() { dataManager->setCollectionAchivement(); }
 

@@ -68,7 +68,7 @@ bool ShopScene::init() {
   return true;
 }
 
-void ShopScene::showFooterBtn() { footerLayer = ScreenFrame::addFooter(this, &UILayer::showShopBtn); }
+void ShopScene::showFooterBtn() { footerLayer = UILayer::addTo(this, &UILayer::showShopBtn); }
 
 void ShopScene::showScrollView() {
   const float width = visibleSize.width + visibleOrigin.x;

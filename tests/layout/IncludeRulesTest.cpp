@@ -1,6 +1,7 @@
 // The layering of the source tree, read from the files themselves: the engine includes nothing of
-// the game, the game reaches the window, the sound and the input only through the engine, and
-// only the application (app/) includes the application.
+// the game, the game reaches the window, the sound and the input only through the engine, only
+// the application (app/) includes the application, and the parts every screen shares include no
+// screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -110,6 +111,19 @@ TEST(IncludeRulesTest, OnlyTheApplicationIncludesTheApplication) {
   size_t scanned = 0;
   const auto hits = gameIncludesMatching(rule, scanned, kRoot / "app");
   ASSERT_GT(scanned, 50u) << "the game's sources were not found under " << kRoot;
+  EXPECT_TRUE(hits.empty()) << joined(hits);
+}
+
+// The shared screen parts sit below the screens they are shared by.
+TEST(IncludeRulesTest, TheSharedScreenPartsIncludeNoScreen) {
+  const std::regex rule("^\\s*#\\s*include\\s*[<\"]scenes/(?!common/)");
+  const auto files = sourcesUnder(kRoot / "scenes" / "common");
+  ASSERT_GT(files.size(), 5u) << "the shared screen parts were not found under " << kRoot;
+  std::vector<std::string> hits;
+  for (const auto& file : files) {
+    const auto found = includesMatching(file, rule);
+    hits.insert(hits.end(), found.begin(), found.end());
+  }
   EXPECT_TRUE(hits.empty()) << joined(hits);
 }
 
