@@ -55,17 +55,25 @@ std::vector<std::string> includesMatching(const fs::path& file, const std::regex
   return hits;
 }
 
+// The hits of `rule` in every source file under `folder`; `scanned` counts the files read.
+std::vector<std::string> includesUnder(const fs::path& folder, const std::regex& rule, size_t& scanned) {
+  std::vector<std::string> hits;
+  for (const auto& file : sourcesUnder(folder)) {
+    ++scanned;
+    const auto found = includesMatching(file, rule);
+    hits.insert(hits.end(), found.begin(), found.end());
+  }
+  return hits;
+}
+
 // The hits of `rule` in every source file of the game's folders but `except`; `scanned` counts
 // the files read.
 std::vector<std::string> gameIncludesMatching(const std::regex& rule, size_t& scanned, const fs::path& except = {}) {
   std::vector<std::string> hits;
   for (const auto& folder : gameFolders()) {
     if (folder == except) continue;
-    for (const auto& file : sourcesUnder(folder)) {
-      ++scanned;
-      const auto found = includesMatching(file, rule);
-      hits.insert(hits.end(), found.begin(), found.end());
-    }
+    const auto found = includesUnder(folder, rule, scanned);
+    hits.insert(hits.end(), found.begin(), found.end());
   }
   return hits;
 }
@@ -86,13 +94,9 @@ TEST(IncludeRulesTest, TheEngineIncludesNoOtherFolderOfTheProject) {
   }
   ASSERT_FALSE(others.empty());
   const std::regex rule("^\\s*#\\s*include\\s*[<\"](" + others + ")/");
-  const auto files = sourcesUnder(kRoot / "engine");
-  ASSERT_GT(files.size(), 50u) << "the engine's sources were not found under " << kRoot;
-  std::vector<std::string> hits;
-  for (const auto& file : files) {
-    const auto found = includesMatching(file, rule);
-    hits.insert(hits.end(), found.begin(), found.end());
-  }
+  size_t scanned = 0;
+  const auto hits = includesUnder(kRoot / "engine", rule, scanned);
+  ASSERT_GT(scanned, 50u) << "the engine's sources were not found under " << kRoot;
   EXPECT_TRUE(hits.empty()) << joined(hits);
 }
 
@@ -117,13 +121,9 @@ TEST(IncludeRulesTest, OnlyTheApplicationIncludesTheApplication) {
 // The shared screen parts sit below the screens they are shared by.
 TEST(IncludeRulesTest, TheSharedScreenPartsIncludeNoScreen) {
   const std::regex rule("^\\s*#\\s*include\\s*[<\"]scenes/(?!common/)");
-  const auto files = sourcesUnder(kRoot / "scenes" / "common");
-  ASSERT_GT(files.size(), 5u) << "the shared screen parts were not found under " << kRoot;
-  std::vector<std::string> hits;
-  for (const auto& file : files) {
-    const auto found = includesMatching(file, rule);
-    hits.insert(hits.end(), found.begin(), found.end());
-  }
+  size_t scanned = 0;
+  const auto hits = includesUnder(kRoot / "scenes" / "common", rule, scanned);
+  ASSERT_GT(scanned, 5u) << "the shared screen parts were not found under " << kRoot;
   EXPECT_TRUE(hits.empty()) << joined(hits);
 }
 
