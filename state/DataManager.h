@@ -81,17 +81,30 @@ class DataManager {
   static constexpr double IMPEDIMENT_LOSS_SECONDS = 7200.0;
   // The share reward comes again SNS_ITEM_INTERVAL seconds after it was last taken.
   static constexpr std::int64_t SNS_ITEM_INTERVAL = 14400;  // four hours
-  // The tutorial's steps are 0 to 14; at TUTORIAL_DONE_STATE it is over.
+  // The tutorial's steps, in order, each done by what it asks of the player (a window's step by
+  // its OK button); at TUTORIAL_DONE_STATE it is over.
+  static constexpr int TUTORIAL_OPENING_STORY_STATE = 0;     // its first story episode
+  static constexpr int TUTORIAL_TAP_STATE = 1;               // TUTORIAL_TAP_NUM taps on the telephone
+  static constexpr int TUTORIAL_FIRST_UNLOCK_STATE = 2;      // lending to the first debtor
+  static constexpr int TUTORIAL_REPAYMENT_STATE = 3;         // a window: debtors repay, the game closed too
+  static constexpr int TUTORIAL_INTRUDER_WARNING_STATE = 4;  // a window: intruders are about
+  static constexpr int TUTORIAL_INTRUDER_STATE = 5;          // an intruder, to be driven off
+  static constexpr int TUTORIAL_INTRUDER_ADVICE_STATE = 6;   // a window: he pays, left alone he costs
+  static constexpr int TUTORIAL_SECOND_DEBTOR_STATE = 7;     // a window: a second debtor, the list on him
+  static constexpr int TUTORIAL_SECOND_UNLOCK_STATE = 8;     // lending to the second debtor
+  static constexpr int TUTORIAL_SHUTTER_STATE = 9;           // a door event, whatever its outcome
+  static constexpr int TUTORIAL_SHUTTER_ADVICE_STATE = 10;   // a window: the doors are the player's now
+  static constexpr int TUTORIAL_CLOSING_STORY_STATE = 11;    // its second story episode
+  static constexpr int TUTORIAL_REWARD_STATE = 12;           // TUTORIAL_REWARD_MONEY paid, with its window
+  static constexpr int TUTORIAL_LOGIN_BONUS_STATE = 13;      // the first login bonus
+  static constexpr int TUTORIAL_END_STATE = 14;              // the footer and the lend buttons freed
   static constexpr int TUTORIAL_DONE_STATE = 15;
-  // Its tapping step, TUTORIAL_TAP_STATE, is done at TUTORIAL_TAP_NUM lifetime taps; its reward is
-  // TUTORIAL_REWARD_MONEY.
-  static constexpr int TUTORIAL_TAP_STATE = 1;
+  // The tapping step is done at TUTORIAL_TAP_NUM lifetime taps; the reward is TUTORIAL_REWARD_MONEY.
   static constexpr std::uint64_t TUTORIAL_TAP_NUM = 15;
   static constexpr Money TUTORIAL_REWARD_MONEY = 2000;
   // A door event comes after SHUTTER_INTERVAL seconds of the office's door clock, which runs when
   // the tutorial is done or at its door step, TUTORIAL_SHUTTER_STATE, and stands while a door is up.
   static constexpr double SHUTTER_INTERVAL = 60.0;
-  static constexpr int TUTORIAL_SHUTTER_STATE = 9;
   // A door breaks at its SHUTTER_TAP_GOAL-th tap; SHUTTER_TIME_LIMIT seconds after it came, it
   // has held.
   static constexpr int SHUTTER_TAP_GOAL = 30;
@@ -204,8 +217,16 @@ class DataManager {
   bool isTutorialDone() const { return tutorialState >= TUTORIAL_DONE_STATE; }
   // Whether the tutorial is at its tapping step with its taps made.
   bool isTutorialTapStepDone() const { return tutorialState == TUTORIAL_TAP_STATE && totalTaped >= TUTORIAL_TAP_NUM; }
-  // Whether the tutorial is at its door step.
+  // Whether the tutorial is at its door step; at its intruder step.
   bool isTutorialShutterStep() const { return tutorialState == TUTORIAL_SHUTTER_STATE; }
+  bool isTutorialIntruderStep() const { return tutorialState == TUTORIAL_INTRUDER_STATE; }
+  // The debtor the tutorial's step asks the player to lend to (unlock): the first at
+  // TUTORIAL_FIRST_UNLOCK_STATE, the second at TUTORIAL_SECOND_UNLOCK_STATE; -1 at any other step.
+  int getTutorialUnlockArea() const {
+    if (tutorialState == TUTORIAL_FIRST_UNLOCK_STATE) return 0;
+    if (tutorialState == TUTORIAL_SECOND_UNLOCK_STATE) return 1;
+    return -1;
+  }
   bool isTutorialMethod() const { return tutorialFlg; }
   void setTutorialFlg(bool on) { tutorialFlg = on; }
   Money getTotalMoney() const { return totalMoney; }

@@ -17,6 +17,7 @@
 #include "state/LoginBonus.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -28,27 +29,35 @@ enum class OkKind { Close, Advance, Door, Paid };
 struct TutorialWindow {
   int state;
   float width, height;
-  const char* text;
+  std::string text;
   OkKind ok;
 };
 
+using DM = DataManager;
+
 const TutorialWindow kWindows[] = {
-    {1, 530, 430, "首先是给债务者\n打电话让他们还钱。\n\n要回收先点击电话15回。", OkKind::Close},
-    {2, 530, 430, "你看，有自由职业者过来谈融资的事了。\n\n点击 ＋ 就可以进行融资。", OkKind::Close},
-    {3, 570, 530,
+    {DM::TUTORIAL_TAP_STATE, 530, 430,
+     "首先是给债务者\n打电话让他们还钱。\n\n要回收先点击电话15回。", OkKind::Close},
+    {DM::TUTORIAL_FIRST_UNLOCK_STATE, 530, 430,
+     "你看，有自由职业者过来谈融资的事了。\n\n点击 ＋ 就可以进行融资。", OkKind::Close},
+    {DM::TUTORIAL_REPAYMENT_STATE, 570, 530,
      "这家伙是我们的奴隶了。\n在事务所不断打电话要求还钱。\n你要是不追着要的话\n很可能连本金都要不回来。\n要注意啊。\n\n※"
      "关闭游戏也会自动还钱。",
      OkKind::Advance},
-    {4, 530, 430, "啊？外面很吵啊…。\n最近有些家伙多管闲事。\n你要是看见了就给我打回去。", OkKind::Advance},
-    {6, 530, 460, "还有啊。\n打回去也是可以拿到钱的。\n但是你要注意放置久了对我们没好处。", OkKind::Advance},
-    {7, 530, 460, "这回是一个OL来谈融资的事了。\n应该能回收贷款了。\n融资的方法清楚了吗？", OkKind::Advance},
-    {9, 530, 460,
+    {DM::TUTORIAL_INTRUDER_WARNING_STATE, 530, 430,
+     "啊？外面很吵啊…。\n最近有些家伙多管闲事。\n你要是看见了就给我打回去。", OkKind::Advance},
+    {DM::TUTORIAL_INTRUDER_ADVICE_STATE, 530, 460,
+     "还有啊。\n打回去也是可以拿到钱的。\n但是你要注意放置久了对我们没好处。", OkKind::Advance},
+    {DM::TUTORIAL_SECOND_DEBTOR_STATE, 530, 460,
+     "这回是一个OL来谈融资的事了。\n应该能回收贷款了。\n融资的方法清楚了吗？", OkKind::Advance},
+    {DM::TUTORIAL_SHUTTER_STATE, 530, 460,
      "装的凶恶点，\n这才能唬住来事务所的债务者啊。\n快点去讨债。\n\n※融资成功开始回收资金＆点击继续！",
      OkKind::Door},
-    {10, 530, 560,
+    {DM::TUTORIAL_SHUTTER_ADVICE_STATE, 530, 560,
      "债务者躲着不肯还钱啊。\n那样的家伙哪怕把门撬开都要让他们还钱。\n懂了不？\n\n※以后讨债就由你来了。\n没有什么不敢撬的！",
      OkKind::Advance},
-    {12, 530, 430, "教程结束获得奖励\n2000円", OkKind::Paid},
+    {DM::TUTORIAL_REWARD_STATE, 530, 430, "教程结束获得奖励\n" + std::to_string(DM::TUTORIAL_REWARD_MONEY) + "円",
+     OkKind::Paid},
 };
 
 }  // namespace
@@ -81,7 +90,7 @@ void GameScene::showTutorialWindow(int state) {
   engine::Node* frame = nullptr;
   engine::Node* overlay = WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize},
                                                   engine::Size(window->width, window->height), 20, &frame);
-  auto* text = WindowFrame::text(window->text, 26, state == 3 ? 450 : 410);
+  auto* text = WindowFrame::text(window->text, 26, state == DM::TUTORIAL_REPAYMENT_STATE ? 450 : 410);
   text->setAnchorPoint(engine::Vec2(0, 0.5f));
   text->setPosition(WindowFrame::left(frame) + 60, frame->getPositionY() + 50);
   overlay->addChild(text);
@@ -104,7 +113,7 @@ void GameScene::showTutorialWindow(int state) {
 
 void GameScene::showTutorial() {
   dataManager->setTutorialFlg(true);
-  const int state = std::min(dataManager->getTutorialState(), 14);
+  const int state = std::min(dataManager->getTutorialState(), DM::TUTORIAL_END_STATE);
   auto setPlusEnabled = [this](int i, bool enabled) {
     if (auto* plus = dynamic_cast<engine::MenuItem*>(plusButton(i))) plus->setEnabled(enabled);
   };
@@ -117,43 +126,42 @@ void GameScene::showTutorial() {
   };
 
   switch (state) {
-    case 0: showScenario(0); break;
-    case 1:
+    case DM::TUTORIAL_OPENING_STORY_STATE: showScenario(0); break;
+    case DM::TUTORIAL_TAP_STATE:
       if (auto* layer = getChildByTag(TAP_LAYER_TAG))
         if (auto* menu = layer->getChildByTag(TAP_MENU_TAG))
           if (auto* button = menu->getChildByName("TapBtn"))
             showArrow(this, engine::Vec2(button->getBoundingBox().getMidX(), button->getBoundingBox().getMaxY()), 0);
       break;
-    case 2:
-      setPlusEnabled(0, true);
-      pointAtPlus(0);
+    case DM::TUTORIAL_FIRST_UNLOCK_STATE:
+    case DM::TUTORIAL_SECOND_UNLOCK_STATE:
+      setPlusEnabled(dataManager->getTutorialUnlockArea(), true);
+      pointAtPlus(dataManager->getTutorialUnlockArea());
       break;
-    case 5:
-      setPlusEnabled(0, false);
+    case DM::TUTORIAL_INTRUDER_STATE:
+      setPlusEnabled(0, false);  // the first debtor's loan is made
       showMobChara();
       break;
-    case 7:
+    case DM::TUTORIAL_SECOND_DEBTOR_STATE:
       if (auto* list = getChildByTag<engine::ScrollView>(AREA_LIST_TAG)) list->jumpToPercentVertical(10);
       break;
-    case 8:
-      setPlusEnabled(1, true);
-      pointAtPlus(1);
+    case DM::TUTORIAL_SHUTTER_STATE:
+      setPlusEnabled(1, false);  // the second debtor's loan is made
       break;
-    case 9: setPlusEnabled(1, false); break;
-    case 11: showScenario(1); break;
-    case 12:
+    case DM::TUTORIAL_CLOSING_STORY_STATE: showScenario(1); break;
+    case DM::TUTORIAL_REWARD_STATE:
       // The reward and the step's completion in one save: a game restarted while the window is
       // up goes on from the next step and is not paid again.
-      dataManager->addCurrentMoney(DataManager::TUTORIAL_REWARD_MONEY);
+      dataManager->addCurrentMoney(DM::TUTORIAL_REWARD_MONEY);
       dataManager->addTutorialState();
       dataManager->save();
       break;
-    case 13:
+    case DM::TUTORIAL_LOGIN_BONUS_STATE:
       showLoginBonusWindow(LoginBonus::getInstance()->addItem());
       completeTutorialStep();
       showTutorial();
       return;
-    case 14:
+    case DM::TUTORIAL_END_STATE:
       NativeLauncher::sendScreen("TutorialEnd");
       completeTutorialStep();
       footerLayer->showGameBtn();

@@ -116,8 +116,7 @@ void GameScene::showAreaUnlockWindow(int i) {
 
                                            removeChildByTag(WINDOW_TAG);
 
-                                           const int step = dataManager->getTutorialState();
-                                           if ((step == 2 && i == 0) || (step == 8 && i == 1)) {
+                                           if (i == dataManager->getTutorialUnlockArea()) {
                                              completeTutorialStep();
                                              if (auto* container = areaContainer()) container->removeChildByTag(ARROW_TAG);
                                            }

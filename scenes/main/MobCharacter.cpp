@@ -112,7 +112,7 @@ void MobCharacter::showCrushCutIn(Money reward) {
   CutIn::showBanner(ownerScene, "cut_02.png", caption, "se/cutin_success.mp3", [] {
     AudioManager::getInstance()->playBgm("bgm/main.mp3");
     DataManager* data = DataManager::getInstance();
-    if (data->getTutorialState() == 5) {
+    if (data->isTutorialIntruderStep()) {
       data->addTutorialState();
       data->save();
       data->setTutorialFlg(false);

@@ -1,6 +1,7 @@
 // The rules of play at their edges: what a tap of a combo, a broken door and an intruder driven
 // off pay, when a combo ends, the income credited in whole yen, the intruders' interval, stay and
-// arrival, the tutorial's end, when the door clock runs, and the counts that earn medals.
+// arrival, the tutorial's end and the steps that ask for a loan or the intruder, when the door
+// clock runs, and the counts that earn medals.
 #include "state/DataManager.h"
 #include "tests/state/StateTestSupport.h"
 
@@ -133,6 +134,21 @@ TEST(PlayRulesTest, TheTutorialIsDoneAfterItsFifteenthStep) {
   EXPECT_TRUE(dm.isTutorialDone());
   dm.addTutorialState();
   EXPECT_EQ(dm.getTutorialState(), 15);
+}
+
+TEST(PlayRulesTest, TheTutorialAsksForTheFirstLoanAtStepTwoTheIntruderAtFiveTheSecondLoanAtEight) {
+  const struct {
+    int tutorial;
+    int unlockArea;  // -1: none asked for
+    bool intruder;
+  } cases[] = {{1, -1, false}, {2, 0, false},  {3, -1, false}, {4, -1, false}, {5, -1, true},
+               {6, -1, false}, {7, -1, false}, {8, 1, false},  {9, -1, false}, {15, -1, false}};
+  for (const auto& c : cases) {
+    DataManager dm;
+    while (dm.getTutorialState() < c.tutorial) dm.addTutorialState();
+    EXPECT_EQ(dm.getTutorialUnlockArea(), c.unlockArea) << c.tutorial;
+    EXPECT_EQ(dm.isTutorialIntruderStep(), c.intruder) << c.tutorial;
+  }
 }
 
 TEST(PlayRulesTest, TheDoorClockRunsAfterTheTutorialAndAtItsDoorStepWhileNoDoorIsUp) {

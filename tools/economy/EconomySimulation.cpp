@@ -196,29 +196,29 @@ void EconomySimulation::constantTap() {
 void EconomySimulation::tutorialStep() {
   for (;;) {
     switch (dm_.getTutorialState()) {
-      case 1:  // 15 taps on the telephone: completed by the tap
+      case DataManager::TUTORIAL_TAP_STATE:  // completed by the tap
         return;
-      case 2:  // lend to the first debtor
-      case 8: {  // lend to the second debtor
-        const int area = dm_.getTutorialState() == 2 ? 0 : 1;
+      case DataManager::TUTORIAL_FIRST_UNLOCK_STATE:
+      case DataManager::TUTORIAL_SECOND_UNLOCK_STATE: {
+        const int area = dm_.getTutorialUnlockArea();
         if (!purchase({PurchasePolicy::Kind::Unlock, area, 1, dm_.getAreaUnlockPoint(area)})) return;
         completeTutorialStep();
         break;
       }
-      case 5:  // the tutorial's intruder, which the player has to drive off
+      case DataManager::TUTORIAL_INTRUDER_STATE:  // the player has to drive him off
         dm_.initImpedimentTime();
         intruderOnScreen_ = true;
         defeatIntruder();
         completeTutorialStep();
         break;
-      case 9:  // the tutorial's door event; it completes the step whatever its outcome
+      case DataManager::TUTORIAL_SHUTTER_STATE:  // the door event completes the step whatever its outcome
         doorEvent();
         break;
-      case 12:
+      case DataManager::TUTORIAL_REWARD_STATE:
         credit(DataManager::TUTORIAL_REWARD_MONEY, totals_.fromTutorial);
         completeTutorialStep();
         break;
-      case 13:
+      case DataManager::TUTORIAL_LOGIN_BONUS_STATE:
         LoginBonus::getInstance()->addItem();
         ++totals_.loginBonuses;
         completeTutorialStep();

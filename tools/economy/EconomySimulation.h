@@ -7,9 +7,10 @@
 // and goes, when the tutorial is over, when the door clock runs and brings a door event
 // (isShutterTimerRunning, isShutterIntervalOver), what breaks a door or lets it hold
 // (isShutterBroken, isShutterTimeOver), the combo a broken door gives back, when a combo ends
-// (isComboOver), the tutorial's tapping step and reward, and the medals each count earns
-// (setComboAchivement and the others). What the screens decide themselves is done here the way
-// they do it:
+// (isComboOver), the tutorial's steps (the TUTORIAL_*_STATE names), which debtor each of its
+// lending steps asks for (getTutorialUnlockArea), its tapping step and reward, and the medals
+// each count earns (setComboAchivement and the others). What the screens decide themselves is done
+// here the way they do it:
 //   - the header bar credits the income of the elapsed time except during a door event, and
 //     counts the boosts down in whole seconds;
 //   - a door event is broken at the player's pace or fails, and stops the income meanwhile;
