@@ -81,7 +81,7 @@ struct BusyOffice {
   void enter() {
     DataManager::resetForTests();
     DataManager* data = DataManager::getInstance();
-    for (int k = 0; k < 15; ++k) data->addTutorialState();
+    while (!data->isTutorialDone()) data->addTutorialState();
     data->initImpedimentTime();
     data->setLastLoginBonusTime();
     for (int i = 0; i < 10; ++i) {
