@@ -1,5 +1,8 @@
-// What every renderer shares: the counters of a frame and the region the scene graph culls to.
+// What every renderer shares: the counters of a frame, the region the scene graph culls to and the
+// arithmetic of the clip stacks.
 #include "engine/render/Renderer.h"
+
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +48,8 @@ void Renderer::startFrameStats() {
 
 void Renderer::finishFrameStats() { last_ = frame_; }
 
-Renderer::ClipRect Renderer::pixelClip(Vec2 a, Vec2 b, const ClipRect* outer) {
+void Renderer::pushPixelClip(std::vector<ClipRect>& clips, Vec2 a, Vec2 b) {
+  const ClipRect* outer = clips.empty() ? nullptr : &clips.back();
   int x0 = static_cast<int>(std::floor(std::min(a.x, b.x)));
   int y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
   int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
@@ -56,7 +60,16 @@ Renderer::ClipRect Renderer::pixelClip(Vec2 a, Vec2 b, const ClipRect* outer) {
     x1 = std::min(x1, outer->x + std::max(outer->w, 0));
     y1 = std::min(y1, outer->y + std::max(outer->h, 0));
   }
-  return ClipRect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  clips.push_back(ClipRect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)});
+}
+
+bool Renderer::popPixelClip(std::vector<ClipRect>& clips) {
+  if (clips.empty()) {
+    log("renderer: popClip without a clip");
+    return false;
+  }
+  clips.pop_back();
+  return true;
 }
 
 void Renderer::countDrawCall(const Texture* texture, int triangles) {

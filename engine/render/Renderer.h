@@ -110,9 +110,12 @@ class Renderer {
   struct ClipRect {
     int x, y, w, h;
   };
-  // The clip of a rectangle whose corners are `a` and `b` in output pixels, widened to whole
-  // pixels and kept inside `outer` (the clip it is pushed inside) when there is one.
-  static ClipRect pixelClip(Vec2 a, Vec2 b, const ClipRect* outer);
+  // The clips of one level of a backend's target stack, innermost last. pushPixelClip adds the
+  // clip of a rectangle whose corners are `a` and `b` in output pixels, widened to whole pixels
+  // and kept inside the innermost clip; popPixelClip removes the innermost one, and answers
+  // false (with a log line) when there is none.
+  static void pushPixelClip(std::vector<ClipRect>& clips, Vec2 a, Vec2 b);
+  static bool popPixelClip(std::vector<ClipRect>& clips);
 
  private:
   FrameStats frame_;

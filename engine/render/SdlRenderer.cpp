@@ -388,22 +388,14 @@ void SdlRenderer::applyClip() {
 void SdlRenderer::pushClip(const Rect& rect) {
   flush();
   // The rectangle's corners in pixels; y flips, so the top edge comes from getMaxY.
-  auto& clips = layers_.back().clips;
-  const ClipRect clip = pixelClip(toPixels({rect.getMinX(), rect.getMaxY()}), toPixels({rect.getMaxX(), rect.getMinY()}),
-                                  clips.empty() ? nullptr : &clips.back());
-  clips.push_back(clip);
+  pushPixelClip(layers_.back().clips, toPixels({rect.getMinX(), rect.getMaxY()}),
+                toPixels({rect.getMaxX(), rect.getMinY()}));
   applyClip();
 }
 
 void SdlRenderer::popClip() {
   flush();
-  auto& clips = layers_.back().clips;
-  if (clips.empty()) {
-    log("renderer: popClip without a clip");
-    return;
-  }
-  clips.pop_back();
-  applyClip();
+  if (popPixelClip(layers_.back().clips)) applyClip();
 }
 
 void SdlRenderer::pushTarget(Texture* target) {

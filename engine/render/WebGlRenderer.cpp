@@ -349,22 +349,15 @@ void WebGlRenderer::applyClip() {
 
 void WebGlRenderer::pushClip(const Rect& rect) {
   flush();
-  auto& clips = layers_.back().clips;
-  const ClipRect clip = pixelClip(toPixels({rect.getMinX(), rect.getMaxY()}), toPixels({rect.getMaxX(), rect.getMinY()}),
-                                  clips.empty() ? nullptr : &clips.back());
-  clips.push_back(clip);
+  // The rectangle's corners in pixels; y flips, so the top edge comes from getMaxY.
+  pushPixelClip(layers_.back().clips, toPixels({rect.getMinX(), rect.getMaxY()}),
+                toPixels({rect.getMaxX(), rect.getMinY()}));
   applyClip();
 }
 
 void WebGlRenderer::popClip() {
   flush();
-  auto& clips = layers_.back().clips;
-  if (clips.empty()) {
-    log("renderer: popClip without a clip");
-    return;
-  }
-  clips.pop_back();
-  applyClip();
+  if (popPixelClip(layers_.back().clips)) applyClip();
 }
 
 void WebGlRenderer::pushTarget(Texture* target) {
