@@ -31,6 +31,12 @@ SdlAudioEngine::SdlAudioEngine() {
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     log("audio: cannot open the sound device (%s); playing silently", Mix_GetError());
+    // Left running, SDL's audio subsystem would look for new devices every second (a thread
+    // opening every sound card's control file) for as long as the game runs. The device is not
+    // asked for again: this engine stays silent.
+    Mix_Quit();
+    if (startedSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    startedSubsystem_ = false;
     return;
   }
   open_ = true;

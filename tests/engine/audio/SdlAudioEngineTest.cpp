@@ -3,6 +3,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -115,11 +116,36 @@ TEST_F(SdlAudioEngineTest, MissingFilesAreLoggedOnceAndNeverPlayed) {
   EXPECT_EQ(linesContaining("junk.wav"), 1);
 }
 
+// No sound system at all, and a sound system whose device cannot be opened (SDL's disk device
+// writing into a folder that does not exist): one log line, and nothing of SDL's audio left
+// running, which would otherwise keep probing the machine's sound cards while the game runs.
+TEST_F(SdlAudioEngineTest, ADeviceThatCannotBeOpenedIsToldOnceAndNotProbedAgain) {
+  const struct {
+    const char* driver;
+    const char* says;
+  } cases[] = {{"no-such-driver", "no sound system"}, {"disk", "cannot open the sound device"}};
+  ::setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/sound.raw", 1);
+  for (const auto& c : cases) {
+    lines_.clear();
+    ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+    {
+      SdlAudioEngine audio;
+      EXPECT_FALSE(audio.hasDevice()) << c.driver;
+      EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << c.driver;
+      audio.playBackgroundMusic(music_, true);
+      audio.playEffect(effect_);
+      audio.preloadEffect(effect_);
+    }
+    ASSERT_EQ(lines_.size(), 1u) << c.driver;
+    EXPECT_NE(lines_[0].find(c.says), std::string::npos) << lines_[0];
+  }
+  ::unsetenv("SDL_DISKAUDIOFILE");
+}
+
 TEST_F(SdlAudioEngineTest, WithoutASoundDeviceEverythingIsSilentAndSafe) {
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SdlAudioEngine audio;
   EXPECT_FALSE(audio.hasDevice());
-  EXPECT_GE(lines_.size(), 1u);
   audio.preloadBackgroundMusic(music_);
   audio.playBackgroundMusic(music_, true);
   EXPECT_TRUE(audio.isBackgroundMusicPlaying());  // as asked, though nothing is heard
