@@ -103,6 +103,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
   engine::Director::getInstance()->stopAnimation();
   DataManager::getInstance()->save();
+  // A phone may stop the process at any time from now on: the save is on the disk before the
+  // game is left, and what it came to known before it comes back.
+  DataManager::waitForSaves();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -123,13 +123,13 @@ void BM_MainSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
 
-// The frame in which the autosave of every 30 seconds of play falls: the same busiest office
-// frame plus the autosave, which makes the file's text and hands it to the writing thread (the
-// file and its copy are each written to a temporary file, flushed to the disk and renamed
-// there, in the benchmark's folder under the temporary directory). The slowest such frame is
-// reported beside the mean, against the 16,667 us of a frame at 60 per second; the same frame
-// with the save written on the frame's own thread, as every other save is, beside it.
-void BM_MainSceneFrameWithSave(benchmark::State& state, bool background) {
+// The frame in which a save falls (the autosave of every 30 seconds of play, a purchase, a
+// closed window): the same busiest office frame plus the save, which makes the file's text and
+// hands it to the writing thread (the file and its copy are each written to a temporary file,
+// flushed to the disk and renamed there, in the benchmark's folder under the temporary
+// directory). The slowest such frame is reported beside the mean, against the 16,667 us of a
+// frame at 60 per second.
+void BM_MainSceneFrameWithSave(benchmark::State& state) {
   BusyOffice busy;
   long k = 0;
   double slowest = 0;
@@ -137,19 +137,14 @@ void BM_MainSceneFrameWithSave(benchmark::State& state, bool background) {
     busy.renewNowAndThen(state, ++k);
     const auto start = std::chrono::steady_clock::now();
     busy.frame(k);
-    if (background) {
-      DataManager::getInstance()->saveInBackground();
-    } else {
-      DataManager::getInstance()->save();
-    }
+    DataManager::getInstance()->save();
     slowest = std::max(slowest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
   DataManager::waitForSaves();
   state.counters["slowest_us"] = slowest;
   state.counters["frame_budget_us"] = 1e6 / 60;
 }
-BENCHMARK_CAPTURE(BM_MainSceneFrameWithSave, autosave, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_MainSceneFrameWithSave, save_on_the_frame, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainSceneFrameWithSave)->Unit(benchmark::kMicrosecond);
 
 // `loan-office --headless` from exec to the end of its first frame (it ends after one frame),
 // with the peak resident memory of that child.

@@ -404,11 +404,13 @@ struct SaveJob {
 
 enum class SaveResult { Written, Failed, Superseded };
 
-// Writes the saves one at a time and never an older one over a newer one. save() writes on the
-// calling thread; the autosave's saves are written by a thread of its own, so the frame that
-// asks for one does not wait for the disk (each file is flushed to it before it replaces the
-// old one). Never destroyed: its thread may still run while the process ends, which a save
-// survives anyway (the old file stays until the new one is wholly on the disk).
+// Writes the saves one at a time and never an older one over a newer one. The game's saves are
+// written by a thread of their own, so the frame that makes one does not wait for the disk: the
+// frame makes the file's text, the thread writes it (each file is flushed to the disk before it
+// replaces the old one, as a save on the frame would). Where no thread can be had, and for any
+// other state object (a tool's, a test's), the save is written in place. Never destroyed: its
+// thread may still run while the process ends, which waits for it (atexit) so that the last
+// save is on the disk.
 class SaveWriter {
  public:
   static SaveWriter& instance() {
@@ -439,16 +441,19 @@ class SaveWriter {
       try {
         std::thread([this] { run(); }).detach();
         started_ = true;
+        // However the process ends normally, the saves handed over are on the disk first.
+        std::atexit([] { SaveWriter::instance().wait(); });
       } catch (const std::system_error& e) {
         failed_ = true;
-        engine::log("save: no thread for the autosave (%s); it is written on the frame", e.what());
+        engine::log("save: no thread for writing saves (%s); they are written on the frame", e.what());
       }
     }
     return started_;
   }
 
   // Hands `job` to the writing thread (hasThread() first); a save still waiting there is
-  // replaced by it. `done` runs on the main thread once the job is written (or has failed).
+  // replaced by it, being older. `done` runs on the main thread once the job is written (or has
+  // failed): in a later step, or in tellFinished.
   void post(SaveJob job, std::function<void(const SaveJob&, SaveResult)> done) {
     std::lock_guard<std::mutex> lock(queue_);
     pending_ = Pending{std::move(job), std::move(done)};
@@ -461,10 +466,24 @@ class SaveWriter {
     idle_.wait(lock, [this] { return !pending_ && !busy_; });
   }
 
+  // Main thread: runs the `done` of every save written so far, in order.
+  void tellFinished() {
+    std::vector<Finished> finished;
+    {
+      std::lock_guard<std::mutex> lock(queue_);
+      finished.swap(finished_);
+    }
+    for (const Finished& f : finished) f.pending.done(f.pending.job, f.result);
+  }
+
  private:
   struct Pending {
     SaveJob job;
     std::function<void(const SaveJob&, SaveResult)> done;
+  };
+  struct Finished {
+    Pending pending;
+    SaveResult result;
   };
 
   void run() {
@@ -480,12 +499,12 @@ class SaveWriter {
         auto files = lockFiles();
         result = write(next.job);
       }
-      if (result != SaveResult::Superseded) {
-        engine::MainThread::post([next = std::move(next), result] { next.done(next.job, result); });
-      }
       lock.lock();
+      if (result != SaveResult::Superseded) finished_.push_back(Finished{std::move(next), result});
       busy_ = false;
       idle_.notify_all();
+      lock.unlock();
+      engine::MainThread::post([] { SaveWriter::instance().tellFinished(); });
     }
   }
 
@@ -495,6 +514,7 @@ class SaveWriter {
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::optional<Pending> pending_;
+  std::vector<Finished> finished_;  // written, not yet told
   bool busy_ = false;
   bool started_ = false;
   bool failed_ = false;
@@ -542,26 +562,26 @@ void DataManager::finishSave(std::uint64_t number, std::int64_t time, const std:
 }
 
 void DataManager::save() {
+  SaveWriter& writer = SaveWriter::instance();
+  if (this == getInstance() && writer.hasThread()) {
+    writer.post(makeSave(*this), [](const SaveJob& job, SaveResult result) {
+      DataManager::getInstance()->finishSave(job.number, job.time, job.path, result == SaveResult::Written);
+    });
+    return;
+  }
   const SaveJob job = makeSave(*this);
   SaveResult result;
   {
-    auto files = SaveWriter::instance().lockFiles();
-    result = SaveWriter::instance().write(job);
+    auto files = writer.lockFiles();
+    result = writer.write(job);
   }
   finishSave(job.number, job.time, job.path, result == SaveResult::Written);
 }
 
-void DataManager::saveInBackground() {
-  if (!SaveWriter::instance().hasThread()) {
-    save();
-    return;
-  }
-  SaveWriter::instance().post(makeSave(*this), [](const SaveJob& job, SaveResult result) {
-    DataManager::getInstance()->finishSave(job.number, job.time, job.path, result == SaveResult::Written);
-  });
+void DataManager::waitForSaves() {
+  SaveWriter::instance().wait();
+  SaveWriter::instance().tellFinished();
 }
-
-void DataManager::waitForSaves() { SaveWriter::instance().wait(); }
 
 bool DataManager::replaceSave(const std::string& xml, std::string* keptAs, std::string* problem) {
   auto refuse = [problem](const std::string& why) {
@@ -600,6 +620,8 @@ bool DataManager::replaceSave(const std::string& xml, std::string* keptAs, std::
 
 void DataManager::load() {
   engine::log("load");
+  // What the game saved last is read, not an older file while the newer one waits to be written.
+  waitForSaves();
   // Not while a save is being written: its temporary file is not one to remove.
   auto writing = SaveWriter::instance().lockFiles();
   auto& files = engine::FileUtils::getInstance();

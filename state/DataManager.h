@@ -125,12 +125,14 @@ class DataManager {
   // folder) the state in memory is the only true one: isLastSaveFailed() says so until a save
   // succeeds, and the end time becomes the time of the failed save, so that the absence that
   // follows is credited from it.
+  // The game's state (getInstance()) is captured here and written by a thread of its own, so
+  // that the frame does not wait for the disk; saves are written in the order they were made
+  // (a save still waiting for the thread gives way to a newer one), and what the save logs and
+  // records after the write comes on a later step, or in waitForSaves. Another state object, or
+  // a platform without threads, writes in place.
   void save();
-  // The same save, its files written by a thread of their own so that the frame does not wait
-  // for the disk; what save() logs and records after the write comes on a later frame. Saves are
-  // written in the order they were made, whichever way. On the game's state object only.
-  void saveInBackground();
-  // Blocks until every save handed to the background has been written. For tests.
+  // Main thread: blocks until every save handed to the writing thread is written, and records
+  // what each came to. Before the process may be stopped (the background), and for tests.
   static void waitForSaves();
   bool isLastSaveFailed() const { return lastSaveFailed; }
   // Reads "data.plist" into the fields it holds when it is a dictionary holding at least one of

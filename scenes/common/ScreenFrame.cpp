@@ -30,6 +30,6 @@ HeaderLayer* ScreenFrame::addHeader(engine::Node* screen) {
   // there loses at most the last half minute. The schedule runs on the frames, so it stands
   // still while the game is in the background (which saves by itself). The files are written
   // beside the frames, which do not wait for the disk.
-  header->schedule([](float) { DataManager::getInstance()->saveInBackground(); }, AUTOSAVE_SECONDS, "autosave");
+  header->schedule([](float) { DataManager::getInstance()->save(); }, AUTOSAVE_SECONDS, "autosave");
   return header;
 }

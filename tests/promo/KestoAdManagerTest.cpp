@@ -436,6 +436,7 @@ TEST_F(KestoAdManagerTest, ACachedPictureLargerThanAScreenShowsIsReplaced) {
 TEST_F(KestoAdManagerTest, FileNamesFromTheNetworkNeverReachThePlayersFiles) {
   DataManager::getInstance()->setReviewVersion(4);
   DataManager::getInstance()->save();
+  DataManager::waitForSaves();
   const std::string savePath = DataManager::getSavePath();
   const auto before = engine::FileUtils::getInstance().getContents(savePath);
   ASSERT_TRUE(before);

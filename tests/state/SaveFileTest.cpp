@@ -539,34 +539,41 @@ TEST_F(SaveFileTest, AFailedSaveIsLoggedAndLeavesTheBackupAlone) {
   EXPECT_EQ(dm.getCurrentMoney(), 15u);
 }
 
-// The autosave's files are written beside the frames; a save made after it is never overwritten
-// by it, whichever finishes first, and a failure is recorded once it has been told.
-TEST_F(SaveFileTest, ABackgroundSaveNeverWritesOverANewerOne) {
+// The game's saves are written beside the frames, in the order they were made: a later save is
+// never overwritten by an earlier one, whatever the writer had in hand, a load after
+// waitForSaves reads the newest, and what a save came to is recorded when it is told (a later
+// step, or waitForSaves). Another state object writes in place.
+TEST_F(SaveFileTest, TheGameSavesInOrderBesideTheFrames) {
   DataManager::resetForTests();
   DataManager& dm = *DataManager::getInstance();
   for (int round = 0; round < 20; ++round) {
-    dm.addCurrentMoney(1);
-    dm.saveInBackground();
-    dm.addCurrentMoney(1);
-    if (round % 2) dm.save();  // newer than the one in the background
+    for (int k = 0; k <= round % 3; ++k) {
+      dm.addCurrentMoney(1);
+      dm.save();
+    }
+    if (round % 2) engine::MainThread::drain();  // told on a step, or below
     DataManager::waitForSaves();
-    engine::MainThread::drain();
     DataManager back;
     back.load();
-    EXPECT_EQ(back.getCurrentMoney(), dm.getCurrentMoney() - (round % 2 ? 0 : 1)) << round;
+    EXPECT_EQ(back.getCurrentMoney(), dm.getCurrentMoney()) << round;
   }
   EXPECT_FALSE(dm.isLastSaveFailed());
 
   fs::remove(DataManager::getSavePath());
   fs::create_directory(DataManager::getSavePath());  // the file cannot be written
   LogCapture log;
-  dm.saveInBackground();
+  dm.save();
+  EXPECT_FALSE(log.has("save failed..."));  // the frame goes on before the disk has answered
   DataManager::waitForSaves();
-  EXPECT_FALSE(dm.isLastSaveFailed());  // not told yet
-  engine::MainThread::drain();
   EXPECT_TRUE(dm.isLastSaveFailed());
   EXPECT_TRUE(log.has("save failed..."));
   fs::remove(DataManager::getSavePath());
+
+  // A state object of its own is saved at once, on the calling thread.
+  DataManager other;
+  other.addCurrentMoney(3);
+  other.save();
+  EXPECT_EQ(readDict(DataManager::getSavePath())["_money"], Value("3"));
   DataManager::resetForTests();
 }
 

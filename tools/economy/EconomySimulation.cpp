@@ -29,6 +29,7 @@ void EconomySimulation::run(const std::function<void(int, int)>& progress) {
   auto& files = engine::FileUtils::getInstance();
   // The folder set before is put back afterwards; a default one stays a default, never created.
   const std::string writable = files.isWritablePathSet() ? files.getWritablePath() : std::string();
+  DataManager::waitForSaves();  // the game's saves go to the folder they were made for
   files.setWritablePath(dataDir_);
   std::error_code ec;
   std::filesystem::remove(DataManager::getSavePath(), ec);
@@ -50,6 +51,7 @@ void EconomySimulation::run(const std::function<void(int, int)>& progress) {
     if (progress) progress(day + 1, player_.days);
   }
 
+  DataManager::waitForSaves();
   engine::Clock::setCurrent(nullptr);
   files.setWritablePath(writable);
 }

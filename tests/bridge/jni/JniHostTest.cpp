@@ -211,6 +211,7 @@ TEST_F(ShareCallbackTest, ShareFromAJavaThreadIsRewardedOnTheMainThread) {
   engine::MainThread::drain();
   EXPECT_EQ(data->getMiniFeverItem(), 9);
   EXPECT_EQ(data->getSnsItemTime(), 1700000000);
+  DataManager::waitForSaves();
   const auto saved = engine::Plist::readDictionary(DataManager::getSavePath());
   ASSERT_TRUE(saved.count("_snsItemTime"));
   EXPECT_EQ(saved.at("_snsItemTime").asInt64(), 1700000000);

@@ -13,7 +13,10 @@ namespace {
 
 class ExitWindowTest : public screen_test::ScreenTest {
  protected:
-  bool saved() const { return engine::FileUtils::getInstance().isFileExist(DataManager::getSavePath()); }
+  bool saved() const {
+    DataManager::waitForSaves();
+    return engine::FileUtils::getInstance().isFileExist(DataManager::getSavePath());
+  }
   bool ending() const { return engine::Director::getInstance()->isEnding(); }
   bool adOp(const std::string& prefix) const {
     for (const auto& op : ads().ops)

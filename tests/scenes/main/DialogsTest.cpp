@@ -55,6 +55,7 @@ TEST_F(DialogsTest, TheLoginBonusWindowShowsTheItemOfItsKind) {
     tapNamed(window(), "OkBtn");
     EXPECT_EQ(window(), nullptr);
     EXPECT_FALSE(dm().isTutorialMethod());
+    DataManager::waitForSaves();
     EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(DataManager::getSavePath()));
   }
 }

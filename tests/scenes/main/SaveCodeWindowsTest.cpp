@@ -129,6 +129,7 @@ TEST_F(SaveCodeWindowsTest, NoClosesTheConfirmationAndChangesNothing) {
   clipboard->setText(codeOf("office-busy.plist", clock().now()));
   enterOffice();
   dm().save();
+  DataManager::waitForSaves();  // the saves made so far are on the disk
   const std::string saved = readText(DataManager::getSavePath());
   press("SaveImportBtn");
   tapNamed(window(), "NoBtn");
@@ -160,6 +161,7 @@ TEST_F(SaveCodeWindowsTest, ACodeThatCannotBeTakenIsAWindowThatSaysWhyAndChanges
     clipboard->refuse(c.refusal);
     enterOffice();
     dm().save();
+    DataManager::waitForSaves();  // the saves made so far are on the disk
     const std::string saved = readText(DataManager::getSavePath());
     const auto state = dm().getSaveDictionary();
     audio().clear();

@@ -71,7 +71,10 @@ class ShopItemTest : public ShopTest {
   void openItem(int k) { tapOnPage(ShopScene::ITEM_BUTTON_TAG[k]); }
   engine::Label* itemLabel(int k) const { return dynamic_cast<engine::Label*>(onPage(ShopScene::ITEM_LABEL_TAG[k])); }
   engine::Node* useButton() const { return named(window(), "UseBtn"); }
-  bool saved() const { return engine::FileUtils::getInstance().isFileExist(DataManager::getSavePath()); }
+  bool saved() const {
+    DataManager::waitForSaves();
+    return engine::FileUtils::getInstance().isFileExist(DataManager::getSavePath());
+  }
   void forgetSave() const { engine::FileUtils::getInstance().removeFile(DataManager::getSavePath()); }
 };
 
