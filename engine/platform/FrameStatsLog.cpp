@@ -37,9 +37,13 @@ void FrameStatsLog::record(const FrameStats& frame, double seconds) {
 }
 
 void FrameStatsLog::writeLine() {
-  std::fprintf(file_.get(), "second %ld: frames %d, draw calls %d (most %d), texture switches %d (most %d), triangles %d, culled %d\n",
+  constexpr double kMiB = 1024.0 * 1024.0;
+  std::fprintf(file_.get(),
+               "second %ld: frames %d, draw calls %d (most %d), texture switches %d (most %d), triangles %d, culled %d, "
+               "textures %d (%.1f MiB) of %.1f MiB resident\n",
                second_, frames_, last_.drawCalls, mostDrawCalls_, last_.textureSwitches, mostSwitches_, last_.triangles,
-               last_.culledNodes);
+               last_.culledNodes, last_.textures, static_cast<double>(last_.textureBytes) / kMiB,
+               static_cast<double>(last_.residentBytes) / kMiB);
   std::fflush(file_.get());
   frames_ = 0;
   mostDrawCalls_ = 0;

@@ -3,7 +3,10 @@
 // frame of that second and the most of any frame in it; the first line tells the processor time
 // the process had used (all its threads) when its first frame was drawn:
 //   first frame: 21.4 ms of CPU
-//   second 3: frames 60, draw calls 27 (most 29), texture switches 9 (most 10), triangles 410, culled 41
+//   second 3: frames 60, draw calls 27 (most 29), texture switches 9 (most 10), triangles 410, culled 41,
+//     textures 6 (14.2 MiB) of 16.0 MiB resident
+// (one line in the file; "textures": those the frame drew from and what they take, "resident":
+// every texture alive, drawn or not)
 #pragma once
 
 #include "engine/render/Renderer.h"

@@ -9,7 +9,7 @@ namespace engine {
 
 class NullTexture : public Texture {
  public:
-  NullTexture(int w, int h, bool renderTarget) : width_(w), height_(h), renderTarget_(renderTarget) {}
+  NullTexture(int w, int h, bool renderTarget) : width_(w), height_(h), renderTarget_(renderTarget) { countBytes(w, h); }
   int pixelWidth() const override { return width_; }
   int pixelHeight() const override { return height_; }
   bool isRenderTarget() const { return renderTarget_; }

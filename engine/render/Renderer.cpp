@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine {
@@ -13,6 +14,8 @@ namespace {
 // Edges are rounded to whole pixels and clips widened to them, so a box that ends a little
 // outside may still touch a pixel that shows: it is culled only when further out than this.
 constexpr float kCullMargin = 4;
+// What every texture alive takes (Texture::liveBytes).
+std::atomic<std::size_t> liveTextureBytes{0};
 }  // namespace
 
 void Renderer::pushCullRect(const Rect& rect, bool newSpace) {
@@ -39,14 +42,28 @@ bool Renderer::isCulled(const Rect& box) const {
          box.getMaxY() < c.getMinY() - kCullMargin || box.getMinY() > c.getMaxY() + kCullMargin;
 }
 
+Texture::~Texture() { liveTextureBytes -= bytes_; }
+
+std::size_t Texture::liveBytes() { return liveTextureBytes; }
+
+void Texture::countBytes(int pixelWidth, int pixelHeight) {
+  liveTextureBytes -= bytes_;
+  bytes_ = static_cast<std::size_t>(std::max(pixelWidth, 0)) * static_cast<std::size_t>(std::max(pixelHeight, 0)) * 4;
+  liveTextureBytes += bytes_;
+}
+
 void Renderer::startFrameStats() {
   frame_ = FrameStats{};
   lastTexture_ = nullptr;
   drewThisFrame_ = false;
+  drawnFrom_.clear();
   cull_.clear();
 }
 
-void Renderer::finishFrameStats() { last_ = frame_; }
+void Renderer::finishFrameStats() {
+  frame_.residentBytes = Texture::liveBytes();
+  last_ = frame_;
+}
 
 void Renderer::pushPixelClip(std::vector<ClipRect>& clips, Vec2 a, Vec2 b) {
   const ClipRect* outer = clips.empty() ? nullptr : &clips.back();
@@ -76,6 +93,11 @@ void Renderer::countDrawCall(const Texture* texture, int triangles) {
   if (drewThisFrame_ && texture != lastTexture_) ++frame_.textureSwitches;
   lastTexture_ = texture;
   drewThisFrame_ = true;
+  if (texture && std::find(drawnFrom_.begin(), drawnFrom_.end(), texture) == drawnFrom_.end()) {
+    drawnFrom_.push_back(texture);
+    ++frame_.textures;
+    frame_.textureBytes += texture->bytes();
+  }
   ++frame_.drawCalls;
   frame_.triangles += triangles;
 }

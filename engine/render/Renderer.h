@@ -35,9 +35,20 @@ struct Vertex {
 
 class Texture {
  public:
-  virtual ~Texture() = default;
+  virtual ~Texture();
   virtual int pixelWidth() const = 0;
   virtual int pixelHeight() const = 0;
+  // What its pixels take, four bytes a pixel.
+  std::size_t bytes() const { return bytes_; }
+  // The bytes of every texture alive, whichever renderer made it: what is resident.
+  static std::size_t liveBytes();
+
+ protected:
+  // Backends call this once, when the size is known, so the texture counts as resident.
+  void countBytes(int pixelWidth, int pixelHeight);
+
+ private:
+  std::size_t bytes_ = 0;
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
@@ -47,6 +58,9 @@ struct FrameStats {
   int textureSwitches = 0;  // draw calls whose texture is not the one of the call before
   int triangles = 0;
   int culledNodes = 0;      // nodes (with what they hold) left out as wholly outside what shows
+  int textures = 0;         // distinct textures drawn from
+  std::size_t textureBytes = 0;   // what those textures take
+  std::size_t residentBytes = 0;  // what every texture alive takes, at the end of the frame
 };
 
 class Renderer {
@@ -122,6 +136,7 @@ class Renderer {
   FrameStats last_;
   const Texture* lastTexture_ = nullptr;
   bool drewThisFrame_ = false;
+  std::vector<const Texture*> drawnFrom_;  // this frame's, kept for the next
   std::vector<Rect> cull_;
 };
 

@@ -50,6 +50,7 @@ struct SdlTextureRegistry {
 SdlTexture::SdlTexture(std::shared_ptr<SdlTextureRegistry> registry, SDL_Texture* texture, int w, int h, bool target)
     : registry_(std::move(registry)), texture_(texture), width_(w), height_(h), target_(target) {
   registry_->live.insert(this);
+  countBytes(w, h);
 }
 
 SdlTexture::~SdlTexture() {

@@ -87,7 +87,9 @@ bool isUprightRectangle(const Vertex* v, const int* six) {
 }  // namespace
 
 WebGlTexture::WebGlTexture(std::shared_ptr<WebGlShared> shared, unsigned texture, unsigned framebuffer, int w, int h)
-    : shared_(std::move(shared)), texture_(texture), framebuffer_(framebuffer), width_(w), height_(h) {}
+    : shared_(std::move(shared)), texture_(texture), framebuffer_(framebuffer), width_(w), height_(h) {
+  countBytes(w, h);
+}
 
 WebGlTexture::~WebGlTexture() {
   if (!shared_->renderer) return;

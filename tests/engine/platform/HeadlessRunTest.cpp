@@ -183,12 +183,17 @@ TEST_F(HeadlessRunTest, FrameStatsAreWrittenOneLineASecondOfDrawnFrames) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].rfind("first frame: ", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find(" ms of CPU"), std::string::npos) << lines[0];
-  // Every frame is drawn: the red square is one call a frame; the last second is half a one.
+  // Every frame is drawn: the red square is one call a frame, from no texture; the last second
+  // is half a one. What is resident depends on what else the process holds.
   const char* const expected[] = {
-      "second 1: frames 60, draw calls 1 (most 1), texture switches 0 (most 0), triangles 2, culled 0",
-      "second 2: frames 60, draw calls 1 (most 1), texture switches 0 (most 0), triangles 2, culled 0",
-      "second 3: frames 30, draw calls 1 (most 1), texture switches 0 (most 0), triangles 2, culled 0"};
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(lines[static_cast<std::size_t>(k) + 1], expected[k]);
+      "second 1: frames 60, draw calls 1 (most 1), texture switches 0 (most 0), triangles 2, culled 0, textures 0 (0.0 MiB) of ",
+      "second 2: frames 60, draw calls 1 (most 1), texture switches 0 (most 0), triangles 2, culled 0, textures 0 (0.0 MiB) of ",
+      "second 3: frames 30, draw calls 1 (most 1), texture switches 0 (most 0), triangles 2, culled 0, textures 0 (0.0 MiB) of "};
+  for (int k = 0; k < 3; ++k) {
+    const std::string& line = lines[static_cast<std::size_t>(k) + 1];
+    EXPECT_EQ(line.rfind(expected[k], 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.size() - 13), " MiB resident") << line;
+  }
 }
 
 TEST_F(HeadlessRunTest, DirectorEndStopsTheRunWithoutTheBackgroundHook) {
