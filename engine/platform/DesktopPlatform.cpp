@@ -53,7 +53,8 @@ double secondsNow() {
 
 }  // namespace
 
-DesktopPlatform::DesktopPlatform(Application& app, PlatformOptions options) : app_(app), options_(std::move(options)) {}
+DesktopPlatform::DesktopPlatform(Application& app, PlatformOptions options, std::optional<InputScript> script)
+    : app_(app), options_(std::move(options)), script_(std::move(script)) {}
 
 DesktopPlatform::~DesktopPlatform() = default;
 
@@ -89,8 +90,8 @@ int DesktopPlatform::run() {
   TextureCache::getInstance().setRenderer(renderer_.get());
   // Without a sound device the engine logs it and stays silent.
   AudioEngine::setInstance(std::make_shared<SdlAudioEngine>());
-  if (options_.now) {
-    clock_ = std::make_shared<ManualClock>(*options_.now);
+  if (options_.now || script_) {
+    clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
     Clock::setCurrent(clock_);
   }
   if (!options_.frameStats.empty() && !frameStats_.open(options_.frameStats)) {
@@ -107,17 +108,26 @@ int DesktopPlatform::run() {
   // later shows the same area, letter-boxed.
   director_->keepVisibleArea(true);
 
+  if (script_) {
+    ScriptRunner runner(*this, *script_, false);
+    const ScriptRunner::Outcome outcome = runner.run();
+    if (runner.hadWriteError()) exitCode_ = 1;
+    if (outcome == ScriptRunner::Outcome::Failed) {
+      exitCode_ = 1;
+      finish(false);
+      return exitCode_;
+    }
+    if (outcome == ScriptRunner::Outcome::End || closed_ || director_->isEnding()) {
+      finish(true);
+      return exitCode_;
+    }
+  }
+
   double lastLoop = secondsNow();
   double lastStep = lastLoop;
-  double simulated = 0;
   while (!director_->isEnding() && !closed_) {
     const bool paused = background_ || director_->isAnimationStopped();
-    for (const auto& event : window_.poll(paused ? 100 : 0)) handle(event);
-    if (hungUp) {
-      log("desktop: the terminal hung up; closing the window");
-      closed_ = true;
-    }
-    if (closed_ || director_->isEnding()) break;
+    if (!pollEvents(paused ? 100 : 0)) break;
 
     const double now = secondsNow();
     if (clock_) clock_->advance(now - lastLoop);
@@ -138,18 +148,53 @@ int DesktopPlatform::run() {
     }
     const double dt = now - lastStep;
     lastStep = now;
-    director_->step(static_cast<float>(dt));
-    simulated += dt;
-    if (director_->getRunningScene()) {
-      // The moment the start is measured to (bench_StartBench).
-      if (!shownFirstFrame_) log("desktop: first frame on screen");
-      shownFirstFrame_ = true;
-      frameStats_.record(renderer_->lastFrameStats(), simulated);
-    }
-    if (options_.seconds && simulated >= *options_.seconds) break;
+    if (!stepFrame(dt)) break;
   }
   finish(true);
   return exitCode_;
+}
+
+bool DesktopPlatform::pollEvents(int waitMs) {
+  for (const auto& event : window_.poll(waitMs)) handle(event);
+  if (hungUp) {
+    log("desktop: the terminal hung up; closing the window");
+    closed_ = true;
+  }
+  return !closed_ && !director_->isEnding();
+}
+
+bool DesktopPlatform::stepFrame(double dt) {
+  director_->step(static_cast<float>(dt));
+  simulated_ += dt;
+  if (director_->getRunningScene()) {
+    // The moment the start is measured to (bench_StartBench).
+    if (!shownFirstFrame_) log("desktop: first frame on screen");
+    shownFirstFrame_ = true;
+    frameStats_.record(renderer_->lastFrameStats(), simulated_);
+  }
+  return !(options_.seconds && simulated_ >= *options_.seconds);
+}
+
+bool DesktopPlatform::frame(bool) {
+  // Every frame of a window is drawn and shown. Lifecycle events the window sends (a close, a
+  // minimise) take effect between the script's frames.
+  if (!pollEvents(0)) return false;
+  constexpr double kFrame = 1.0 / 60;
+  clock_->advance(kFrame);
+  if (background_ || director_->isAnimationStopped()) return true;
+  return stepFrame(kFrame) && !director_->isEnding();
+}
+
+void DesktopPlatform::advanceClock(double seconds) { clock_->advance(seconds); }
+
+bool DesktopPlatform::writeScreenshot(const std::string& path) {
+  Image picture;
+  const auto png = renderer_->readPixels(picture) ? picture.encodePng() : std::nullopt;
+  if (!png || !FileUtils::getInstance().writeFileAtomic(path, *png)) {
+    logError("desktop: cannot write screenshot %s", path.c_str());
+    return false;
+  }
+  return true;
 }
 
 void DesktopPlatform::applyDrawableSize() {
@@ -228,14 +273,7 @@ void DesktopPlatform::enterForeground() {
 
 void DesktopPlatform::finish(bool normalEnd) {
   if (normalEnd) {
-    if (!options_.screenshot.empty()) {
-      Image picture;
-      const auto png = renderer_->readPixels(picture) ? picture.encodePng() : std::nullopt;
-      if (!png || !FileUtils::getInstance().writeFileAtomic(options_.screenshot, *png)) {
-        logError("desktop: cannot write screenshot %s", options_.screenshot.c_str());
-        exitCode_ = 1;
-      }
-    }
+    if (!options_.screenshot.empty() && !writeScreenshot(options_.screenshot)) exitCode_ = 1;
     // Closing the window is leaving for good: the application saves as it does going to the
     // background, unless it ended itself or is already there.
     if (!director_->isEnding() && !background_) app_.applicationDidEnterBackground();

@@ -145,10 +145,8 @@ int runApplication(Application& app, int argc, char** argv) {
     return 2;
   }
   WebPlatform::useFolders();
-  const bool scriptsRun = true;
 #else
   LogScope logScope(options.verbose);
-  const bool scriptsRun = options.headless;
 #endif
 
   if (!options.soundLog.empty() && !options.headless) {
@@ -158,10 +156,6 @@ int runApplication(Application& app, int argc, char** argv) {
   // The whole script is read first, so that a mistake stops the run before anything happens.
   std::optional<InputScript> script;
   if (!options.playFile.empty()) {
-    if (!scriptsRun) {
-      logError("--play runs on the headless frames only; add --headless");
-      return 2;
-    }
     InputScript::Error error;
     script = InputScript::load(options.playFile, &error);
     if (!script) {
@@ -228,7 +222,7 @@ int runApplication(Application& app, int argc, char** argv) {
   return 0;
 #else
   if (options.headless) return HeadlessPlatform(app, options, std::move(script)).run();
-  return DesktopPlatform(app, options).run();
+  return DesktopPlatform(app, options, std::move(script)).run();
 #endif
 }
 

@@ -45,7 +45,7 @@ const char* PlatformOptions::usage() {
          "  --screenshot FILE  write the last frame as a PNG before ending\n"
          "  --data-dir DIR     the writable folder (instead of the application's own)\n"
          "  --now EPOCH        start of the manual clock (default: the real time)\n"
-         "  --play FILE        a script of input commands (headless)\n"
+         "  --play FILE        a script of input commands (fixed 1/60 s frames; in a window, then live)\n"
          "  --seed N           seed every random draw: the same script gives the same run\n"
          "  --sound-log FILE   write every sound call, one line each (headless; else the log)\n"
          "  --frame-stats FILE write draw calls and texture switches, one line a second (draws every frame)\n"

@@ -184,7 +184,8 @@ TEST_F(HeadlessRunTest, FrameStatsAreWrittenOneLineASecondOfDrawnFrames) {
   EXPECT_EQ(lines[0].rfind("first frame: ", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find(" ms of CPU"), std::string::npos) << lines[0];
   // Every frame is drawn: the red square is one call a frame, from no texture; the last second
-  // is half a one. What is resident depends on what else the process holds.
+  // is half a one. What is resident and the processor time depend on the machine and on what
+  // else the process holds.
   const char* const expected[] = {
       "second 1: frames 60, draw calls 1 (most 1), texture switches 0 (most 0), triangles 2, culled 0, textures 0 (0.0 MiB) of ",
       "second 2: frames 60, draw calls 1 (most 1), texture switches 0 (most 0), triangles 2, culled 0, textures 0 (0.0 MiB) of ",
@@ -192,7 +193,8 @@ TEST_F(HeadlessRunTest, FrameStatsAreWrittenOneLineASecondOfDrawnFrames) {
   for (int k = 0; k < 3; ++k) {
     const std::string& line = lines[static_cast<std::size_t>(k) + 1];
     EXPECT_EQ(line.rfind(expected[k], 0), 0u) << line;
-    EXPECT_EQ(line.substr(line.size() - 13), " MiB resident") << line;
+    EXPECT_NE(line.find(" MiB resident, work "), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - 4), " ms)") << line;
   }
 }
 
