@@ -12,6 +12,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureContainer.h"
 #include "promo/KestoAdManager.h"
+#include "scenes/common/ScreenTextures.h"
 #include "scenes/start/SplashScene.h"
 #include "state/DataManager.h"
 
@@ -39,11 +40,19 @@ engine::GLContextAttrs AppDelegate::glContextAttrs() const {
 void AppDelegate::loadAtlases() {
   // The key first: every atlas texture is decrypted with it.
   for (int i = 0; i < 4; ++i) engine::TextureContainer::setKeyPart(i, settings::TEXTURE_KEY[i]);
-  // Decoded side by side behind the splash, which needs none of them; the frames come into the
-  // cache in this order, and a screen asking for one first waits for it.
+  // Every frame is known from here on, in this order (a later list wins a name two hold); each
+  // texture is decoded when a screen first needs it, or ahead of that (prepareFirstScreens).
   std::vector<std::string> lists;
   for (const char* atlas : ATLASES) lists.push_back(std::string(atlas) + ".plist");
-  engine::SpriteFrameCache::getInstance().addSpriteFramesWithFilesInBackground(lists);
+  engine::SpriteFrameCache::getInstance().addSpriteFramesWithFilesOnDemand(lists);
+}
+
+void AppDelegate::prepareFirstScreens() {
+  // Behind the splash, which needs none of them: the loading screen's first, then the office's
+  // (at the saved tap level). The other screens' come when the footer asks for them.
+  std::vector<std::string> names = ScreenTextures::loading();
+  for (const auto& name : ScreenTextures::office()) names.push_back(name);
+  engine::SpriteFrameCache::getInstance().prepare(names);
 }
 
 namespace {
@@ -82,6 +91,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   DataManager* data = DataManager::getInstance();
   data->load();
   data->addSleepMoney();
+  prepareFirstScreens();
 
   KestoAdManager::getInstance()->requestInfo();
   if (!KestoAdManager::isReview()) {

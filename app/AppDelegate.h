@@ -27,9 +27,12 @@ class AppDelegate : public engine::Application {
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
 
-  // Steps of the launch that the tests also use: the texture key and the atlases (coming into the
-  // sprite-frame cache in the background; a lookup waits for them).
+  // Steps of the launch that the tests also use: the texture key and the atlases (known to the
+  // sprite-frame cache, their textures decoded when first needed; a lookup never misses one).
   static void loadAtlases();
+  // The textures of the loading screen and of the office, decoded in the background behind the
+  // splash (after the save is loaded: the office shows the saved tap level).
+  static void prepareFirstScreens();
 
   AppDelegate();
   ~AppDelegate() override;

@@ -1,7 +1,7 @@
 // What the 20 atlases of the launch cost: one texture container read from memory and decoded
-// (decrypted, inflated and checked into its picture), each atlas in turn on one thread, and all
-// 20 frame lists loaded into the sprite-frame cache as the launch loads them, in the background,
-// up to the moment every frame is in.
+// (decrypted, inflated and checked into its picture), each atlas in turn on one thread; all 20
+// frame lists made known to the sprite-frame cache as the launch does, without their textures;
+// and all 20 prepared in the background up to the moment every texture is in.
 #include "app/AppDelegate.h"
 #include "config/BuildSettings.h"
 #include "engine/base/FileUtils.h"
@@ -51,22 +51,41 @@ void BM_DecodeEveryAtlasInTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeEveryAtlasInTurn)->Unit(benchmark::kMillisecond);
 
-void BM_LoadEveryAtlasInTheBackground(benchmark::State& state) {
+void BM_KnowEveryAtlas(benchmark::State& state) {
   engine::Log::setStderrEnabled(false);
   engine::NullRenderer renderer;
   engine::TextureCache::getInstance().setRenderer(&renderer);
   engine::FileUtils::getInstance().setSearchPaths({engine::FileUtils::executableDir() + "/resources"});
   for (auto _ : state) {
     AppDelegate::loadAtlases();
-    engine::SpriteFrameCache::getInstance().finishLoading();
     state.PauseTiming();
     engine::SpriteFrameCache::getInstance().removeAll();
+    state.ResumeTiming();
+  }
+  engine::TextureCache::getInstance().setRenderer(nullptr);
+}
+BENCHMARK(BM_KnowEveryAtlas)->Unit(benchmark::kMillisecond);
+
+void BM_PrepareEveryAtlasInTheBackground(benchmark::State& state) {
+  engine::Log::setStderrEnabled(false);
+  engine::NullRenderer renderer;
+  engine::TextureCache::getInstance().setRenderer(&renderer);
+  engine::FileUtils::getInstance().setSearchPaths({engine::FileUtils::executableDir() + "/resources"});
+  std::vector<std::string> lists;
+  for (const char* atlas : AppDelegate::ATLASES) lists.push_back(std::string(atlas) + ".plist");
+  auto& cache = engine::SpriteFrameCache::getInstance();
+  for (auto _ : state) {
+    AppDelegate::loadAtlases();
+    cache.prepare(lists);
+    cache.finishLoading();
+    state.PauseTiming();
+    cache.removeAll();
     engine::TextureCache::getInstance().removeAll();
     state.ResumeTiming();
   }
   engine::TextureCache::getInstance().setRenderer(nullptr);
 }
-BENCHMARK(BM_LoadEveryAtlasInTheBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrepareEveryAtlasInTheBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -88,6 +88,8 @@ int DesktopPlatform::run() {
   applyDrawableSize();
   director_->setRenderer(renderer_.get());
   TextureCache::getInstance().setRenderer(renderer_.get());
+  // Frames are shown as they come: what a screen waits for is made behind the one before.
+  SpriteFrameCache::getInstance().setPreparedAtOnce(false);
   // Without a sound device the engine logs it and stays silent.
   AudioEngine::setInstance(std::make_shared<SdlAudioEngine>());
   if (options_.now || script_) {

@@ -16,6 +16,7 @@ void resetEngineAfterRun(Director* director) {
     director->reset();
   }
   SpriteFrameCache::getInstance().removeAll();
+  SpriteFrameCache::getInstance().setPreparedAtOnce(true);
   TextureCache::getInstance().removeAll();
   TextureCache::getInstance().setRenderer(nullptr);
   AudioEngine::setInstance(nullptr);

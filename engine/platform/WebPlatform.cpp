@@ -10,6 +10,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/NodeTree.h"
 #include "engine/platform/WebClipboard.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WebGlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -283,6 +284,9 @@ void WebPlatform::launch() {
   else director_->setFrameSize(w, h);
   director_->setRenderer(renderer_.get());
   TextureCache::getInstance().setRenderer(renderer_.get());
+  // The page's frames are shown as they come: what a screen waits for is made behind the one
+  // before, one texture a step.
+  SpriteFrameCache::getInstance().setPreparedAtOnce(false);
   audio_ = std::make_shared<WebAudioEngine>();
   AudioEngine::setInstance(audio_);
   clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
@@ -305,9 +309,12 @@ void WebPlatform::launch() {
       const InputScript script = std::move(*script_);
       script_.reset();
       scriptRunning_ = true;
+      // A script's frames go alike on every run and platform: what a screen waits for is made at once.
+      SpriteFrameCache::getInstance().setPreparedAtOnce(true);
       ScriptRunner runner(*this, script, false);
       const ScriptRunner::Outcome outcome = runner.run();
       scriptRunning_ = false;
+      SpriteFrameCache::getInstance().setPreparedAtOnce(false);
       if (outcome == ScriptRunner::Outcome::Failed)
         return "{\"ok\":false,\"line\":" + std::to_string(runner.failedLine()) + ",\"error\":" + jsonString(runner.failure()) + "}";
       return std::string(runner.hadWriteError() ? "{\"ok\":false,\"line\":0,\"error\":\"a file could not be written\"}"
@@ -507,9 +514,11 @@ std::string WebPlatform::runScript(const std::string& text) {
     return "{\"ok\":false,\"line\":" + std::to_string(error.line) + ",\"error\":" + jsonString(error.message) + "}";
   followRealTime();
   scriptRunning_ = true;
+  SpriteFrameCache::getInstance().setPreparedAtOnce(true);
   ScriptRunner runner(*this, *script, false);
   const ScriptRunner::Outcome outcome = runner.run();
   scriptRunning_ = false;
+  SpriteFrameCache::getInstance().setPreparedAtOnce(false);
   lastReal_ = emscripten_get_now();  // the script's own frames stand for the time it took
   restarted_ = true;
   if (director_->isEnding()) ended();

@@ -1,14 +1,16 @@
-// Atlas frames by name, loaded from frame lists.
+// Atlas frames by name, from frame lists whose textures are decoded when first needed or ahead of
+// that by a preparation; textures nothing shows are given back on request.
 #include "engine/render/SpriteFrameCache.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/base/Plist.h"
 #include "engine/base/MainThread.h"
+#include "engine/base/Plist.h"
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -24,6 +26,8 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+bool isFrameList(const std::string& name) { return name.size() > 6 && name.compare(name.size() - 6, 6, ".plist") == 0; }
+
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
@@ -31,197 +35,114 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
   return *cache;
 }
 
-// Background loads: the lists in order, each prepared by whichever worker takes it.
+// One texture file to decode: queued, taken by a thread, done, then consumed on the main thread.
+struct SpriteFrameCache::Job {
+  std::string path;
+  bool taken = false;  // under Loading::mutex
+  bool done = false;   // under Loading::mutex
+  std::optional<Image> picture;
+  std::string error;
+};
+
+// The preparations under way: the jobs in the order asked, decoded by whichever worker takes one.
 struct SpriteFrameCache::Loading {
-  struct Job {
-    std::string plistName;
-    std::string listPath;
-    std::optional<Prepared> prepared;
-  };
-  std::vector<Job> jobs;
   std::mutex mutex;
-  std::condition_variable ready;
-  std::size_t next = 0;       // the next job a worker takes
-  std::size_t installed = 0;  // jobs added to the cache, in order (main thread)
+  std::condition_variable changed;            // a job was queued or finished, or the loading stops
+  std::deque<std::shared_ptr<Job>> queue;     // not yet taken
+  std::vector<std::shared_ptr<Job>> jobs;     // not yet consumed, in order
+  struct Waiter {
+    std::vector<std::shared_ptr<Job>> jobs;
+    std::function<void()> ready;
+  };
+  std::vector<Waiter> waiters;  // main thread only
   bool cancelled = false;
+  bool started = false;   // the workers run (or, in a browser page, the steps decode)
+  bool stepping = false;  // in a browser page: a step is posted to decode the next job
   std::vector<std::thread> workers;
 };
 
-SpriteFrameCache::Prepared SpriteFrameCache::prepare(const std::string& plistName, const std::string& listPath) {
-  Prepared out;
+// ---------------------------------------------------------------------------------------------
+// Frame lists
+
+bool SpriteFrameCache::readList(const std::string& plistName, const std::string& listPath, Atlas& atlas) {
   std::string error;
-  auto root = Plist::readFile(listPath, &error);
+  auto root = listPath.empty() || listPath.front() != '/' ? std::nullopt : Plist::readFile(listPath, &error);
   if (!root || !root->isDictionary()) {
-    out.error = "cannot read sprite frame list " + plistName + ": " + (root ? "not a dictionary" : error);
-    return out;
+    log("cannot read sprite frame list %s: %s", plistName.c_str(),
+        root ? "not a dictionary" : (error.empty() ? ("cannot read " + listPath).c_str() : error.c_str()));
+    return false;
   }
   const Value* frames = root->find("frames");
   const Value* metadata = root->find("metadata");
   const Value* textureName = metadata ? metadata->find("textureFileName") : nullptr;
   if (!frames || !frames->isDictionary() || !textureName || !textureName->isString() ||
       textureName->asString().empty()) {
-    out.error = "cannot read sprite frame list " + plistName + ": no frames or no textureFileName";
-    return out;
+    log("cannot read sprite frame list %s: no frames or no textureFileName", plistName.c_str());
+    return false;
   }
-  out.texturePath = folderOf(listPath) + textureName->asString();
-  out.list = std::move(root);
-  return out;
+  atlas.listPath = listPath;
+  atlas.texturePath = folderOf(listPath) + textureName->asString();
+  atlas.frames = *frames;
+  for (const auto& entry : atlas.frames.dict()) atlas.names.push_back(entry.first);
+  return true;
 }
 
-void SpriteFrameCache::decodeTexture(Prepared& prepared) {
-  if (prepared.error.empty()) prepared.picture = TextureCache::decodeFile(prepared.texturePath, &prepared.textureError);
+void SpriteFrameCache::addList(const std::string& plistName, Atlas atlas) {
+  atlas.order = ++nextOrder_;
+  for (const auto& name : atlas.names) {
+    // A frame of that name from an earlier list gives way.
+    auto shown = frames_.find(name);
+    if (shown != frames_.end() && shown->second.file != plistName) frames_.erase(shown);
+    ownerOf_[name] = plistName;
+  }
+  lists_[plistName] = std::move(atlas);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
-  if (loading_) finishLoading();
-  if (framesByFile_.count(plistName)) return true;
-  Prepared prepared = prepare(plistName, FileUtils::getInstance().fullPathForFilename(plistName));
-  // A texture already made (another list uses it) is not decoded again.
-  if (prepared.error.empty() && !TextureCache::getInstance().get(prepared.texturePath)) decodeTexture(prepared);
-  return install(plistName, std::move(prepared));
+  if (!lists_.count(plistName)) {
+    Atlas atlas;
+    if (!readList(plistName, FileUtils::getInstance().fullPathForFilename(plistName), atlas)) return false;
+    addList(plistName, std::move(atlas));
+  }
+  return makeResident(plistName);
 }
 
-void SpriteFrameCache::addSpriteFramesWithFilesInBackground(const std::vector<std::string>& plistNames) {
-  if (loading_) finishLoading();
-  auto loading = std::make_shared<Loading>();
+bool SpriteFrameCache::addSpriteFramesWithFilesOnDemand(const std::vector<std::string>& plistNames) {
+  bool all = true;
   for (const auto& name : plistNames) {
-    if (framesByFile_.count(name)) continue;
-    // Paths are resolved here: the search paths belong to the main thread. A list found in none
-    // of them is refused here too, as reading it would be.
-    const std::string path = FileUtils::getInstance().fullPathForFilename(name);
-    std::optional<Prepared> missing;
-    if (path.empty() || path.front() != '/') {
-      missing.emplace();
-      missing->error = "cannot read sprite frame list " + name + ": cannot read " + path;
+    if (lists_.count(name)) continue;
+    Atlas atlas;
+    if (readList(name, FileUtils::getInstance().fullPathForFilename(name), atlas))
+      addList(name, std::move(atlas));
+    else
+      all = false;
+  }
+  return all;
+}
+
+bool SpriteFrameCache::makeResident(const std::string& plistName) {
+  auto it = lists_.find(plistName);
+  if (it == lists_.end()) return false;
+  if (it->second.resident) return true;
+  if (!textureAt(it->second.texturePath)) {
+    log("cannot load atlas %s: its texture %s could not be read", plistName.c_str(), it->second.texturePath.c_str());
+    // Forgotten, so that its frames are not looked for in that file again.
+    for (const auto& name : it->second.names) {
+      auto owner = ownerOf_.find(name);
+      if (owner != ownerOf_.end() && owner->second == plistName) ownerOf_.erase(owner);
     }
-    loading->jobs.push_back(Loading::Job{name, path, std::move(missing)});
-  }
-  if (loading->jobs.empty()) return;
-  loading_ = std::move(loading);
-  // Posted while the queue drains, the inner task runs a step later: after the next frame.
-  MainThread::post([] {
-    MainThread::post([] {
-      SpriteFrameCache& cache = SpriteFrameCache::getInstance();
-      cache.startWorkers();
-      cache.addReadyFrames();  // lists refused at once
-    });
-  });
-}
-
-void SpriteFrameCache::startWorkers() {
-  if (!loading_ || !loading_->workers.empty()) return;
-  const std::shared_ptr<Loading> loading = loading_;
-#ifdef __GLIBC__
-  // The pictures are made on the workers and freed on the main thread once they are textures.
-  // Left to itself glibc would carve them from the workers' own arenas (it raises its threshold
-  // for mapping large blocks as they are freed) and keep that memory: 28 MB of the office's
-  // 108 MB. Large blocks always get mappings of their own, which go back when freed.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-#ifdef __EMSCRIPTEN__
-  // The page has no threads: one list a step on the main thread, so the splash still shows first
-  // and the frames still come in in order.
-  loading->workers.resize(1);  // marks the loading as started
-  struct Step {
-    static void run(std::shared_ptr<Loading> loading) {
-      if (!prepareNext(*loading)) return;
-      SpriteFrameCache::getInstance().addReadyFrames();
-      MainThread::post([loading] { run(loading); });
-    }
-  };
-  Step::run(loading);
-#else
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t count = std::min({loading->jobs.size(), cores, std::size_t{8}});
-  for (std::size_t w = 0; w < count; ++w) {
-    loading->workers.emplace_back([loading] {
-      // The frames come in during a step, in order, as soon as the lists before are in too.
-      while (prepareNext(*loading)) MainThread::post([] { SpriteFrameCache::getInstance().addReadyFrames(); });
-    });
-  }
-#endif
-}
-
-bool SpriteFrameCache::prepareNext(Loading& loading) {
-  std::unique_lock<std::mutex> lock(loading.mutex);
-  while (!loading.cancelled && loading.next < loading.jobs.size()) {
-    Loading::Job& job = loading.jobs[loading.next++];
-    if (job.prepared) continue;
-    lock.unlock();
-    Prepared prepared = prepare(job.plistName, job.listPath);
-    decodeTexture(prepared);
-    lock.lock();
-    job.prepared = std::move(prepared);
-    loading.ready.notify_all();
-    return true;
-  }
-  return false;
-}
-
-void SpriteFrameCache::addReadyFrames() { addLoadedFrames(false); }
-
-void SpriteFrameCache::finishLoading() {
-  startWorkers();
-#ifdef __EMSCRIPTEN__
-  // No worker will make what is left: it is made here, before the wait for it.
-  if (loading_)
-    while (prepareNext(*loading_)) {
-    }
-#endif
-  addLoadedFrames(true);
-}
-
-void SpriteFrameCache::addLoadedFrames(bool wait) {
-  while (loading_) {
-    std::optional<Prepared> prepared;
-    std::string name;
-    {
-      std::unique_lock<std::mutex> lock(loading_->mutex);
-      if (loading_->installed == loading_->jobs.size()) break;
-      Loading::Job& job = loading_->jobs[loading_->installed];
-      if (wait) loading_->ready.wait(lock, [&] { return job.prepared.has_value(); });
-      if (!job.prepared) return;
-      prepared = std::move(job.prepared);
-      job.prepared.reset();
-      name = job.plistName;
-      ++loading_->installed;
-    }
-    install(name, std::move(*prepared));
-  }
-  if (loading_) stopLoading();
-}
-
-void SpriteFrameCache::stopLoading() {
-  std::shared_ptr<Loading> loading = std::move(loading_);
-  {
-    std::lock_guard<std::mutex> lock(loading->mutex);
-    loading->cancelled = true;
-  }
-  for (auto& worker : loading->workers)
-    if (worker.joinable()) worker.join();
-}
-
-bool SpriteFrameCache::install(const std::string& plistName, Prepared prepared) {
-  if (!prepared.error.empty()) {
-    log("%s", prepared.error.c_str());
+    lists_.erase(it);
     return false;
   }
-  if (framesByFile_.count(plistName)) return true;
-  const Value* frames = prepared.list->find("frames");
-  const std::string& texturePath = prepared.texturePath;
-  TexturePtr texture = TextureCache::getInstance().get(texturePath);
-  if (!texture && prepared.picture) texture = TextureCache::getInstance().addImage(*prepared.picture, texturePath);
-  prepared.picture.reset();  // the texture holds the pixels now
-  if (!texture) {
-    if (!prepared.textureError.empty())
-      log("cannot load texture %s: %s", texturePath.c_str(), prepared.textureError.c_str());
-    log("cannot load atlas %s: its texture %s could not be read", plistName.c_str(), texturePath.c_str());
-    return false;
-  }
+  return install(plistName, it->second);
+}
 
-  textureByFile_[plistName] = texturePath;
-  std::vector<std::string>& names = framesByFile_[plistName];
-  for (const auto& [name, entry] : frames->dict()) {
+bool SpriteFrameCache::install(const std::string& plistName, Atlas& atlas) {
+  TexturePtr texture = TextureCache::getInstance().get(atlas.texturePath);
+  if (!texture) return false;
+  atlas.resident = true;
+  std::vector<std::string> kept;
+  for (const auto& [name, entry] : atlas.frames.dict()) {
     auto field = [&entry = entry](const char* key) {  // clang 14 cannot capture a structured binding by name
       const Value* v = entry.find(key);
       return v ? v->asInt() : -1;
@@ -230,8 +151,13 @@ bool SpriteFrameCache::install(const std::string& plistName, Prepared prepared) 
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > texture->pixelWidth() || y + h > texture->pixelHeight()) {
       log("sprite frame %s in %s skipped: rectangle %d,%d %dx%d is not inside the %dx%d texture", name.c_str(),
           plistName.c_str(), x, y, w, h, texture->pixelWidth(), texture->pixelHeight());
+      auto owner = ownerOf_.find(name);
+      if (owner != ownerOf_.end() && owner->second == plistName) ownerOf_.erase(owner);
       continue;
     }
+    kept.push_back(name);
+    auto owner = ownerOf_.find(name);
+    if (owner == ownerOf_.end() || owner->second != plistName) continue;  // a later list holds it
     // The trim: where the kept rectangle lies in the original picture. Absent keys mean untrimmed;
     // a trim that does not hold the rectangle is ignored so the frame still shows its pixels.
     const bool hasTrim = entry.find("sourceWidth") || entry.find("sourceHeight");
@@ -251,55 +177,378 @@ bool SpriteFrameCache::install(const std::string& plistName, Prepared prepared) 
     frame->originalSize = Size(static_cast<float>(sw), static_cast<float>(sh));
     frame->offset = Vec2(static_cast<float>(ox), static_cast<float>(oy));
     frames_[name] = Entry{std::move(frame), plistName};
-    names.push_back(name);
   }
+  atlas.names = std::move(kept);
   return true;
 }
 
+void SpriteFrameCache::uninstall(const std::string& plistName, Atlas& atlas) {
+  for (auto it = frames_.begin(); it != frames_.end();) it = it->second.file == plistName ? frames_.erase(it) : std::next(it);
+  atlas.resident = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
 SpriteFramePtr SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
-  if (loading_) const_cast<SpriteFrameCache*>(this)->finishLoading();
+  auto& self = const_cast<SpriteFrameCache&>(*this);
   if (auto it = frames_.find(name); it != frames_.end()) return it->second.frame;
+  if (auto owner = ownerOf_.find(name); owner != ownerOf_.end()) {
+    const std::string list = owner->second;  // makeResident may forget the list
+    if (self.makeResident(list))
+      if (auto it = frames_.find(name); it != frames_.end()) return it->second.frame;
+  }
   log("sprite frame not found: %s", name.c_str());
   return nullptr;
 }
 
 bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
-  if (loading_) const_cast<SpriteFrameCache*>(this)->finishLoading();
-  return frames_.count(name) != 0;
+  if (frames_.count(name)) return true;
+  auto owner = ownerOf_.find(name);
+  if (owner == ownerOf_.end()) return false;
+  const std::string list = owner->second;
+  return const_cast<SpriteFrameCache*>(this)->makeResident(list) && frames_.count(name) != 0;
 }
 
-void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistName) {
-  if (loading_) finishLoading();
-  auto it = framesByFile_.find(plistName);
-  if (it == framesByFile_.end()) return;
-  for (const auto& name : it->second) {
-    // A later list may have replaced a frame of the same name; that one stays.
-    auto frame = frames_.find(name);
-    if (frame != frames_.end() && frame->second.file == plistName) frames_.erase(frame);
-  }
-  framesByFile_.erase(it);
-  const std::string texturePath = textureByFile_[plistName];
-  textureByFile_.erase(plistName);
-  for (const auto& entry : textureByFile_)
-    if (entry.second == texturePath) return;
-  TextureCache::getInstance().remove(texturePath);
-}
-
-void SpriteFrameCache::removeAll() {
-  // Loads still coming in are dropped; the workers finish the texture in hand and stop.
-  if (loading_) stopLoading();
-  frames_.clear();
-  framesByFile_.clear();
-  for (const auto& entry : textureByFile_) TextureCache::getInstance().remove(entry.second);
-  textureByFile_.clear();
+bool SpriteFrameCache::isResident(const std::string& plistName) const {
+  auto it = lists_.find(plistName);
+  return it != lists_.end() && it->second.resident;
 }
 
 std::vector<std::string> SpriteFrameCache::frameNames() const {
-  if (loading_) const_cast<SpriteFrameCache*>(this)->finishLoading();
   std::vector<std::string> names;
-  names.reserve(frames_.size());
-  for (const auto& entry : frames_) names.push_back(entry.first);
+  names.reserve(ownerOf_.size());
+  for (const auto& entry : ownerOf_) names.push_back(entry.first);
   return names;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preparations
+
+void SpriteFrameCache::prepare(const std::vector<std::string>& names, std::function<void()> ready) {
+  auto& files = FileUtils::getInstance();
+  auto& textures = TextureCache::getInstance();
+  std::vector<std::string> paths;
+  for (const auto& name : names) {
+    if (isFrameList(name)) {
+      if (!lists_.count(name) && !addSpriteFramesWithFilesOnDemand({name})) continue;
+      Atlas& atlas = lists_[name];
+      prepared_.insert(atlas.texturePath);
+      if (!atlas.resident) paths.push_back(atlas.texturePath);
+    } else {
+      const std::string path = files.fullPathForFilename(name);
+      if (path.empty() || path.front() != '/') {
+        log("cannot load texture %s: file not found", name.c_str());
+        continue;
+      }
+      prepared_.insert(path);
+      if (!textures.get(path)) paths.push_back(path);
+    }
+  }
+  // What is resident already is installed without waiting (a list whose texture another made).
+  for (auto& [name, atlas] : lists_)
+    if (!atlas.resident && textures.get(atlas.texturePath)) install(name, atlas);
+  paths.erase(std::remove_if(paths.begin(), paths.end(), [&](const std::string& p) { return textures.get(p) != nullptr; }),
+              paths.end());
+  if (paths.empty()) {
+    if (ready) ready();
+    return;
+  }
+  if (!loading_) loading_ = std::make_shared<Loading>();
+  Loading::Waiter waiter;
+  {
+    std::lock_guard<std::mutex> lock(loading_->mutex);
+    for (const auto& path : paths) {
+      auto same = std::find_if(loading_->jobs.begin(), loading_->jobs.end(), [&](const auto& j) { return j->path == path; });
+      if (same != loading_->jobs.end()) {
+        waiter.jobs.push_back(*same);
+        continue;
+      }
+      auto job = std::make_shared<Job>();
+      job->path = path;
+      loading_->jobs.push_back(job);
+      loading_->queue.push_back(job);
+      waiter.jobs.push_back(job);
+    }
+  }
+  loading_->changed.notify_all();
+  if (ready && preparedAtOnce_) {
+    for (const auto& job : waiter.jobs) textureAt(job->path);
+    ready();
+    return;
+  }
+  if (ready) {
+    waiter.ready = std::move(ready);
+    loading_->waiters.push_back(std::move(waiter));
+  }
+  if (!loading_->started) {
+    loading_->started = true;
+    // Posted while the queue drains, the inner task runs a step later: after the next frame.
+    MainThread::post([] {
+      MainThread::post([] { SpriteFrameCache::getInstance().startWorkers(); });
+    });
+  } else {
+    startWorkers();
+  }
+}
+
+void SpriteFrameCache::startWorkers() {
+  if (!loading_) return;
+  const std::shared_ptr<Loading> loading = loading_;
+#ifdef __EMSCRIPTEN__
+  // The page has no threads: one texture a step on the main thread, so that no frame waits for
+  // more than one.
+  if (loading->stepping) return;
+  struct Step {
+    static void run(std::shared_ptr<Loading> loading) {
+      loading->stepping = false;
+      if (loading->cancelled || !decodeNext(*loading)) return;
+      SpriteFrameCache::getInstance().addReadyFrames();
+      loading->stepping = true;
+      MainThread::post([loading] { run(loading); });
+    }
+  };
+  loading->stepping = true;
+  MainThread::post([loading] { Step::run(loading); });
+#else
+  if (!loading->workers.empty()) return;
+#ifdef __GLIBC__
+  // The pictures are made on the workers and freed on the main thread once they are textures.
+  // Left to itself glibc would carve them from the workers' own arenas (it raises its threshold
+  // for mapping large blocks as they are freed) and keep that memory: 28 MB of the office's
+  // 108 MB. Large blocks always get mappings of their own, which go back when freed.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t count = std::min(cores, std::size_t{8});
+  for (std::size_t w = 0; w < count; ++w) {
+    loading->workers.emplace_back([loading] {
+      for (;;) {
+        {
+          std::unique_lock<std::mutex> lock(loading->mutex);
+          loading->changed.wait(lock, [&] { return loading->cancelled || !loading->queue.empty(); });
+          if (loading->cancelled) return;
+        }
+        // The textures come in during a step, as soon as they are made.
+        if (decodeNext(*loading)) MainThread::post([] { SpriteFrameCache::getInstance().addReadyFrames(); });
+      }
+    });
+  }
+#endif
+}
+
+bool SpriteFrameCache::decodeNext(Loading& loading) {
+  std::shared_ptr<Job> job;
+  {
+    std::lock_guard<std::mutex> lock(loading.mutex);
+    if (loading.cancelled || loading.queue.empty()) return false;
+    job = loading.queue.front();
+    loading.queue.pop_front();
+    job->taken = true;
+  }
+  std::string error;
+  std::optional<Image> picture = TextureCache::decodeFile(job->path, &error);
+  {
+    std::lock_guard<std::mutex> lock(loading.mutex);
+    job->picture = std::move(picture);
+    job->error = std::move(error);
+    job->done = true;
+  }
+  loading.changed.notify_all();
+  return true;
+}
+
+TexturePtr SpriteFrameCache::textureAt(const std::string& path) {
+  auto& textures = TextureCache::getInstance();
+  if (TexturePtr texture = textures.get(path)) return texture;
+  if (loading_) {
+    std::shared_ptr<Job> job;
+    {
+      std::unique_lock<std::mutex> lock(loading_->mutex);
+      auto it = std::find_if(loading_->jobs.begin(), loading_->jobs.end(), [&](const auto& j) { return j->path == path; });
+      if (it != loading_->jobs.end()) {
+        job = *it;
+        if (!job->taken) {
+          // Nobody has it in hand: it is made here, now.
+          loading_->queue.erase(std::find(loading_->queue.begin(), loading_->queue.end(), job));
+          job->taken = true;
+          lock.unlock();
+          std::string error;
+          std::optional<Image> picture = TextureCache::decodeFile(path, &error);
+          lock.lock();
+          job->picture = std::move(picture);
+          job->error = std::move(error);
+          job->done = true;
+        }
+        loading_->changed.wait(lock, [&] { return job->done; });
+      }
+    }
+    if (job) {
+      consume(*job);
+      return textures.get(path);
+    }
+  }
+  std::string error;
+  const std::optional<Image> picture = TextureCache::decodeFile(path, &error);
+  if (!picture) {
+    log("cannot load texture %s: %s", path.c_str(), error.c_str());
+    return nullptr;
+  }
+  return textures.addImage(*picture, path);
+}
+
+void SpriteFrameCache::consume(Job& job) {
+  if (loading_) {
+    std::lock_guard<std::mutex> lock(loading_->mutex);
+    auto& jobs = loading_->jobs;
+    jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [&](const auto& j) { return j.get() == &job; }), jobs.end());
+  }
+  auto& textures = TextureCache::getInstance();
+  if (!textures.get(job.path)) {
+    if (job.picture)
+      textures.addImage(*job.picture, job.path);
+    else
+      log("cannot load texture %s: %s", job.path.c_str(), job.error.c_str());
+  }
+  job.picture.reset();  // the texture holds the pixels now
+  for (auto& [name, atlas] : lists_)
+    if (!atlas.resident && atlas.texturePath == job.path && textures.get(job.path)) install(name, atlas);
+}
+
+void SpriteFrameCache::addReadyFrames() { addLoadedTextures(false); }
+
+void SpriteFrameCache::finishLoading() {
+  if (!loading_) return;
+#ifdef __EMSCRIPTEN__
+  // No worker will make what is left: it is made here, before the wait for it.
+  while (decodeNext(*loading_)) {
+  }
+#else
+  startWorkers();
+#endif
+  addLoadedTextures(true);
+}
+
+bool SpriteFrameCache::isPending(const std::string& path) const {
+  if (!loading_) return false;
+  std::lock_guard<std::mutex> lock(loading_->mutex);
+  return std::any_of(loading_->jobs.begin(), loading_->jobs.end(), [&](const auto& j) { return j->path == path; });
+}
+
+bool SpriteFrameCache::isLoading() const {
+  if (!loading_) return false;
+  std::lock_guard<std::mutex> lock(loading_->mutex);
+  return !loading_->jobs.empty() || !loading_->waiters.empty();
+}
+
+void SpriteFrameCache::addLoadedTextures(bool wait) {
+  if (!loading_) return;
+  const std::shared_ptr<Loading> loading = loading_;
+  for (;;) {
+    std::shared_ptr<Job> next;
+    {
+      std::unique_lock<std::mutex> lock(loading->mutex);
+      if (wait && !loading->jobs.empty())
+        loading->changed.wait(lock, [&] { return loading->cancelled || loading->jobs.front()->done; });
+      auto it = std::find_if(loading->jobs.begin(), loading->jobs.end(), [](const auto& j) { return j->done; });
+      if (it == loading->jobs.end()) break;
+      next = *it;
+    }
+    consume(*next);
+  }
+  // The preparations now complete, in the order they were asked for; a `ready` may prepare more.
+  std::vector<std::function<void()>> due;
+  auto& waiters = loading->waiters;
+  for (auto it = waiters.begin(); it != waiters.end();) {
+    const bool complete = std::all_of(it->jobs.begin(), it->jobs.end(), [&](const auto& job) {
+      std::lock_guard<std::mutex> lock(loading->mutex);
+      return job->done && std::find(loading->jobs.begin(), loading->jobs.end(), job) == loading->jobs.end();
+    });
+    if (complete) {
+      due.push_back(std::move(it->ready));
+      it = waiters.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& ready : due) ready();
+}
+
+void SpriteFrameCache::stopLoading() {
+  std::shared_ptr<Loading> loading = std::move(loading_);
+  if (!loading) return;
+  {
+    std::lock_guard<std::mutex> lock(loading->mutex);
+    loading->cancelled = true;
+  }
+  loading->changed.notify_all();
+  for (auto& worker : loading->workers)
+    if (worker.joinable()) worker.join();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Giving back
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistName) {
+  auto it = lists_.find(plistName);
+  if (it == lists_.end()) return;
+  uninstall(plistName, it->second);
+  for (const auto& name : it->second.names) {
+    // A later list may have replaced a frame of the same name; that one stays.
+    auto owner = ownerOf_.find(name);
+    if (owner != ownerOf_.end() && owner->second == plistName) ownerOf_.erase(owner);
+  }
+  const std::string texturePath = it->second.texturePath;
+  lists_.erase(it);
+  for (const auto& [name, atlas] : lists_)
+    if (atlas.texturePath == texturePath && atlas.resident) return;
+  prepared_.erase(texturePath);
+  TextureCache::getInstance().remove(texturePath);
+}
+
+std::size_t SpriteFrameCache::removeUnusedTextures() {
+  auto& textures = TextureCache::getInstance();
+  // A preparation's texture is kept until something has shown it.
+  auto shown = [&](const std::string& path) {
+    const TexturePtr texture = textures.get(path);
+    if (!texture) return !isPending(path);  // still being made, or gone: then nothing to keep
+    long holders = 2;           // the texture cache and `texture` here
+    for (const auto& [name, entry] : frames_) {
+      if (entry.frame->texture != texture) continue;
+      if (entry.frame.use_count() > 1) return true;
+      ++holders;
+    }
+    return texture.use_count() > holders;
+  };
+  for (auto it = prepared_.begin(); it != prepared_.end();) it = shown(*it) ? prepared_.erase(it) : std::next(it);
+
+  int atlases = 0;
+  for (auto& [name, atlas] : lists_) {
+    if (!atlas.resident || prepared_.count(atlas.texturePath)) continue;
+    const bool held = std::any_of(frames_.begin(), frames_.end(), [&, &name = name](const auto& e) {
+      return e.second.file == name && e.second.frame.use_count() > 1;
+    });
+    if (held) continue;
+    uninstall(name, atlas);
+    ++atlases;
+  }
+  const std::size_t before = Texture::liveBytes();
+  const int removed = textures.removeUnused(prepared_);
+  const std::size_t freed = before - std::min(before, Texture::liveBytes());
+  if (removed > 0)
+    log("textures: %d given back (%.1f MiB, %d of them atlases); %.1f MiB resident", removed,
+        static_cast<double>(freed) / (1024.0 * 1024.0), atlases, static_cast<double>(Texture::liveBytes()) / (1024.0 * 1024.0));
+  return freed;
+}
+
+void SpriteFrameCache::removeAll() {
+  // Preparations still coming in are dropped; the workers finish the texture in hand and stop.
+  stopLoading();
+  frames_.clear();
+  for (const auto& entry : lists_) TextureCache::getInstance().remove(entry.second.texturePath);
+  lists_.clear();
+  ownerOf_.clear();
+  prepared_.clear();
 }
 
 }  // namespace engine

@@ -9,15 +9,31 @@
 //                        Without them the frame is its whole picture. </dict>
 //     <key>metadata</key> <dict> textureFileName (string, beside the list), width, height </dict>
 //   </dict>
+//
+// Textures on demand: a list can be known without its texture being decoded
+// (addSpriteFramesWithFilesOnDemand); the texture is decoded when one of its frames is first
+// asked for, or ahead of that by prepare, which also makes plain pictures ready (on worker
+// threads; in a browser page one a step). A lookup never misses a frame its list holds: it waits
+// for a preparation under way, or decodes the texture itself. removeUnusedTextures gives back
+// what nothing shows; its frames come back, decoded again, when next asked for.
+//
+//   auto& cache = engine::SpriteFrameCache::getInstance();
+//   cache.addSpriteFramesWithFilesOnDemand({"parts0.plist", "chara0.plist"});
+//   cache.prepare({"parts0.plist", "main_bg/shop_bg.jpg"}, [] { /* show the screen */ });
+//   auto* sprite = engine::Sprite::createWithSpriteFrameName("border.png");
+//   ...
+//   cache.removeUnusedTextures();  // after a screen change, or when memory is short
 #pragma once
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 #include "engine/render/Renderer.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,61 +61,100 @@ class SpriteFrameCache {
  public:
   static SpriteFrameCache& getInstance();
 
-  // Loads the frame list and its texture. False (and a log line) when either cannot be read.
+  // Reads the frame list and decodes its texture now. False (and a log line) when either cannot
+  // be read. A list added later wins a frame name that an earlier one holds too.
   bool addSpriteFramesWithFile(const std::string& plistName);
-  // Loads several frame lists in the background: their files are read and their textures
-  // decoded on worker threads, several at once, from the step after the next one (so that the
-  // frame drawn next is not slowed down by them) while the game goes on. Their frames are added
-  // in the order given, as they come in (during the director's steps), and at the latest when a
-  // frame is first asked for, which then starts and waits for what it needs. A list that cannot
-  // be read is logged as addSpriteFramesWithFile logs it.
-  void addSpriteFramesWithFilesInBackground(const std::vector<std::string>& plistNames);
-  // Adds the frames of the background loads that are ready, in order, without waiting.
+  // Reads the frame lists now, in order, and leaves their textures to be decoded when a frame of
+  // theirs is first asked for or prepared. False when any cannot be read (each is logged).
+  bool addSpriteFramesWithFilesOnDemand(const std::vector<std::string>& plistNames);
+
+  // Makes textures resident ahead of their use: those of frame lists (".plist", known here) and
+  // of plain pictures (any other name, as TextureCache::addImage takes it). They are decoded on
+  // worker threads, several at once (in a browser page, one a step on the main thread), the
+  // first from the step after the next, so that the frame about to be drawn is not slowed down;
+  // their textures are made on the main thread as they come in, during the director's steps.
+  // `ready`, if given, then runs on the main thread during a step; at once when everything is
+  // resident already, or always at once in the mode below. What cannot be read is logged.
+  // What a preparation brought is kept by removeUnusedTextures until it has been shown.
+  void prepare(const std::vector<std::string>& names, std::function<void()> ready = nullptr);
+  // When set (the default, and on headless runs), a preparation with `ready` makes what is
+  // missing on the calling thread and runs `ready` before it returns, so that runs on a manual
+  // clock go frame for frame alike. Platforms that show frames as they come clear it.
+  void setPreparedAtOnce(bool atOnce) { preparedAtOnce_ = atOnce; }
+  bool isPreparedAtOnce() const { return preparedAtOnce_; }
+  // Adds what the background has made so far, without waiting, and runs the `ready` of the
+  // preparations that are complete.
   void addReadyFrames();
-  // Waits for every background load and adds its frames.
+  // Waits for every preparation and adds what it made.
   void finishLoading();
-  // Whether background loads are still coming in.
-  bool isLoading() const { return loading_ != nullptr; }
-  // The frame of that name; null and one log line when it is not loaded.
+  // Whether preparations are still coming in.
+  bool isLoading() const;
+
+  // The frame of that name, its texture decoded now if it is not resident (waiting for the
+  // preparation that is making it, if any); null and one log line when no list holds it.
   SpriteFramePtr getSpriteFrameByName(const std::string& name) const;
+  // Whether a list holds a frame of that name (its texture is made if need be).
   bool hasSpriteFrame(const std::string& name) const;
+  // Whether the list's texture is resident now.
+  bool isResident(const std::string& plistName) const;
   // Removes the frames that the given list added, and drops its texture from the texture cache
   // when no other loaded list uses it (sprites that still show a frame keep it alive).
   void removeSpriteFramesFromFile(const std::string& plistName);
+  // Gives back the textures nothing shows: of every list none of whose frames is held outside
+  // the cache (a sprite, an animation), and of plain pictures only the texture cache holds
+  // (TextureCache::removeUnused), except what a preparation brought and nothing has shown yet.
+  // The lists stay known. Returns the bytes given back; logs a line when there were any.
+  std::size_t removeUnusedTextures();
   void removeAll();
+  // Every frame name the known lists hold.
   std::vector<std::string> frameNames() const;
 
  private:
-  // A frame list read and its texture decoded, not yet added; what went wrong, if anything.
-  struct Prepared {
-    std::optional<Value> list;
+  // A frame list read, its texture resident or not.
+  struct Atlas {
+    std::string listPath;
     std::string texturePath;
-    std::optional<Image> picture;
-    std::string error;         // the log line for a list that cannot be read
-    std::string textureError;  // why the texture cannot be read
+    Value frames;                     // the list's "frames" dictionary
+    std::vector<std::string> names;   // the frame names it holds
+    bool resident = false;            // its frames are in frames_
+    long order = 0;                   // when it was added: the later wins a shared name
   };
   struct Loading;
-  // The part of a load that any thread may do.
-  static Prepared prepare(const std::string& plistName, const std::string& listPath);
-  static void decodeTexture(Prepared& prepared);
-  // The part on the main thread: the texture and the frames.
-  bool install(const std::string& plistName, Prepared prepared);
+  struct Job;
+
+  // Reads a frame list into an Atlas; false (and a log line) when it cannot be read.
+  static bool readList(const std::string& plistName, const std::string& listPath, Atlas& atlas);
+  // Knows `atlas` under its name; the names it holds are now its own.
+  void addList(const std::string& plistName, Atlas atlas);
+  // Makes the atlas's texture resident and its frames known; false (logged) when it cannot.
+  bool makeResident(const std::string& plistName);
+  // Puts the frames of a list whose texture is in the texture cache into frames_.
+  bool install(const std::string& plistName, Atlas& atlas);
+  void uninstall(const std::string& plistName, Atlas& atlas);
+  // Whether a preparation is making the texture at `path`.
+  bool isPending(const std::string& path) const;
+  // The texture at `path`: from the texture cache, from a preparation (waited for), or decoded
+  // now on this thread. Null and a log line when it cannot be read.
+  TexturePtr textureAt(const std::string& path);
   void startWorkers();
-  // Takes the next list no one has taken and prepares it on the calling thread; false when every
-  // list is taken (or the loading was stopped).
-  static bool prepareNext(Loading& loading);
-  // Adds the loaded lists in order, up to the first not ready (or waiting for each).
-  void addLoadedFrames(bool wait);
+  // Takes the next queued job and decodes it on the calling thread; false when there is none.
+  static bool decodeNext(Loading& loading);
+  // Consumes the finished jobs (or, with `wait`, every job), then runs the ready preparations.
+  void addLoadedTextures(bool wait);
+  void consume(Job& job);
   void stopLoading();
 
   std::shared_ptr<Loading> loading_;
+  bool preparedAtOnce_ = true;
   struct Entry {
     SpriteFramePtr frame;
     std::string file;  // the frame list that added it
   };
-  std::map<std::string, Entry> frames_;
-  std::map<std::string, std::vector<std::string>> framesByFile_;
-  std::map<std::string, std::string> textureByFile_;  // frame list -> texture path
+  std::map<std::string, Entry> frames_;             // the frames of resident lists
+  std::map<std::string, Atlas> lists_;              // every list known, by name
+  std::map<std::string, std::string> ownerOf_;      // frame name -> the list it is taken from
+  std::set<std::string> prepared_;                  // texture paths prepared and not yet shown
+  long nextOrder_ = 0;
 };
 
 }  // namespace engine

@@ -76,6 +76,19 @@ void TextureCache::remove(const std::string& key) {
   if (textures_.erase(key) == 0) textures_.erase(FileUtils::getInstance().fullPathForFilename(key));
 }
 
+int TextureCache::removeUnused(const std::set<std::string>& keep) {
+  int removed = 0;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.use_count() == 1 && !keep.count(it->first)) {
+      it = textures_.erase(it);
+      ++removed;
+    } else {
+      ++it;
+    }
+  }
+  return removed;
+}
+
 void TextureCache::removeAll() { textures_.clear(); }
 
 }  // namespace engine

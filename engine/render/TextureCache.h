@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -27,6 +28,9 @@ class TextureCache {
   TexturePtr addImage(const Image& image, const std::string& key);
   TexturePtr get(const std::string& key) const;
   void remove(const std::string& key);
+  // Drops the textures that only this cache holds (nothing draws them), but those under the keys
+  // in `keep`; they are made again when next asked for. Returns how many went.
+  int removeUnused(const std::set<std::string>& keep = {});
   void removeAll();
 
  private:

@@ -4,11 +4,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/HeaderLayer.h"
+#include "scenes/common/ScreenTextures.h"
 #include "state/DataManager.h"
 
 engine::Scene* ScreenFrame::wrap(engine::Node* layer, const std::string& name) {
   auto* scene = engine::Scene::create();
   scene->addChild(layer, 0, name);
+  ScreenTextures::giveBackWhenUp(scene);
   return scene;
 }
 

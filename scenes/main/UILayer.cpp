@@ -4,11 +4,13 @@
 #include "bridge/NativeLauncher.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Clock.h"
+#include "engine/base/WeakRef.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/ScreenTextures.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/record/RecordScene.h"
 #include "scenes/shop/ShopScene.h"
@@ -41,14 +43,21 @@ bool UILayer::init() {
   return true;
 }
 
-void UILayer::switchTo(engine::Scene* (*createScene)(), bool iconAd) {
+void UILayer::switchTo(engine::Scene* (*createScene)(), std::vector<std::string> (*textures)(), bool iconAd) {
+  // Pressed again before the screen it asked for is up: that screen is coming.
+  if (switching) return;
+  switching = true;
   audioManager->playSound("se/click.mp3");
   if (iconAd)
     NativeLauncher::showNendAdIcon();
   else
     NativeLauncher::hiddenNendAdIcon();
   dataManager->save();
-  engine::Director::getInstance()->replaceScene(createScene());
+  // The next screen's pictures are made behind this one, which goes on meanwhile.
+  engine::WeakRef<engine::Ref> self(this);
+  ScreenTextures::prepare(textures(), [self, createScene] {
+    if (self.get()) engine::Director::getInstance()->replaceScene(createScene());
+  });
 }
 
 void UILayer::showBtn() {
@@ -70,6 +79,8 @@ void UILayer::showBtn() {
   const char* const frames[3] = {"menu0_b.png", "menu1_b.png", "menu2_b.png"};
   engine::Scene* (*const scenes[3])() = {&GameScene::createScene, &ShopScene::createScene,
                                           &RecordScene::createScene};
+  std::vector<std::string> (*const textures[3])() = {&ScreenTextures::office, &ScreenTextures::shop,
+                                                     &ScreenTextures::records};
   auto* menu = engine::Menu::create();
   menu->setPosition(0, 0);
   float left = visibleOrigin.x + 10;
@@ -79,9 +90,10 @@ void UILayer::showBtn() {
     pressed->setColor(engine::Color3B::GRAY);
     pressed->setScale(0.95f);
     auto createScene = scenes[i];
+    auto texturesOf = textures[i];
     const bool iconAd = i == 0;
-    auto* item = engine::MenuItemSprite::create(normal, pressed,
-                                                [this, createScene, iconAd](engine::Ref*) { switchTo(createScene, iconAd); });
+    auto* item = engine::MenuItemSprite::create(
+        normal, pressed, [this, createScene, texturesOf, iconAd](engine::Ref*) { switchTo(createScene, texturesOf, iconAd); });
     item->setName(kButtons[i]);
     item->setAnchorPoint(engine::Vec2(0.5f, 0));
     const float width = item->getContentSize().width;

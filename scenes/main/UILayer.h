@@ -13,6 +13,7 @@
 #include "engine/scene/Layer.h"
 
 #include <string>
+#include <vector>
 
 class AudioManager;
 class DataManager;
@@ -62,7 +63,9 @@ class UILayer : public engine::Layer {
  private:
   void showCurrent(const std::string& current);
   void showBadge(const std::string& button, int tag);
-  void switchTo(engine::Scene* (*createScene)(), bool iconAd);
+  // To the screen `createScene` makes, once the pictures `textures` names are resident.
+  void switchTo(engine::Scene* (*createScene)(), std::vector<std::string> (*textures)(), bool iconAd);
+  bool switching = false;  // a screen was asked for and is being prepared
 
   engine::Size visibleSize;
   engine::Size winSize;

@@ -1,6 +1,7 @@
 // Atlases: frame lists with encrypted or plain textures, lookups, and releasing one list.
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThread.h"
 #include "engine/base/Plist.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -142,7 +145,10 @@ TEST_F(SpriteFrameCacheTest, BadAtlasesAreRefusedWithALogLineNamingTheFile) {
   EXPECT_TRUE(cache.frameNames().empty());
 }
 
-TEST_F(SpriteFrameCacheTest, BackgroundLoadsComeInInOrderAndRefuseBadListsAlike) {
+// Lists known on demand: nothing is decoded until a frame is asked for or prepared, a later list
+// wins a shared name whichever texture comes first, and bad lists and textures are told as a
+// plain load tells them.
+TEST_F(SpriteFrameCacheTest, OnDemandListsDecodeWhenAskedAndTheLaterListWins) {
   auto& cache = SpriteFrameCache::getInstance();
   const std::string first = writeAtlas("first", "first.pvr.ccz", {{"f.png", 0, 0, 4, 4}, {"shared.png", 4, 0, 4, 4}});
   const std::string second = writeAtlas("second", "second.png", {{"s.png", 0, 0, 4, 4}, {"shared.png", 8, 0, 4, 4}});
@@ -152,17 +158,105 @@ TEST_F(SpriteFrameCacheTest, BackgroundLoadsComeInInOrderAndRefuseBadListsAlike)
   ASSERT_TRUE(FileUtils::getInstance().writeFileAtomic(folder_ + "damaged.pvr.ccz", bytes));
   ASSERT_TRUE(FileUtils::getInstance().writeFileAtomic(folder_ + "junk.plist", "not xml at all"));
 
-  cache.addSpriteFramesWithFilesInBackground({first, damaged, "nowhere.plist", folder_ + "junk.plist", second});
-  EXPECT_TRUE(cache.isLoading());
-  // Asked for before any frame has come in, a frame waits for the lists: the later one wins.
-  const auto shared = cache.getSpriteFrameByName("shared.png");
-  ASSERT_NE(shared, nullptr);
-  EXPECT_EQ(shared->rect.origin.x, 8);
-  EXPECT_FALSE(cache.isLoading());
-  EXPECT_EQ(cache.frameNames(), (std::vector<std::string>{"f.png", "s.png", "shared.png"}));
-  EXPECT_EQ(linesContaining("cannot load texture " + folder_ + "damaged.pvr.ccz: wrong texture key or damaged file"), 1);
+  EXPECT_FALSE(cache.addSpriteFramesWithFilesOnDemand({first, damaged, "nowhere.plist", folder_ + "junk.plist", second}));
   EXPECT_EQ(linesContaining("cannot read sprite frame list nowhere.plist"), 1);
   EXPECT_EQ(linesContaining("cannot read sprite frame list " + folder_ + "junk.plist"), 1);
+  EXPECT_EQ(TextureCache::getInstance().get(folder_ + "first.pvr.ccz"), nullptr);
+  EXPECT_FALSE(cache.isResident(first));
+
+  for (int round = 0; round < 2; ++round) {
+    // The later list's frame, whether the earlier list's texture came first or not.
+    if (round == 1) {
+      ASSERT_NE(cache.getSpriteFrameByName("f.png"), nullptr);
+      EXPECT_FALSE(cache.isResident(second));
+    }
+    {
+      const auto shared = cache.getSpriteFrameByName("shared.png");
+      ASSERT_NE(shared, nullptr) << round;
+      EXPECT_EQ(shared->rect.origin.x, 8) << round;
+    }
+    EXPECT_FALSE(cache.isResident(damaged));
+    cache.removeUnusedTextures();  // nothing holds a frame: every texture goes
+  }
+  EXPECT_EQ(cache.getSpriteFrameByName("d.png"), nullptr);
+  EXPECT_EQ(linesContaining("cannot load texture " + folder_ + "damaged.pvr.ccz: wrong texture key or damaged file"), 1);
+  // Once its texture failed the list is forgotten: not read again, not told again.
+  EXPECT_EQ(cache.getSpriteFrameByName("d.png"), nullptr);
+  EXPECT_EQ(linesContaining("damaged.pvr.ccz"), 2);  // the texture and the atlas, once each
+  EXPECT_EQ(cache.frameNames(), (std::vector<std::string>{"f.png", "s.png", "shared.png"}));
+}
+
+// A preparation decodes behind the frames and tells when it is done; in the mode of scripted
+// runs it is done before it returns. Pictures and lists alike; a name prepared twice is made once.
+TEST_F(SpriteFrameCacheTest, APreparationMakesListsAndPicturesThenTellsOnAStep) {
+  auto& cache = SpriteFrameCache::getInstance();
+  const std::string list = writeAtlas("prep", "prep.pvr.ccz", {{"p.png", 0, 0, 4, 4}});
+  const std::string picture = folder_ + "picture.png";
+  ASSERT_TRUE(testing::gradientPicture(6, 2).save(picture));
+  ASSERT_TRUE(cache.addSpriteFramesWithFilesOnDemand({list}));
+  MainThread::drain();
+
+  cache.setPreparedAtOnce(false);
+  int told = 0;
+  cache.prepare({list, picture, list}, [&] { ++told; });
+  EXPECT_EQ(told, 0);
+  for (int step = 0; step < 500 && told == 0; ++step) {
+    MainThread::drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(cache.isResident(list));
+  EXPECT_NE(TextureCache::getInstance().get(picture), nullptr);
+  cache.prepare({list, picture}, [&] { ++told; });  // resident already: at once
+  EXPECT_EQ(told, 2);
+
+  cache.removeAll();
+  TextureCache::getInstance().removeAll();
+  cache.setPreparedAtOnce(true);
+  ASSERT_TRUE(cache.addSpriteFramesWithFilesOnDemand({list}));
+  cache.prepare({list, picture, folder_ + "none.png"}, [&] { ++told; });
+  EXPECT_EQ(told, 3);
+  EXPECT_TRUE(cache.isResident(list));
+  EXPECT_NE(TextureCache::getInstance().get(picture), nullptr);
+  EXPECT_EQ(linesContaining("none.png"), 1);
+  EXPECT_FALSE(cache.isLoading());
+}
+
+// Giving back what nothing shows never leaves a frame missing: a frame in use keeps its list,
+// a prepared picture waits until it has been shown, and whatever went comes back when asked.
+TEST_F(SpriteFrameCacheTest, TexturesGivenBackComeBackAndThoseInUseStay) {
+  auto& cache = SpriteFrameCache::getInstance();
+  auto& textures = TextureCache::getInstance();
+  const std::string used = writeAtlas("used", "used.pvr.ccz", {{"u.png", 0, 0, 4, 4}, {"u2.png", 4, 0, 4, 4}});
+  const std::string idle = writeAtlas("idle", "idle.png", {{"i.png", 0, 0, 4, 4}});
+  const std::string picture = folder_ + "back.png";
+  ASSERT_TRUE(testing::gradientPicture(4, 4).save(picture));
+  ASSERT_TRUE(cache.addSpriteFramesWithFilesOnDemand({used, idle}));
+  const SpriteFramePtr held = cache.getSpriteFrameByName("u.png");
+  ASSERT_NE(cache.getSpriteFrameByName("i.png"), nullptr);
+  cache.prepare({picture});
+  cache.finishLoading();
+  ASSERT_NE(textures.get(picture), nullptr);
+
+  EXPECT_GT(cache.removeUnusedTextures(), 0u);
+  EXPECT_TRUE(cache.isResident(used));
+  EXPECT_FALSE(cache.isResident(idle));
+  EXPECT_EQ(textures.get(folder_ + "idle.png"), nullptr);
+  EXPECT_NE(textures.get(picture), nullptr);  // prepared, not shown yet
+  {
+    const TexturePtr shown = textures.addImage(picture);  // a sprite takes it...
+    cache.removeUnusedTextures();
+  }
+  cache.removeUnusedTextures();  // ...and once it is gone, so is the picture
+  EXPECT_EQ(textures.get(picture), nullptr);
+
+  const SpriteFramePtr again = cache.getSpriteFrameByName("i.png");
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(again->texture, nullptr);
+  EXPECT_EQ(again->texture->pixelWidth(), 32);
+  EXPECT_TRUE(cache.isResident(idle));
+  EXPECT_EQ(cache.getSpriteFrameByName("u2.png")->texture, held->texture);
+  EXPECT_EQ(linesContaining("sprite frame not found"), 0);
 }
 
 TEST_F(SpriteFrameCacheTest, FramesOutsideTheTextureAreSkipped) {

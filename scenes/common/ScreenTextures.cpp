@@ -1,0 +1,31 @@
+#include "scenes/common/ScreenTextures.h"
+
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Node.h"
+#include "state/DataManager.h"
+
+std::vector<std::string> ScreenTextures::loading() { return {"main_bg/l_bg.jpg", "parts1.plist"}; }
+
+std::vector<std::string> ScreenTextures::office() {
+  // office00 to office02 are in area0, office03 and office04 in area1.
+  const char* office = DataManager::getInstance()->getTapLv() <= 3 ? "area0.plist" : "area1.plist";
+  return {"main_bg/top_bg.png", "area8.plist", office,         "parts0.plist", "parts1.plist", "parts4.plist",
+          "area2.plist",        "area3.plist", "area4.plist",  "area5.plist",  "area6.plist",  "area7.plist",
+          "chara5.plist"};
+}
+
+std::vector<std::string> ScreenTextures::shop() {
+  return {"main_bg/shop_bg.jpg", "button.png", "parts1.plist", "parts3.plist", "parts4.plist", "chara2.plist", "chara3.plist"};
+}
+
+std::vector<std::string> ScreenTextures::records() {
+  return {"main_bg/shop_bg.jpg", "medal_button.png", "parts0.plist", "parts1.plist", "parts3.plist"};
+}
+
+void ScreenTextures::prepare(const std::vector<std::string>& names, std::function<void()> then) {
+  engine::SpriteFrameCache::getInstance().prepare(names, std::move(then));
+}
+
+void ScreenTextures::giveBackWhenUp(engine::Node* screen) {
+  screen->scheduleOnce([](float) { engine::SpriteFrameCache::getInstance().removeUnusedTextures(); }, 0, "giveBackTextures");
+}
