@@ -48,11 +48,9 @@ void AppDelegate::loadAtlases() {
 }
 
 void AppDelegate::prepareFirstScreens() {
-  // Behind the splash, which needs none of them: the loading screen's first, then the office's
-  // (at the saved tap level). The other screens' come when the footer asks for them.
-  std::vector<std::string> names = ScreenTextures::loading();
-  for (const auto& name : ScreenTextures::office()) names.push_back(name);
-  engine::SpriteFrameCache::getInstance().prepare(names);
+  // Behind the splash, which needs none of them: the loading screen's. The loading screen
+  // prepares the office's behind its bar, the footer the other screens'.
+  ScreenTextures::prepare(ScreenTextures::loading(), nullptr);
 }
 
 namespace {

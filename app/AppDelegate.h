@@ -30,8 +30,7 @@ class AppDelegate : public engine::Application {
   // Steps of the launch that the tests also use: the texture key and the atlases (known to the
   // sprite-frame cache, their textures decoded when first needed; a lookup never misses one).
   static void loadAtlases();
-  // The textures of the loading screen and of the office, decoded in the background behind the
-  // splash (after the save is loaded: the office shows the saved tap level).
+  // The textures of the loading screen, decoded in the background behind the splash.
   static void prepareFirstScreens();
 
   AppDelegate();

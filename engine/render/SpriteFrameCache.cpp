@@ -429,12 +429,6 @@ void SpriteFrameCache::finishLoading() {
   addLoadedTextures(true);
 }
 
-bool SpriteFrameCache::isPending(const std::string& path) const {
-  if (!loading_) return false;
-  std::lock_guard<std::mutex> lock(loading_->mutex);
-  return std::any_of(loading_->jobs.begin(), loading_->jobs.end(), [&](const auto& j) { return j->path == path; });
-}
-
 bool SpriteFrameCache::isLoading() const {
   if (!loading_) return false;
   std::lock_guard<std::mutex> lock(loading_->mutex);
@@ -508,20 +502,6 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistName) 
 
 std::size_t SpriteFrameCache::removeUnusedTextures() {
   auto& textures = TextureCache::getInstance();
-  // A preparation's texture is kept until something has shown it.
-  auto shown = [&](const std::string& path) {
-    const TexturePtr texture = textures.get(path);
-    if (!texture) return !isPending(path);  // still being made, or gone: then nothing to keep
-    long holders = 2;           // the texture cache and `texture` here
-    for (const auto& [name, entry] : frames_) {
-      if (entry.frame->texture != texture) continue;
-      if (entry.frame.use_count() > 1) return true;
-      ++holders;
-    }
-    return texture.use_count() > holders;
-  };
-  for (auto it = prepared_.begin(); it != prepared_.end();) it = shown(*it) ? prepared_.erase(it) : std::next(it);
-
   int atlases = 0;
   for (auto& [name, atlas] : lists_) {
     if (!atlas.resident || prepared_.count(atlas.texturePath)) continue;
@@ -534,6 +514,9 @@ std::size_t SpriteFrameCache::removeUnusedTextures() {
   }
   const std::size_t before = Texture::liveBytes();
   const int removed = textures.removeUnused(prepared_);
+  // What was prepared since the last time has had its chance to be shown: from now on it stays
+  // only while something shows it.
+  prepared_.clear();
   const std::size_t freed = before - std::min(before, Texture::liveBytes());
   if (removed > 0)
     log("textures: %d given back (%.1f MiB, %d of them atlases); %.1f MiB resident", removed,

@@ -75,7 +75,7 @@ class SpriteFrameCache {
   // their textures are made on the main thread as they come in, during the director's steps.
   // `ready`, if given, then runs on the main thread during a step; at once when everything is
   // resident already, or always at once in the mode below. What cannot be read is logged.
-  // What a preparation brought is kept by removeUnusedTextures until it has been shown.
+  // What a preparation brought outlasts the next removeUnusedTextures, shown or not.
   void prepare(const std::vector<std::string>& names, std::function<void()> ready = nullptr);
   // When set (the default, and on headless runs), a preparation with `ready` makes what is
   // missing on the calling thread and runs `ready` before it returns, so that runs on a manual
@@ -102,8 +102,9 @@ class SpriteFrameCache {
   void removeSpriteFramesFromFile(const std::string& plistName);
   // Gives back the textures nothing shows: of every list none of whose frames is held outside
   // the cache (a sprite, an animation), and of plain pictures only the texture cache holds
-  // (TextureCache::removeUnused), except what a preparation brought and nothing has shown yet.
-  // The lists stay known. Returns the bytes given back; logs a line when there were any.
+  // (TextureCache::removeUnused), except what was prepared since the last call (the screen it
+  // was made for may not be up yet). The lists stay known. Returns the bytes given back; logs a
+  // line when there were any.
   std::size_t removeUnusedTextures();
   void removeAll();
   // Every frame name the known lists hold.
@@ -131,8 +132,6 @@ class SpriteFrameCache {
   // Puts the frames of a list whose texture is in the texture cache into frames_.
   bool install(const std::string& plistName, Atlas& atlas);
   void uninstall(const std::string& plistName, Atlas& atlas);
-  // Whether a preparation is making the texture at `path`.
-  bool isPending(const std::string& path) const;
   // The texture at `path`: from the texture cache, from a preparation (waited for), or decoded
   // now on this thread. Null and a log line when it cannot be read.
   TexturePtr textureAt(const std::string& path);
@@ -153,7 +152,7 @@ class SpriteFrameCache {
   std::map<std::string, Entry> frames_;             // the frames of resident lists
   std::map<std::string, Atlas> lists_;              // every list known, by name
   std::map<std::string, std::string> ownerOf_;      // frame name -> the list it is taken from
-  std::set<std::string> prepared_;                  // texture paths prepared and not yet shown
+  std::set<std::string> prepared_;                  // texture paths prepared since the last giving back
   long nextOrder_ = 0;
 };
 

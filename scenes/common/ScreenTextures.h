@@ -1,6 +1,6 @@
 // The textures each screen shows from its first frame, so that none waits for a picture to be
-// decoded: the loading screen's and the office's are made behind the splash (the office's after
-// the loading screen's), the shop's and the records' while the footer's button is pressed, and
+// decoded: the loading screen's are made behind the splash, the office's behind the loading bar
+// (and the opening), the shop's and the records' while the footer's button is pressed, and
 // what a screen no longer shows is given back once the next one is up. Any other picture (a
 // window's, an event's) is decoded when first shown, and never missing.
 //
@@ -24,6 +24,8 @@ class ScreenTextures {
   static std::vector<std::string> office();
   static std::vector<std::string> shop();
   static std::vector<std::string> records();
+  // A story's: its background and the two atlases of its figures and lines.
+  static std::vector<std::string> story();
   // Makes `names` resident, then runs `then` (on a later step, or at once where everything is
   // resident already or the run is on a manual clock).
   static void prepare(const std::vector<std::string>& names, std::function<void()> then);

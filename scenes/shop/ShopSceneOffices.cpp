@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ModalLayer.h"
+#include "scenes/common/ScreenTextures.h"
 #include "scenes/common/WindowFrame.h"
 #include "scenes/shop/ShopScene.h"
 #include "state/DataManager.h"
@@ -61,6 +62,8 @@ void ShopScene::showTapLvWindow(int index, engine::Vec2 position) {
       WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize}, engine::Size(530, 670), 30, &frame);
   const engine::Vec2 centre = frame->getPosition();
   const bool built = index < tapLv;
+  // Building it plays its story: the story's pictures are made while the player reads the window.
+  if (!built) ScreenTextures::prepare(ScreenTextures::story(), nullptr);
   engine::Sprite* stamp = nullptr;
   if (built) {
     stamp = engine::Sprite::createWithSpriteFrameName("sumi.png");

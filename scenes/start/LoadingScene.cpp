@@ -11,6 +11,7 @@
 #include "promo/KestoAdManager.h"
 #include "scenes/common/AdItem.h"
 #include "scenes/common/ScreenFrame.h"
+#include "scenes/common/ScreenTextures.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/start/OpeningScene.h"
 #include "state/DataManager.h"
@@ -27,6 +28,8 @@ bool LoadingScene::init() {
   director->getScreenArea(visibleSize, winSize, visibleOrigin);
 
   NativeLauncher::sendScreen("LoadingScene");
+  // The office (or the opening before it) comes next: its pictures are made behind the bar.
+  ScreenTextures::prepare(ScreenTextures::office(), nullptr);
 
   auto* background = ScreenFrame::addTopPicture(this, "main_bg/l_bg.jpg", BACKGROUND_TAG);
   backgroundCentre = engine::Vec2(background->getBoundingBox().getMidX(), background->getBoundingBox().getMidY());

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/ScreenFrame.h"
+#include "scenes/common/ScreenTextures.h"
 #include "scenes/main/GameScene.h"
 #include "state/DataManager.h"
 
@@ -22,6 +23,8 @@ bool OpeningScene::init() {
   DataManager* data = DataManager::getInstance();
   data->setOpFlg();
   data->save();
+  // The office comes next: its pictures are made behind the opening.
+  ScreenTextures::prepare(ScreenTextures::office(), nullptr);
 
   ScreenFrame::addTopPicture(this, "main_bg/op_bg.jpg", BACKGROUND_TAG);
   auto* story = engine::Sprite::create("op_txt.png");

@@ -223,7 +223,7 @@ TEST_F(SpriteFrameCacheTest, APreparationMakesListsAndPicturesThenTellsOnAStep) 
 }
 
 // Giving back what nothing shows never leaves a frame missing: a frame in use keeps its list,
-// a prepared picture waits until it has been shown, and whatever went comes back when asked.
+// a prepared picture outlasts one giving back, and whatever went comes back when asked.
 TEST_F(SpriteFrameCacheTest, TexturesGivenBackComeBackAndThoseInUseStay) {
   auto& cache = SpriteFrameCache::getInstance();
   auto& textures = TextureCache::getInstance();
@@ -246,6 +246,7 @@ TEST_F(SpriteFrameCacheTest, TexturesGivenBackComeBackAndThoseInUseStay) {
   {
     const TexturePtr shown = textures.addImage(picture);  // a sprite takes it...
     cache.removeUnusedTextures();
+    EXPECT_NE(textures.get(picture), nullptr);
   }
   cache.removeUnusedTextures();  // ...and once it is gone, so is the picture
   EXPECT_EQ(textures.get(picture), nullptr);
