@@ -219,7 +219,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
   auto& out = batch_->vertices;
   const int base = static_cast<int>(out.size());
   // Room for the converted vertices and a snapped copy of every quad, so `v` stays valid.
-  out.reserve(out.size() + static_cast<std::size_t>(vertexCount) + static_cast<std::size_t>(usable / 6) * 4);
+  out.reserve(out.size() + static_cast<std::size_t>(vertexCount) + (vertexCount == 4 ? 0 : static_cast<std::size_t>(usable / 6) * 4));
   out.resize(out.size() + static_cast<std::size_t>(vertexCount));
   SDL_Vertex* v = out.data() + base;
   for (int i = 0; i < vertexCount; ++i) {
@@ -235,14 +235,21 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
   // sources, so that neighbours meet exactly and pictures drawn at their own size are copied
   // texel for texel on every backend. The snapped corners are copies: a mesh's other cells keep
   // the shared vertices as they were.
+  // A lone quad (a sprite) owns its four vertices: they are snapped where they are.
+  const bool lone = vertexCount == 4 && usable == 6;
   for (; i + 6 <= usable; i += 6) {
     SDL_Vertex snapped[4];
     if (!snapRectangle(v, owner, indices + i, snapped)) {
       for (int k = 0; k < 6; ++k) idx.push_back(base + indices[i + k]);
       continue;
     }
-    const int first = static_cast<int>(out.size());
-    out.insert(out.end(), snapped, snapped + 4);
+    int first = base;
+    if (lone) {
+      std::copy(snapped, snapped + 4, v);
+    } else {
+      first = static_cast<int>(out.size());
+      out.insert(out.end(), snapped, snapped + 4);
+    }
     // SDL's software triangles sample the nearest texel; its rectangle copy smooths scaled
     // pictures. There a rectangle stays a copy, in its place among the triangles.
     if (software_) {
