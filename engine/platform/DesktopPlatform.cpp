@@ -254,6 +254,10 @@ void DesktopPlatform::handle(const DesktopWindow::Event& event) {
     case K::Close:
       closed_ = true;
       break;
+    case K::LowMemory:
+      // What no screen shows comes back when asked for.
+      SpriteFrameCache::getInstance().removeUnusedTextures();
+      break;
   }
 }
 

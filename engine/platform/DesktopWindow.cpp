@@ -163,6 +163,9 @@ std::vector<DesktopWindow::Event> DesktopWindow::poll(int timeoutMs) {
   bool have = timeoutMs > 0 ? SDL_WaitEventTimeout(&e, timeoutMs) != 0 : SDL_PollEvent(&e) != 0;
   while (have) {
     switch (e.type) {
+      case SDL_APP_LOWMEMORY:
+        out.push_back({K::LowMemory, {}});
+        break;
       case SDL_QUIT:
         out.push_back({K::Close, {}});
         break;

@@ -20,7 +20,8 @@ class DesktopWindow {
  public:
   struct Event {
     enum class Kind {
-      TouchBegan, TouchMoved, TouchEnded, Wheel, KeyPressed, KeyReleased, Minimized, Restored, Resized, Close
+      TouchBegan, TouchMoved, TouchEnded, Wheel, KeyPressed, KeyReleased, Minimized, Restored, Resized, Close,
+      LowMemory  // the system is short of memory (SDL says so on phones)
     };
     Kind kind;
     Vec2 pixel;                // touches and the wheel: the pointer in drawable pixels, origin top-left
