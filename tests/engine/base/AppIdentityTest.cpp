@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,28 @@ TEST_F(AppIdentityTest, FoldersSetByHandOutliveAnotherIdentity) {
   files.setIdentity({"游戏", "some-game", "ENGINE_TEST_DATA", "ENGINE_TEST_RESOURCES"});
   EXPECT_EQ(files.getWritablePath(), tmp + "by-hand/");
   EXPECT_EQ(files.getSearchPaths(), (std::vector<std::string>{tmp + "pictures/"}));
+}
+
+// The labels' default font is drawn from the system's copy where the system has it; any other
+// font, or a system copy that is missing, comes from the resources.
+TEST_F(AppIdentityTest, TheDefaultFontIsTheSystemsCopyWhereItIsInstalled) {
+  const std::string tmp = savedWritable;
+  std::filesystem::create_directories(tmp + "res/fonts");
+  for (const char* file : {"res/fonts/ui.ttc", "res/fonts/other.ttf", "system-ui.ttc"}) std::ofstream(tmp + file) << "font";
+  files.setSearchPaths({tmp + "res"});
+  const struct {
+    const char* what;
+    std::string systemFont, name, drawnFrom;
+  } cases[] = {
+      {"installed", tmp + "system-ui.ttc", "fonts/ui.ttc", tmp + "system-ui.ttc"},
+      {"not installed", tmp + "missing.ttc", "fonts/ui.ttc", tmp + "res/fonts/ui.ttc"},
+      {"none named", "", "fonts/ui.ttc", tmp + "res/fonts/ui.ttc"},
+      {"another font", tmp + "system-ui.ttc", "fonts/other.ttf", tmp + "res/fonts/other.ttf"},
+  };
+  for (const auto& c : cases) {
+    files.setIdentity({.title = "游戏", .dataFolderName = "some-game", .defaultFont = "fonts/ui.ttc", .systemFont = c.systemFont});
+    EXPECT_EQ(files.fullPathForFont(c.name), c.drawnFrom) << c.what;
+  }
 }
 
 }  // namespace
