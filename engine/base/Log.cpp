@@ -228,6 +228,8 @@ void Log::closeFile() {
   s.path.clear();
   if (s.file) std::fclose(s.file);
   s.file = nullptr;
+  // Lines wait again for the next file (a test's next session).
+  s.fileOpened = false;
 }
 
 void log(const char* fmt, ...) {

@@ -25,9 +25,8 @@ void KeyTap::keyDown(KeyCode key, Event* event) {
   if (held_ != KeyCode::NONE || !node || !NodePath::isShown(node)) return;
   // Taken: the nodes drawn below with the same key hear nothing of it.
   event->stopPropagation();
-  held_ = key;
   at_ = NodePath::worldCenter(node);
-  node->getEventDispatcher()->dispatchTouchBegan(kFinger, at_);
+  if (node->getEventDispatcher()->dispatchTouchBeganAt(kFinger, at_, node)) held_ = key;
 }
 
 void KeyTap::keyUp(KeyCode key, Event* event) {

@@ -1,9 +1,10 @@
 // Keys that press a node as a finger would: while one of its keys is held, a touch is down at
 // the centre of the node, and letting the key go lifts it. The touch goes through the same
-// dispatch as any other, so a key does exactly what a tap there would do at that moment: nothing
-// when a window's overlay covers the node, nothing on a disabled button. Of the nodes that take
-// the same key, the top-most drawn that is shown (NodePath::isShown) gets it; a hidden node, or
-// one off the screen, lets the key pass to the next.
+// dispatch as any other, aimed at the node (EventDispatcher::dispatchTouchBeganAt), so a key does
+// only what a tap on that node would do at that moment: nothing when a window's overlay or
+// another button lies over it, nothing on a disabled button. Of the nodes that take the same key,
+// the top-most drawn that is shown (NodePath::isShown) gets it; a hidden node, or one off the
+// screen, lets the key pass to the next.
 //
 //   engine::KeyTap::add(tapButton, {engine::KeyCode::SPACE, engine::KeyCode::ENTER});
 //   engine::KeyTap::add(okButton, {engine::KeyCode::ENTER});   // a window above takes Enter first
