@@ -143,7 +143,8 @@ std::string FileUtils::getFolder(Folder kind) const {
   if (kind == Folder::Data || writablePathSet_ || variable(identity_.dataDirVariable)) return data;
   const XdgBase base = xdgBase(kind);
   if (const char* xdg = xdgVariable(base.variable)) return withSlash(std::string(xdg) + "/" + folderName());
-  if (const char* home = std::getenv("HOME"); home && *home) return withSlash(home + std::string(base.underHome) + "/" + folderName());
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return withSlash(home + std::string(base.underHome) + "/" + folderName());
   return data;
 }
 
@@ -159,7 +160,10 @@ void FileUtils::moveToOwnFolders() const {
   const std::string logFile = getLogFile();
   const std::string logName = fs::path(logFile).filename().string();
   moves.emplace_back(logName, logFile);
-  for (int n = 1; n < kLogSessions; ++n) moves.emplace_back(logName + "." + std::to_string(n), logFile + "." + std::to_string(n));
+  for (int n = 1; n < kLogSessions; ++n) {
+    const std::string number = "." + std::to_string(n);
+    moves.emplace_back(logName + number, logFile + number);
+  }
   for (const auto& entry : identity_.cacheEntries) moves.emplace_back(entry, getFolder(Folder::Cache) + entry);
   for (const auto& [name, to] : moves) {
     const std::string from = data + name;

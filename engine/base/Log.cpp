@@ -81,7 +81,8 @@ void emit(const std::string& line, Level level) {
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     const bool kept = level != Level::Debug || s.debug;
-    toStderr = kept && (s.toStderr == Log::Stderr::Everything || (level == Level::Error && s.toStderr == Log::Stderr::Errors));
+    toStderr = kept && (s.toStderr == Log::Stderr::Everything ||
+                        (level == Level::Error && s.toStderr == Log::Stderr::Errors));
     stderrFd = s.stderrFd;
     for (auto& entry : s.sinks) sinks.push_back(entry.second);
     if (kept) {

@@ -65,9 +65,10 @@ KeyCode keyCodeOf(SDL_Keycode sym) {
     default: break;
   }
   // The number keys, of the main block and of the keypad.
-  if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_0) + (sym - SDLK_0));
-  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_1) + (sym - SDLK_KP_1));
-  if (sym == SDLK_KP_0) return KeyCode::DIGIT_0;
+  const auto digit = [](int n) { return static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_0) + n); };
+  if (sym >= SDLK_0 && sym <= SDLK_9) return digit(sym - SDLK_0);
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return digit(1 + (sym - SDLK_KP_1));
+  if (sym == SDLK_KP_0) return digit(0);
   return KeyCode::NONE;
 }
 

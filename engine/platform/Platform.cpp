@@ -214,15 +214,16 @@ int runApplication(Application& app, int argc, char** argv) {
   // before then adds them to the last session's file without pushing any out.
   Log::setFile(files.getLogFile(), FileUtils::kLogSessions);
   // One process at a time on a writable folder, so that a second copy cannot overwrite the first
-  // one's progress: it ends before it reads or writes anything there. A second window asks the
-  // first to come forward instead, as a second start from the menu means.
+  // one's progress: it ends before it reads or writes anything there but a line at the end of the
+  // log. A second window asks the first to come forward instead, as a second start from the menu
+  // means.
   std::string lockError;
   bool inUse = false;
   const auto folderLock = FolderLock::acquire(files.getWritablePath(), files.folderName() + ".lock", &lockError, &inUse);
   if (inUse) {
-    std::string why = "it runs without a window";
-    if (!options.headless &&
-        SingleInstance::askToComeForward(SingleInstance::socketPath(files.getRuntimeFolder(), files.getWritablePath()), &why)) {
+    std::string why = "a run without a window asks nothing of it";
+    const std::string socket = SingleInstance::socketPath(files.getRuntimeFolder(), files.getWritablePath());
+    if (!options.headless && SingleInstance::askToComeForward(socket, &why)) {
       log("%s: the game is already running on this data folder; its window was asked to come forward, and this "
           "start ends", program.c_str());
       return 0;
