@@ -10,7 +10,9 @@ TEST(KeyboardPlay, TheOfficeIsPlayedByKeysThatDoOnlyWhatATapCould) {
   PlaySession session("office-keyboard.play", "office-quiet.plist");
   ASSERT_EQ(session.run(), 0) << session.log();
   EXPECT_EQ(session.saved("_totalTaped"), "20");
-  EXPECT_EQ(session.saved("_money"), "39");
+  EXPECT_EQ(session.saved("_shutterSuccessNum"), "1") << "the door broken by keys";
+  // 19 taps of 1 yen, the twentieth paying twenty, and the broken door's least payout of 100.
+  EXPECT_EQ(session.saved("_money"), "139");
   EXPECT_EQ(session.saved("_areaUnlockFlg0"), "0") << "Enter in the debtor's window lends nothing";
 }
 
