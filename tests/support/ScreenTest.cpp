@@ -201,6 +201,8 @@ bool ScreenTest::screenshot(const std::string& file) {
 
 void ScreenTest::loadSave(const std::string& name) {
   std::error_code ec;
+  // The fixture is the whole save: no backup copy of an earlier case lends it the keys it lacks.
+  fs::remove(DataManager::getBackupPath(), ec);
   fs::copy_file(fs::path(LOAN_OFFICE_FIXTURES) / "saves" / name, DataManager::getSavePath(),
                 fs::copy_options::overwrite_existing, ec);
   ASSERT_FALSE(ec) << "cannot copy the save fixture " << name << ": " << ec.message();
