@@ -5,6 +5,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Plist.h"
+#include "engine/base/RegularFile.h"
 #include "engine/base/WeakRef.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Director.h"
@@ -29,6 +30,8 @@ constexpr const char* kNoClipboard = "无法使用剪贴板。";
 
 std::string UnreadableSaveWindow::readableText(const std::vector<std::string>& kept) {
   for (const std::string& path : kept) {
+    // Only a file is read: a FIFO kept aside would never answer.
+    if (!engine::RegularFile::isRegular(path)) continue;
     const auto root = engine::Plist::readFile(path);
     if (!root || !root->isDictionary()) continue;
     if (auto text = engine::FileUtils::getInstance().getContents(path)) return *text;

@@ -16,6 +16,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureContainer.h"
 #include "engine/scene/Scene.h"
+#include "scenes/common/WindowFrame.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -197,6 +198,16 @@ bool ScreenTest::screenshot(const std::string& file) {
   const bool ok = png && engine::FileUtils::getInstance().writeFileAtomic(file, *png);
   EXPECT_TRUE(ok) << "cannot write the screenshot " << file;
   return ok;
+}
+
+void ScreenTest::expectAmountFits(const engine::Node* amount, const engine::Node* caption, const engine::Rect& frame) {
+  const engine::Rect box = amount->getBoundingBox();
+  EXPECT_GE(box.getMinX(), caption->getBoundingBox().getMaxX() + WindowFrame::AMOUNT_GAP - 0.01f);
+  EXPECT_LE(box.getMaxX(), frame.getMaxX());
+  EXPECT_GE(box.getMinY(), frame.getMinY());
+  EXPECT_LE(box.getMaxY(), frame.getMaxY());
+  EXPECT_EQ(amount->getScaleX(), amount->getScaleY());
+  EXPECT_LE(amount->getScaleX(), 1.0f);
 }
 
 void ScreenTest::loadSave(const std::string& name) {

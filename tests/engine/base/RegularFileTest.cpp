@@ -67,6 +67,15 @@ class RegularFileTest : public ::testing::Test {
     fs::remove_all(root_);
   }
 
+  // The folder and the place outside it, empty, for the next case.
+  void freshFolders() {
+    fs::remove_all(root_ / "folder");
+    fs::remove_all(root_ / "elsewhere");
+    fs::create_directories(root_ / "folder");
+    fs::create_directories(root_ / "elsewhere");
+    log_.clear();
+  }
+
   // The one entry of the folder beside `name` that was moved aside.
   fs::path movedAside(const std::string& name) const {
     for (const auto& entry : fs::directory_iterator(root_ / "folder"))
@@ -98,11 +107,7 @@ TEST_F(RegularFileTest, OpeningMovesAsideWhatIsNotARegularFile) {
   for (const Intruder& intruder : intruders()) {
     SCOPED_TRACE(intruder.name);
     const fs::path at = root_ / "folder" / "app.log";
-    fs::remove_all(root_ / "folder");
-    fs::remove_all(root_ / "elsewhere");
-    fs::create_directories(root_ / "folder");
-    fs::create_directories(root_ / "elsewhere");
-    log_.clear();
+    freshFolders();
     intruder.make(at, root_ / "elsewhere" / "target");
 
     std::string error;
@@ -119,11 +124,7 @@ TEST_F(RegularFileTest, AnAtomicWriteReplacesOnlyARegularFile) {
   for (const Intruder& intruder : intruders()) {
     SCOPED_TRACE(intruder.name);
     const fs::path at = root_ / "folder" / "data.plist";
-    fs::remove_all(root_ / "folder");
-    fs::remove_all(root_ / "elsewhere");
-    fs::create_directories(root_ / "folder");
-    fs::create_directories(root_ / "elsewhere");
-    log_.clear();
+    freshFolders();
     intruder.make(at, root_ / "elsewhere" / "target");
 
     EXPECT_TRUE(FileUtils::getInstance().writeFileAtomic(at.string(), "saved"));

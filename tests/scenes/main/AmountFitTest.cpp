@@ -3,7 +3,6 @@
 // the frame and clear of its caption, as its text changes too.
 #include "engine/scene/Label.h"
 #include "scenes/common/HeaderLayer.h"
-#include "scenes/common/WindowFrame.h"
 #include "scenes/main/SaveCodeWindows.h"
 #include "state/SaveCode.h"
 #include "tests/scenes/main/OfficeTestSupport.h"
@@ -29,18 +28,8 @@ class AmountFitTest : public OfficeTest {
       const std::string text = HeaderLayer::numberFormat(value) + "円";
       SCOPED_TRACE(text);
       amount->setString(text);
-      expectInside(amount, left, frame);
+      expectAmountFits(amount, left, frame);
     }
-  }
-  static void expectInside(engine::Label* amount, engine::Node* caption, const engine::Rect& frame) {
-    const engine::Rect box = amount->getBoundingBox();
-    EXPECT_GE(box.getMinX(), caption->getBoundingBox().getMaxX() + WindowFrame::AMOUNT_GAP - 0.01f);
-    EXPECT_LE(box.getMaxX(), frame.getMaxX());
-    EXPECT_GE(box.getMinY(), frame.getMinY());
-    EXPECT_LE(box.getMaxY(), frame.getMaxY());
-    // Shrunk uniformly, never stretched.
-    EXPECT_EQ(amount->getScaleX(), amount->getScaleY());
-    EXPECT_LE(amount->getScaleX(), 1.0f);
   }
 };
 
@@ -65,7 +54,7 @@ TEST_F(AmountFitTest, TheTenthDebtorsUnlockAndLoanWindows) {
   ASSERT_NE(price, nullptr);
   EXPECT_EQ(price->getString(), "18,446,744,073,709,551,615円");
   const engine::Rect frame = window()->getChildren().front()->getBoundingBox();
-  expectInside(price, findText(window(), "◆希望融资金额:"), frame);
+  expectAmountFits(price, findText(window(), "◆希望融资金额:"), frame);
   EXPECT_LT(price->getScaleX(), 1.0f);
 }
 
@@ -81,7 +70,7 @@ TEST_F(AmountFitTest, TheImportConfirmationAtTheLargestBalances) {
     auto* money = dynamic_cast<engine::Label*>(findNamed(window(), "SaveMoney"));
     ASSERT_NE(money, nullptr);
     EXPECT_EQ(money->getString(), HeaderLayer::numberFormat(value) + "円");
-    expectInside(money, findText(window(), "所持金"), window()->getChildren().front()->getBoundingBox());
+    expectAmountFits(money, findText(window(), "所持金"), window()->getChildren().front()->getBoundingBox());
   }
   expectFits("SaveMoney", "所持金");
 }

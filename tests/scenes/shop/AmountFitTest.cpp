@@ -2,7 +2,6 @@
 // 2^64 - 1: each price's box inside the frame and clear of its caption.
 #include "engine/scene/Label.h"
 #include "scenes/common/HeaderLayer.h"
-#include "scenes/common/WindowFrame.h"
 #include "scenes/shop/ShopScene.h"
 #include "tests/scenes/shop/ShopTestSupport.h"
 
@@ -40,12 +39,7 @@ TEST_F(ShopAmountFitTest, EveryPriceFitsAtTheLargestAmounts) {
     for (const Money value : {Money{1000000000ULL}, Money{1000000000000000ULL}, std::numeric_limits<Money>::max()}) {
       price->setString(HeaderLayer::numberFormat(value) + "円");
       SCOPED_TRACE(price->getString());
-      const engine::Rect box = price->getBoundingBox();
-      EXPECT_GE(box.getMinX(), caption->getBoundingBox().getMaxX() + WindowFrame::AMOUNT_GAP - 0.01f);
-      EXPECT_LE(box.getMaxX(), frame.getMaxX());
-      EXPECT_GE(box.getMinY(), frame.getMinY());
-      EXPECT_LE(box.getMaxY(), frame.getMaxY());
-      EXPECT_EQ(price->getScaleX(), price->getScaleY());
+      expectAmountFits(price, caption, frame);
     }
   }
 }
