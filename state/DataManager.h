@@ -144,11 +144,14 @@ class DataManager {
   bool isNewGameHeld() const { return savesHeld; }
   void acceptNewGame();
   // Reads "data.plist" into the fields it holds when it is a dictionary holding at least one of
-  // the game's keys with a value the game can hold; a key whose value the game cannot hold takes
-  // its new-game value, with a log line. Otherwise the backup copy is read the same way; when
-  // neither has a usable key the state stays as it is (a new game at launch). A damaged file, or
-  // one with a key out of range, is moved aside, never deleted, and temporary files that
-  // interrupted saves left behind are removed.
+  // the game's keys with a value the game can hold; a key it lacks or whose value the game cannot
+  // hold takes the backup copy's value when that copy holds it in range, else (a count above its
+  // ceiling) the ceiling, else its new-game value (a lacking key: the value it had), each with a
+  // log line; an unlocked debtor has at least its first loan. Otherwise the backup copy is read
+  // the same way; when neither has a usable key the state stays as it is (a new game at launch)
+  // and the files are named by getUnreadableSaveFiles(). A damaged file, or one with a key out of
+  // range, is moved aside, never deleted, and temporary files that interrupted saves left behind
+  // are removed.
   void load();
   // Every saved key with the value of its field ("_endTime" too is the field here, where save()
   // writes the time of the save).
