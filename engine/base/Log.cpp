@@ -1,6 +1,8 @@
 // The engine's log, its sinks and its file.
 #include "engine/base/Log.h"
 
+#include "engine/base/RegularFile.h"
+
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -177,19 +179,17 @@ bool Log::startFile() {
   }
   if (path.empty()) return false;
   std::error_code ec;
-  std::FILE* file = nullptr;
-  if (!fs::is_directory(path, ec)) {
-    if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
-    // The oldest goes, each older session moves one place down, the last one becomes path.1.
-    const auto numbered = [&](int n) { return n == 0 ? path : path + "." + std::to_string(n); };
-    for (int n = keepSessions - 1; n >= 1; --n) {
-      if (!fs::exists(numbered(n - 1), ec)) continue;
-      fs::rename(numbered(n - 1), numbered(n), ec);
-    }
-    if (keepSessions <= 1) fs::remove(path, ec);
-    // Appending: a second start that gives up adds its lines at the end, never under this one's.
-    file = std::fopen(path.c_str(), "a");
+  if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+  // The oldest goes, each older session moves one place down, the last one becomes path.1.
+  const auto numbered = [&](int n) { return n == 0 ? path : path + "." + std::to_string(n); };
+  for (int n = keepSessions - 1; n >= 1; --n) {
+    if (!fs::exists(numbered(n - 1), ec)) continue;
+    fs::rename(numbered(n - 1), numbered(n), ec);
   }
+  if (keepSessions <= 1) fs::remove(path, ec);
+  // Never through a link nor into a FIFO: whatever stands there instead is moved aside.
+  // Appending: a second start that gives up adds its lines at the end, never under this one's.
+  std::FILE* file = RegularFile::openStream(path, "a");
   if (!file) {
     // Said on the terminal: with the file gone, a quiet log would leave no trace of anything.
     logError("cannot write the log file %s", path.c_str());
@@ -220,7 +220,7 @@ void Log::closeFile() {
     const std::filesystem::path where(s.path);
     if (where.has_parent_path()) std::filesystem::create_directories(where.parent_path(), ec);
     const auto size = std::filesystem::file_size(where, ec);
-    if (std::FILE* file = std::fopen(s.path.c_str(), "a")) {
+    if (std::FILE* file = RegularFile::openStream(s.path, "a")) {
       s.file = file;
       s.fileBytes = ec ? 0 : static_cast<long>(size);
       flushEarly(s);

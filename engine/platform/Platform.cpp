@@ -218,9 +218,10 @@ int runApplication(Application& app, int argc, char** argv) {
   // log. A second window asks the first to come forward instead, as a second start from the menu
   // means.
   std::string lockError;
-  bool inUse = false;
-  const auto folderLock = FolderLock::acquire(files.getWritablePath(), files.folderName() + ".lock", &lockError, &inUse);
-  if (inUse) {
+  FolderLock::Problem lockProblem = FolderLock::Problem::None;
+  const auto folderLock =
+      FolderLock::acquire(files.getWritablePath(), files.folderName() + ".lock", &lockError, &lockProblem);
+  if (lockProblem == FolderLock::Problem::InUse) {
     std::string why = "a run without a window asks nothing of it";
     const std::string socket = SingleInstance::socketPath(files.getRuntimeFolder(), files.getWritablePath());
     if (!options.headless && SingleInstance::askToComeForward(socket, &why)) {
@@ -232,9 +233,16 @@ int runApplication(Application& app, int argc, char** argv) {
              program.c_str(), lockError.c_str(), why.c_str());
     return 1;
   }
-  // A folder that cannot be locked at all (read-only, no locks on its file system) still runs;
-  // what cannot be saved there is the save's to report.
-  if (!folderLock) log("the data folder is not guarded against a second copy: %s", lockError.c_str());
+  // A folder where nothing can be written (read-only) still runs: no copy can overwrite another's
+  // progress there, and what cannot be saved is the save's to report. Anywhere else, a copy that
+  // cannot make sure it is the only one does not play.
+  if (lockProblem == FolderLock::Problem::NotWritable) {
+    log("the data folder is not guarded against a second copy: %s", lockError.c_str());
+  } else if (!folderLock) {
+    logError("%s: cannot make sure that no other copy uses this data folder: %s; this copy ends and leaves it alone",
+             program.c_str(), lockError.c_str());
+    return 1;
+  }
   // What an earlier version kept in the data folder goes to the folder of its kind.
   files.moveToOwnFolders();
 #else
