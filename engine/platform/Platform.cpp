@@ -42,7 +42,7 @@ void printHelp(const std::string& program, const AppIdentity& id, const FileUtil
   const std::string name = files.folderName();
   std::printf("\nenvironment:\n");
   if (!id.dataDirVariable.empty())
-    std::printf("  %-22s the writable folder, instead of the one below\n", id.dataDirVariable.c_str());
+    std::printf("  %-22s one folder for everything below, instead of their own\n", id.dataDirVariable.c_str());
   const struct {
     const char* variable;
     const char* unset;
@@ -54,6 +54,7 @@ void printHelp(const std::string& program, const AppIdentity& id, const FileUtil
   for (const auto& x : xdg)
     std::printf("  %-22s %s in $%s/%s/ (unset or relative: %s/%s/)\n", x.variable, x.what, x.variable, name.c_str(),
                 x.unset, name.c_str());
+  std::printf("  %-22s where a running window listens for a second start, to come forward\n", "XDG_RUNTIME_DIR");
   if (!id.resourcesVariable.empty())
     std::printf("  %-22s the resources folder, instead of resources/ beside the program or\n"
                 "  %-22s ../share/%s/ from its folder when installed\n", id.resourcesVariable.c_str(), "", name.c_str());

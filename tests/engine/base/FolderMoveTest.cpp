@@ -2,6 +2,7 @@
 // across two (a tmpfs beside the test's folder), finishing what an interrupted move left, and
 // never overwriting what is already at the new place.
 #include "engine/base/FolderMove.h"
+#include "tests/support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void write(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
@@ -35,7 +29,7 @@ std::map<std::string, std::string> filesBelow(const fs::path& dir) {
   std::map<std::string, std::string> out;
   if (!fs::exists(dir)) return out;
   for (const auto& entry : fs::recursive_directory_iterator(dir))
-    if (entry.is_regular_file()) out[fs::relative(entry.path(), dir).string()] = readAll(entry.path());
+    if (entry.is_regular_file()) out[fs::relative(entry.path(), dir).string()] = fileText(entry.path());
   return out;
 }
 
@@ -84,7 +78,7 @@ TEST_F(FolderMoveTest, FilesAndFoldersArriveWholeOnTheSameOrAnotherFileSystem) {
     EXPECT_TRUE(moveEntry((from / "link").string(), (to / "link").string()));
     EXPECT_TRUE(moveEntry((from / "nothing-here").string(), (to / "nothing-here").string())) << "nothing to move";
 
-    EXPECT_EQ(readAll(to / "settings.plist"), "<plist/>");
+    EXPECT_EQ(fileText(to / "settings.plist"), "<plist/>");
     EXPECT_EQ(filesBelow(to / "cache"), folder);
     EXPECT_EQ(fs::read_symlink(to / "link"), "settings.plist") << "a link moves as a link";
     EXPECT_TRUE(fs::is_empty(from)) << "nothing left behind, no temporary copy either";
@@ -112,7 +106,7 @@ TEST_F(FolderMoveTest, WhatIsAlreadyAtTheNewPlaceIsNeverOverwritten) {
   EXPECT_EQ(filesBelow(from / "cache"), (std::map<std::string, std::string>{{"c.png", "old three"}}))
       << "the same bytes went, different ones stayed";
   EXPECT_FALSE(moveEntry((from / "settings.plist").string(), (to / "settings.plist").string()));
-  EXPECT_EQ(readAll(from / "settings.plist"), "old") << "a folder in the way leaves the file where it is";
+  EXPECT_EQ(fileText(from / "settings.plist"), "old") << "a folder in the way leaves the file where it is";
 }
 
 }  // namespace
