@@ -82,13 +82,15 @@ set_target_properties(loan-office-web PROPERTIES OUTPUT_NAME loan-office SUFFIX 
 target_link_libraries(loan-office-web PRIVATE game)
 set(WEB_EXPORTS "_main,_lo_script,_lo_nodes,_lo_sync,_lo_frame_stats,_lo_sns_callback")
 target_link_options(loan-office-web PRIVATE
-  -fexceptions -lGL -lidbfs.js -sFETCH=1
+  -fexceptions -lGL -sFETCH=1
+  --js-library ${CMAKE_SOURCE_DIR}/engine/platform/WebStore.js
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=[${WEB_EXPORTS}]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,cwrap,UTF8ToString]"
   --preload-file "${LOAN_OFFICE_BAKED_RESOURCES}@/resources")
+set_property(TARGET loan-office-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/engine/platform/WebStore.js)
 # Relinked when the native build bakes the resources again.
 set(LOAN_OFFICE_BAKED_STAMP "${LOAN_OFFICE_BAKED_RESOURCES}/../../resources.stamp")
 if(EXISTS ${LOAN_OFFICE_BAKED_STAMP})
