@@ -108,11 +108,36 @@ set(WEB_ICON_ARGS)
 if(EXISTS ${WEB_ICONS})
   set(WEB_ICON_ARGS --icons ${WEB_ICONS})
 endif()
+# The manifest's screenshots (the office and the shop), taken by the native game that baked the
+# resources, headless, on a fixture save: the same pictures the desktop shows.
+set(LOAN_OFFICE_NATIVE_GAME "${LOAN_OFFICE_BAKED_RESOURCES}/../loan-office" CACHE FILEPATH
+    "The native game, which takes the web app manifest's screenshots headless")
+set(WEB_SHOTS ${CMAKE_BINARY_DIR}/screenshots)
+set(WEB_SHOT_ARGS)
+set(WEB_SHOT_FILES)
+if(EXISTS ${LOAN_OFFICE_NATIVE_GAME})
+  set(WEB_SHOT_SAVE ${CMAKE_SOURCE_DIR}/tests/fixtures/saves/office-busy.plist)
+  set(WEB_SHOT_FILES ${WEB_SHOTS}/office.png ${WEB_SHOTS}/shop.png)
+  file(MAKE_DIRECTORY ${WEB_SHOTS})
+  add_custom_command(OUTPUT ${WEB_SHOT_FILES}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_SHOTS}/data
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SHOTS}/data
+    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_SHOT_SAVE} ${WEB_SHOTS}/data/data.plist
+    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${LOAN_OFFICE_NATIVE_GAME} --headless --now 1767603600 --seed 1
+            --data-dir ${WEB_SHOTS}/data --play ${CMAKE_SOURCE_DIR}/web/screenshots.play
+    WORKING_DIRECTORY ${WEB_SHOTS}
+    DEPENDS ${LOAN_OFFICE_NATIVE_GAME} ${CMAKE_SOURCE_DIR}/web/screenshots.play ${WEB_SHOT_SAVE}
+    COMMENT "Taking the manifest's screenshots"
+    VERBATIM)
+  set(WEB_SHOT_ARGS --screenshots ${WEB_SHOTS})
+else()
+  message(WARNING "No native game at ${LOAN_OFFICE_NATIVE_GAME}: the manifest goes without screenshots")
+endif()
 add_custom_command(OUTPUT ${WEB_PAGE_STAMP}
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/build-page.mjs --out ${LOAN_OFFICE_WEB_OUT}
-          ${WEB_ICON_ARGS}
+          ${WEB_ICON_ARGS} ${WEB_SHOT_ARGS}
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_PAGE_STAMP}
-  DEPENDS ${WEB_PAGE_FILES} loan-office-web
+  DEPENDS ${WEB_PAGE_FILES} loan-office-web ${WEB_SHOT_FILES}
   COMMENT "Stamping the page"
   VERBATIM)
 add_custom_target(web-page ALL DEPENDS ${WEB_PAGE_STAMP})

@@ -1,6 +1,7 @@
 // The page's life in one browser engine (drivers.mjs: chromium, firefox or webkit), one table of
 // steps for all three, from a loopback server:
-//   start            the game on a save, in the office
+//   start            the game on a save, in the office; the console shows no more than warnings
+//                    and errors (where the protocol passes the console on: not over WebDriver)
 //   reload           taps, a save, a reload: the taps are there
 //   reload at once   taps and an immediate reload, nothing saved before: every tap is there
 //   away and back    taps, another page in the same tab, then the game again by a new navigation
@@ -43,7 +44,13 @@ mkdirSync(opt.out, { recursive: true });
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const recent = [];
-const remember = (line) => { recent.push(line); if (recent.length > 40) recent.shift(); };
+// Lines the page wrote at the log or info level, which it must not (only warnings and errors show).
+const chatter = [];
+const remember = (line) => {
+  recent.push(line);
+  if (recent.length > 40) recent.shift();
+  if (/^(log|info): /.test(line)) chatter.push(line);
+};
 
 // --- The server ------------------------------------------------------------------------------------
 
@@ -151,6 +158,7 @@ const steps = [
       await tab.goto(server.url);
       await inOffice(tab);
       report.start = `office shown ${Date.now() - loaded} ms after the navigation`;
+      if (chatter.length) throw new Error(`the console shows more than warnings and errors:\n    ${chatter.slice(0, 5).join('\n    ')}`);
       server.next({ test: toOffice });
       return 0;
     },
