@@ -11,7 +11,7 @@
 // The page provides a <canvas id="canvas"> sized by CSS and a Module object whose optional hooks
 // are called (the README's web section lists them): beforeLaunch, onGameStarted, onFirstFrame,
 // onScriptEnd(json), onDataSynced(ok), onStorageProblem(kind, text),
-// onStorageUnread(reason, retry, text), onPageRestored(goOn), onNoWebGL, onGameEnd.
+// onStorageUnread(reason, retry, text), onStorageRead, onPageRestored(goOn), onNoWebGL, onGameEnd.
 #pragma once
 
 #include "engine/platform/Application.h"

@@ -16,7 +16,8 @@
 // The database keeps the layout of Emscripten's IDBFS (database "/data" version 21, store
 // FILE_DATA, one entry per path: {timestamp, mode, contents}), so the saves of earlier builds
 // read as they are. A start whose read does not finish within a few seconds tells the page
-// (Module.onStorageUnread(reason, retry)) and never launches over a save it could not read.
+// (Module.onStorageUnread(reason, retry)) and never launches over a save it could not read; a
+// read that succeeds, late or not, tells it too (Module.onStorageRead()).
 //
 // C entry points: lo_store_mount(), lo_store_write(), lo_store_write_then(), lo_store_leave(mode),
 // lo_store_reopen(reread). The platform hears back through Module._lo_storage_ready(ok): the
@@ -189,6 +190,7 @@ mergeInto(LibraryManager.library, {
             loStore.db = db;
             loStore.state = 'open';
             var applied = loStore.takeCopy();
+            if (Module['onStorageRead']) Module['onStorageRead']();
             Module['_lo_storage_ready'](1);
             if (applied || loStore.pending) loStore.write(false);
           };

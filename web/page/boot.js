@@ -295,6 +295,14 @@
           retry();
         });
       },
+      // Read after all (late, or on a retry): the panel about it goes.
+      onStorageRead: function () {
+        if (state.phase !== 'unread') return;
+        state.phase = state.startedAt === null ? 'loading' : 'running';
+        state.unread = null;
+        panel.hidden = true;
+        status.hidden = state.startedAt !== null;
+      },
       onPageRestored: restored,
       onNoWebGL: noWebGL,
       onDataSynced: function (ok) {
