@@ -142,6 +142,21 @@ function expectEqual(what, got, want) {
 }
 
 const taps = (n) => `repeat ${n} tap-node **/TapBtn`;
+
+// n taps, then straight away a reload, back to the office: nothing saved in between.
+async function tapAndReload(tab, n) {
+  await commands(tab, taps(n));
+  await tab.reload();
+  await inOffice(tab);
+}
+
+// The game again by a new navigation from another page; the time to its office in the report.
+async function comeBack(tab, server, report, name) {
+  const loaded = Date.now();
+  await tab.goto(server.url);
+  await inOffice(tab);
+  report[name] = `office shown ${Date.now() - loaded} ms after the navigation back`;
+}
 // Played to the office on fixed frames (quicker than the splash and loading bar in real time).
 const toOffice = { args: BASE_ARGS, script: 'wait 9\nexpect GameScene\n' };
 
@@ -176,9 +191,7 @@ const steps = [
   {
     name: 'reload at once',
     run: async ({ tab, tapped }) => {
-      await commands(tab, taps(30));
-      await tab.reload();
-      await inOffice(tab);
+      await tapAndReload(tab, 30);
       return tapped + 30;
     },
   },
@@ -187,10 +200,7 @@ const steps = [
     run: async ({ tab, server, tapped, report }) => {
       await commands(tab, taps(20));
       await tab.goto(`${server.url}away.html`);
-      const loaded = Date.now();
-      await tab.goto(server.url);
-      await inOffice(tab);
-      report['away and back'] = `office shown ${Date.now() - loaded} ms after the navigation back`;
+      await comeBack(tab, server, report, 'away and back');
       return tapped + 20;
     },
   },
@@ -204,10 +214,7 @@ const steps = [
         setTimeout(() => { location.href = 'away.html'; }, 0);
       }, `${taps(10)}\nbackground\nforeground`);
       await until(tab, 'the other page', () => location.pathname.endsWith('away.html'));
-      const loaded = Date.now();
-      await tab.goto(server.url);
-      await inOffice(tab);
-      report['write in flight'] = `office shown ${Date.now() - loaded} ms after the navigation back`;
+      await comeBack(tab, server, report, 'write in flight');
       // The ballast goes again (whether or not its write got through).
       await tab.eval(() => {
         try { window.Module.FS.unlink('/data/ballast.bin'); } catch (e) { /* never stored */ }
@@ -227,9 +234,7 @@ const steps = [
       const cached = await tab.eval((t) => window.loanOfficePage.startedAt === t, before);
       report['history back'] = cached ? 'the page came back from the back-forward cache' : 'the page was loaded again';
       // It plays on: more taps, kept through a reload.
-      await commands(tab, taps(5));
-      await tab.reload();
-      await inOffice(tab);
+      await tapAndReload(tab, 5);
       return tapped + 15;
     },
   },
@@ -243,9 +248,7 @@ const steps = [
       if (!said.includes('已经在另一个标签页')) throw new Error(`the second tab says: ${said}`);
       if (await second.eval(() => typeof window.Module !== 'undefined')) throw new Error('the second tab loaded the game');
       await second.close();
-      await commands(tab, taps(5));
-      await tab.reload();
-      await inOffice(tab);
+      await tapAndReload(tab, 5);
       return tapped + 5;
     },
   },
