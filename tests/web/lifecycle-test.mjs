@@ -1,7 +1,8 @@
 // The page's life in one browser engine (drivers.mjs: chromium, firefox or webkit), one table of
 // steps for all three, from a loopback server:
-//   start            the game on a save, in the office; the console shows no more than warnings
-//                    and errors (where the protocol passes the console on: not over WebDriver)
+//   start            the game on a save, in the office; the persistent-storage request answered
+//                    (no such request, in WebKit, is not granted); the console shows no more than
+//                    warnings and errors (where the protocol passes the console on: not WebDriver)
 //   reload           taps, a save, a reload: the taps are there
 //   reload at once   taps and an immediate reload, nothing saved before: every tap is there
 //   away and back    taps, another page in the same tab, then the game again by a new navigation
@@ -173,6 +174,8 @@ const steps = [
       await tab.goto(server.url);
       await inOffice(tab);
       report.start = `office shown ${Date.now() - loaded} ms after the navigation`;
+      // The persistent-storage request answered, as not granted where the browser has none (WebKit).
+      await until(tab, "the persistent storage's answer", () => typeof window.loanOfficePage.persisted === 'boolean', null, 10000);
       if (chatter.length) throw new Error(`the console shows more than warnings and errors:\n    ${chatter.slice(0, 5).join('\n    ')}`);
       server.next({ test: toOffice });
       return 0;
