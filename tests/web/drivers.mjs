@@ -21,11 +21,21 @@ const PROTOCOL_TIMEOUT = 180000;
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// The programs started here (displays, drivers), ended with this process however it ends.
+const started = new Set();
+function start(program, args, options) {
+  const child = spawn(program, args, options);
+  started.add(child);
+  child.on('exit', () => started.delete(child));
+  return child;
+}
+process.on('exit', () => { for (const child of started) child.kill(); });
+
 // --- Helpers: a display, a free port ----------------------------------------------------------
 
 // An Xvfb of its own, on the first free display (Xvfb picks it and tells us).
 async function startXvfb() {
-  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+  const x = start('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
                   { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
   let err = '';
   x.stderr.on('data', (d) => { err += d; });
@@ -125,8 +135,6 @@ async function launchPuppeteer(kind, { webGL = true, log }) {
 
 // --- W3C WebDriver: WebKitGTK ----------------------------------------------------------------
 
-const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-
 async function launchWebKit({ webGL = true }) {
   const driverPath = process.env.LOAN_OFFICE_WEBKIT_DRIVER || '/usr/bin/WebKitWebDriver';
   if (!existsSync(driverPath)) throw new Error(`no WebKitWebDriver at ${driverPath} (Debian's webkit2gtk-driver)`);
@@ -137,7 +145,7 @@ async function launchWebKit({ webGL = true }) {
   // A port another run took between the look and the start: try another.
   for (let attempt = 0; attempt < 3 && !base; ++attempt) {
     const port = await freePort();
-    driver = spawn(driverPath, [`--port=${port}`], { env: { ...process.env, DISPLAY: xvfb.display }, stdio: ['ignore', 'pipe', 'pipe'] });
+    driver = start(driverPath, [`--port=${port}`], { env: { ...process.env, DISPLAY: xvfb.display }, stdio: ['ignore', 'pipe', 'pipe'] });
     driver.stdout.on('data', (d) => { said += d; });
     driver.stderr.on('data', (d) => { said += d; });
     const url = `http://127.0.0.1:${port}`;
@@ -169,7 +177,8 @@ async function launchWebKit({ webGL = true }) {
   let session;
   try {
     session = await call('POST', '/session', {
-      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: MINIBROWSER, args } } },
+      // The driver's own browser, WebKitGTK's MiniBrowser, in its automation mode.
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { args } } },
     });
   } catch (e) {
     driver.kill();
