@@ -101,6 +101,26 @@ EM_JS(void, lo_console_debug, (const char* line), { console.debug(UTF8ToString(l
 // Whether the page is shown now.
 EM_JS(int, lo_page_visible, (), { return document.visibilityState === 'visible' ? 1 : 0; });
 
+// Text from the page reaches the module on its heap, never on its stack (which a long text
+// would run past): Module.loCall(name, text) copies `text` into memory of its own, calls the
+// exported function `name` with it and hands back the text it returns, or a JSON error past
+// WebPlatform::MAX_PAGE_TEXT bytes.
+EM_JS(void, lo_install_text_calls, (int limit), {
+  Module['loCall'] = function(name, text) {
+    var size = lengthBytesUTF8(text) + 1;
+    if (size > limit)
+      return JSON.stringify({ok: false, line: 0, error: 'the text is ' + size + ' bytes, more than the ' + limit + ' the game takes'});
+    var at = _malloc(size);
+    if (!at) return JSON.stringify({ok: false, line: 0, error: 'no memory for a text of ' + size + ' bytes'});
+    try {
+      stringToUTF8(text, at, size);
+      return UTF8ToString(Module['_' + name](at));
+    } finally {
+      _free(at);
+    }
+  };
+});
+
 // For the figures: the moment of the first frame in the page's own timeline.
 EM_JS(void, lo_mark_first_frame, (), {
   if (performance.mark) performance.mark('loan-office-first-frame');
@@ -197,6 +217,7 @@ void WebPlatform::start(Application& app, PlatformOptions options, std::optional
   files.setWriteListener([p](const std::string& path) {
     if (path.rfind(kDataDir, 0) == 0) p->sync();
   });
+  lo_install_text_calls(static_cast<int>(MAX_PAGE_TEXT));
   lo_store_mount();
   emscripten_set_main_loop_arg(&WebPlatform::tick, p, 0, 1);
 }

@@ -127,7 +127,7 @@ async function inOffice(tab) {
 
 // Runs script commands in the game (fixed frames); fails on a failed check.
 async function commands(tab, text) {
-  const result = await tab.eval((t) => JSON.parse(window.Module.ccall('lo_script', 'string', ['string'], [t])), text);
+  const result = await tab.eval((t) => JSON.parse(window.Module.loCall('lo_script', t)), text);
   if (!result.ok) throw new Error(`"${text}" failed at line ${result.line}: ${result.error}`);
 }
 
@@ -213,7 +213,7 @@ const steps = [
       // 24 MB more in the folder: its write is still open when the page goes, a moment later.
       await tab.eval(() => { window.Module.FS.writeFile('/data/ballast.bin', new Uint8Array(24 << 20)); });
       await tab.eval((t) => {
-        window.Module.ccall('lo_script', 'string', ['string'], [t]);
+        window.Module.loCall('lo_script', t);
         setTimeout(() => { location.href = 'away.html'; }, 0);
       }, `${taps(10)}\nbackground\nforeground`);
       await until(tab, 'the other page', () => location.pathname.endsWith('away.html'));
