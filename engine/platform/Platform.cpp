@@ -149,8 +149,8 @@ int runApplication(Application& app, int argc, char** argv) {
     return 1;
   }
 #ifdef __EMSCRIPTEN__
-  // A page has no log file: the browser's console shows every line.
-  LogScope logScope(true);
+  // A page has no log file: the browser's console is the log (WebPlatform::useConsole).
+  WebPlatform::useConsole();
   // In a browser page there is no window to leave out and no sound log to write; a script runs
   // on the page's own frames.
   if (options.headless || !options.soundLog.empty() || !options.screenshot.empty()) {
