@@ -1,7 +1,8 @@
 // The desktop platform: a real window on which the game plays, the mouse as one finger and its
 // wheel as the scroll of a page, Escape as the back key, minimising as going to the background,
 // F11 or Alt+Enter for full screen, frames paced at the director's animation interval with the
-// real time between them. With a script (--play) the window plays it first on frames of exactly
+// real time between them. A second start of the game on the same data folder brings the window
+// forward (SingleInstance). With a script (--play) the window plays it first on frames of exactly
 // 1/60 s on a manual clock, as a headless run does but drawn and shown, each frame waiting for
 // the screen; then the game goes on live.
 #pragma once
@@ -21,6 +22,7 @@ namespace engine {
 class Director;
 class ManualClock;
 class SdlRenderer;
+class SingleInstance;
 
 class DesktopPlatform : private ScriptRunner::Host {
  public:
@@ -62,6 +64,7 @@ class DesktopPlatform : private ScriptRunner::Host {
   bool shownFirstFrame_ = false;
   int exitCode_ = 0;
   FrameStatsLog frameStats_;
+  std::unique_ptr<SingleInstance> secondStarts_;  // null: no runtime folder to listen in
 };
 
 }  // namespace engine
