@@ -51,26 +51,30 @@ void BM_DecodeEveryAtlasInTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeEveryAtlasInTurn)->Unit(benchmark::kMillisecond);
 
-void BM_KnowEveryAtlas(benchmark::State& state) {
-  engine::Log::setStderrEnabled(false);
+// The baked resources, textures made by the null renderer, for as long as a benchmark runs.
+struct Resources {
   engine::NullRenderer renderer;
-  engine::TextureCache::getInstance().setRenderer(&renderer);
-  engine::FileUtils::getInstance().setSearchPaths({engine::FileUtils::executableDir() + "/resources"});
+  Resources() {
+    engine::Log::setStderrEnabled(false);
+    engine::TextureCache::getInstance().setRenderer(&renderer);
+    engine::FileUtils::getInstance().setSearchPaths({engine::FileUtils::executableDir() + "/resources"});
+  }
+  ~Resources() { engine::TextureCache::getInstance().setRenderer(nullptr); }
+};
+
+void BM_KnowEveryAtlas(benchmark::State& state) {
+  const Resources resources;
   for (auto _ : state) {
     AppDelegate::loadAtlases();
     state.PauseTiming();
     engine::SpriteFrameCache::getInstance().removeAll();
     state.ResumeTiming();
   }
-  engine::TextureCache::getInstance().setRenderer(nullptr);
 }
 BENCHMARK(BM_KnowEveryAtlas)->Unit(benchmark::kMillisecond);
 
 void BM_PrepareEveryAtlasInTheBackground(benchmark::State& state) {
-  engine::Log::setStderrEnabled(false);
-  engine::NullRenderer renderer;
-  engine::TextureCache::getInstance().setRenderer(&renderer);
-  engine::FileUtils::getInstance().setSearchPaths({engine::FileUtils::executableDir() + "/resources"});
+  const Resources resources;
   std::vector<std::string> lists;
   for (const char* atlas : AppDelegate::ATLASES) lists.push_back(std::string(atlas) + ".plist");
   auto& cache = engine::SpriteFrameCache::getInstance();
@@ -83,7 +87,6 @@ void BM_PrepareEveryAtlasInTheBackground(benchmark::State& state) {
     engine::TextureCache::getInstance().removeAll();
     state.ResumeTiming();
   }
-  engine::TextureCache::getInstance().setRenderer(nullptr);
 }
 BENCHMARK(BM_PrepareEveryAtlasInTheBackground)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -118,10 +118,8 @@ int DesktopPlatform::run() {
 
   if (script_) {
     ScriptRunner runner(*this, *script_, false);
-    const ScriptRunner::Outcome outcome = runner.run();
-    if (runner.hadWriteError()) exitCode_ = 1;
+    const ScriptRunner::Outcome outcome = runner.run(exitCode_);
     if (outcome == ScriptRunner::Outcome::Failed) {
-      exitCode_ = 1;
       finish(false);
       return exitCode_;
     }

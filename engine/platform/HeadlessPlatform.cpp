@@ -87,10 +87,8 @@ int HeadlessPlatform::runFrames() {
   const InputScript none;
   ScriptRunner runner(*this, script_ ? *script_ : none, !options_.screenshot.empty());
   if (script_) {
-    const ScriptRunner::Outcome outcome = runner.run();
-    if (runner.hadWriteError()) exitCode_ = 1;
+    const ScriptRunner::Outcome outcome = runner.run(exitCode_);
     if (outcome == ScriptRunner::Outcome::Failed) {
-      exitCode_ = 1;
       finish(false);
       return exitCode_;
     }

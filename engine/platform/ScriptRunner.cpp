@@ -43,6 +43,12 @@ std::int64_t ScriptRunner::framesOf(const InputScript::Command& c) {
 ScriptRunner::ScriptRunner(Host& host, const InputScript& script, bool pictureAtEnd)
     : host_(host), script_(script), pictureAtEnd_(pictureAtEnd) {}
 
+ScriptRunner::Outcome ScriptRunner::run(int& exitCode) {
+  const Outcome outcome = run();
+  if (outcome == Outcome::Failed || writeError_) exitCode = 1;
+  return outcome;
+}
+
 ScriptRunner::Outcome ScriptRunner::run() {
   const auto& commands = script_.commands();
   for (std::size_t i = 0; i < commands.size(); ++i) {

@@ -38,6 +38,9 @@ class ScriptRunner {
 
   // Runs every command until the end, a quit or a failed check (logged as "script line N: ...").
   Outcome run();
+  // The same for a platform's run: `exitCode` becomes 1 on a failed check or when a screenshot
+  // or node tree could not be written.
+  Outcome run(int& exitCode);
   // Frames, drawing the last when `drawLast`; false once the run must end.
   bool frames(std::int64_t count, bool drawLast);
 

@@ -2,6 +2,7 @@
 // build a fresh scene, the tutorial lock, the badges, and the overlay under a window.
 #include "bridge/NativeLauncher.h"
 #include "engine/base/FileUtils.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "scenes/common/ModalLayer.h"
@@ -11,7 +12,10 @@
 #include "scenes/shop/ShopScene.h"
 #include "tests/support/ScreenTest.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -61,17 +65,46 @@ TEST_F(UILayerTest, EachSwitchSavesFirstAndBuildsTheOtherScreen) {
                {1, "GameBtn", "GameScene", "showIconView"}};
   for (const auto& c : cases) {
     run(kScreens[c.from].createScene());
+    DataManager::waitForSaves();  // the save the screen made, so that the switch's is the one seen
     engine::FileUtils::getInstance().removeFile(DataManager::getSavePath());
     ads().ops.clear();
     audio().clear();
     tap(footerPath(c.button));
     EXPECT_EQ(screenLayer()->getName(), c.to) << c.button;
+    DataManager::waitForSaves();
     EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(DataManager::getSavePath())) << c.button;
     EXPECT_EQ(audio().effectsPlayed(), std::vector<std::string>{"se/click.mp3"}) << c.button;
     bool iconCall = false;
     for (const auto& op : ads().ops) iconCall = iconCall || op.rfind(c.iconCall, 0) == 0;
     EXPECT_TRUE(iconCall) << c.button;
   }
+}
+
+// Where frames are shown as they come (a window), the next screen is built once its pictures are
+// made behind the current one, which goes on meanwhile; another press then changes nothing.
+TEST_F(UILayerTest, InAWindowTheNextScreenComesOnceItsPicturesAreMade) {
+  loadSave("office-quiet.plist");
+  run(GameScene::createScene());
+  auto& cache = engine::SpriteFrameCache::getInstance();
+  for (int k = 0; k < 2; ++k) cache.removeUnusedTextures();  // only what the office shows stays
+  ASSERT_FALSE(cache.isResident("parts3.plist"));
+  const auto saves = [this] { return std::count(logLines().begin(), logLines().end(), "save"); };
+  const auto savesBefore = saves();
+  cache.setPreparedAtOnce(false);
+  tap(footerPath("SpartBtn"));
+  EXPECT_EQ(screenLayer()->getName(), "GameScene");
+  tap(footerPath("RecordBtn"));
+  for (int k = 0; k < 1000 && screenLayer()->getName() == "GameScene"; ++k) {
+    frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  cache.setPreparedAtOnce(true);
+  EXPECT_EQ(screenLayer()->getName(), "ShopScene");
+  EXPECT_TRUE(cache.isResident("parts3.plist"));
+  frames(10);
+  EXPECT_EQ(screenLayer()->getName(), "ShopScene");
+  EXPECT_EQ(saves(), savesBefore + 1);  // the first press's only
+  EXPECT_FALSE(loggedContaining("sprite frame not found"));
 }
 
 TEST_F(UILayerTest, DuringTheTutorialNoButtonReacts) {
