@@ -6,6 +6,7 @@
 #include "bridge/NativeLauncher.h"
 #include "config/BuildSettings.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/WeakRef.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/FitToBox.h"
@@ -21,6 +22,7 @@
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ModalLayer.h"
 #include "scenes/common/ScreenFrame.h"
+#include "scenes/common/ScreenTextures.h"
 #include "scenes/common/WindowFrame.h"
 #include "scenes/main/UILayer.h"
 #include "scenes/record/ScenarioLayer.h"
@@ -364,7 +366,19 @@ void RecordScene::showMedalWindow(int i) {
   });
 }
 
-void RecordScene::showScenario(int i) { ScenarioLayer::play(this, i, false); }
+void RecordScene::showScenario(int i) {
+  // Its pictures are made behind the page first (in a window, a frame or two); a second story
+  // asked for meanwhile waits for none.
+  if (storyComing) return;
+  storyComing = true;
+  engine::WeakRef<RecordScene> self(this);
+  ScreenTextures::prepare(ScreenTextures::story(), [self, i] {
+    RecordScene* screen = self.get();
+    if (!screen) return;
+    screen->storyComing = false;
+    if (!screen->getChildByTag(SCENARIO_TAG)) ScenarioLayer::play(screen, i, false);
+  });
+}
 
 std::string RecordScene::getSnsFileName() const { return engine::FileUtils::getInstance().fullPathForFilename("sns.jpg"); }
 

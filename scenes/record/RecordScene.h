@@ -85,6 +85,7 @@ class RecordScene : public engine::Layer {
   void showMedalWindow(int i);
   // Replays story episode i on top of the page.
   void showScenario(int i);
+  bool storyComing = false;  // a story was asked for and its pictures are being made
   // The full path of the picture attached to every share.
   std::string getSnsFileName() const;
   // The exit confirmation window (tag 204), opened by the back key.
