@@ -89,11 +89,13 @@ target_link_options(loan-office-web PRIVATE
   "-sEXPORTED_FUNCTIONS=[${WEB_EXPORTS}]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,cwrap,UTF8ToString]"
   --preload-file "${LOAN_OFFICE_BAKED_RESOURCES}@/resources")
-# Relinked when the native build bakes the resources again.
-set(LOAN_OFFICE_BAKED_STAMP "${LOAN_OFFICE_BAKED_RESOURCES}/../../resources.stamp")
-if(EXISTS ${LOAN_OFFICE_BAKED_STAMP})
-  set_property(TARGET loan-office-web APPEND PROPERTY LINK_DEPENDS ${LOAN_OFFICE_BAKED_STAMP})
-endif()
+# Relinked when the native build bakes the resources or the font again.
+foreach(stamp resources.stamp resources-font.stamp)
+  set(LOAN_OFFICE_BAKED_STAMP "${LOAN_OFFICE_BAKED_RESOURCES}/../../${stamp}")
+  if(EXISTS ${LOAN_OFFICE_BAKED_STAMP})
+    set_property(TARGET loan-office-web APPEND PROPERTY LINK_DEPENDS ${LOAN_OFFICE_BAKED_STAMP})
+  endif()
+endforeach()
 
 # The page (web/page) beside the module, stamped with this build's id and file list by the page's
 # own tool, again whenever the page or the module changes.
