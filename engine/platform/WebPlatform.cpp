@@ -261,6 +261,9 @@ void WebPlatform::launch() {
   attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_FALSE;
   attrs.majorVersion = 1;
+  // The renderer draws with WebGL 1 alone: enabling every extension the browser offers (the
+  // default) only costs the start a long task.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {
     log("web: this browser cannot draw with WebGL");
