@@ -570,7 +570,7 @@ cases['save-code'] = async (browser, url, report) => {
 // whole (its files only, the old copy gone).
 cases.update = async (browser, url, report) => {
   const copy = mkdtempSync(join(tmpdir(), 'lo-web-'));
-  cpSync(opt.web, copy, { recursive: true });
+  cpSync(opt.web, copy, { recursive: true, preserveTimestamps: true });
   const server = createServer(copy);
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const context = await browser.createBrowserContext();
@@ -726,7 +726,7 @@ async function main() {
 
   // The build as it is now: a `make web` during the run must not hand one page two builds' files.
   const snapshot = mkdtempSync(join(tmpdir(), 'lo-web-'));
-  cpSync(opt.web, snapshot, { recursive: true });
+  cpSync(opt.web, snapshot, { recursive: true, preserveTimestamps: true });
   opt.web = snapshot;
   const server = createServer(snapshot);
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
