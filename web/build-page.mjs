@@ -133,7 +133,8 @@ const build = hash.digest('hex').slice(0, 16);
 // What the service worker keeps: the page under its folder's address too, the module's files
 // under the versioned addresses the loader asks for.
 const kept = ['./', ...STAMPED, ...files].map((rel) => (MODULE_FILES.includes(rel) ? `${rel}?v=${build}` : rel));
-writeFileSync(join(opt.out, 'boot.js'), stamped['boot.js'].replace('__BUILD_ID__', build));
+writeFileSync(join(opt.out, 'boot.js'), stamped['boot.js'].replace('__BUILD_ID__', build)
+  .replace('__DATA_BYTES__', String(statSync(join(opt.out, 'loan-office.data')).size)));
 writeFileSync(join(opt.out, 'sw.js'), stamped['sw.js'].replace('__BUILD_ID__', build)
   .replace("['__FILES__']", JSON.stringify(kept, null, 0)));
 writeFileSync(join(opt.out, '.build-id'), `${build}\n`);

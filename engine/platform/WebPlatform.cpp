@@ -250,9 +250,7 @@ bool WebPlatform::fitCanvas() {
   return true;
 }
 
-void WebPlatform::launch() {
-  launched_ = true;
-  lo_call_hook("beforeLaunch", nullptr);
+void WebPlatform::startDrawing() {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.alpha = EM_FALSE;
@@ -286,8 +284,24 @@ void WebPlatform::launch() {
   else director_->setFrameSize(w, h);
   director_->setRenderer(renderer_.get());
   TextureCache::getInstance().setRenderer(renderer_.get());
-  audio_ = std::make_shared<WebAudioEngine>();
-  AudioEngine::setInstance(audio_);
+}
+
+// The launch, in steps a frame apart so that no one task of the page's start runs long: the
+// drawing context and the director's view; the sound; the application's own launch.
+void WebPlatform::launch() {
+  switch (launchStep_++) {
+    case 0:
+      lo_call_hook("beforeLaunch", nullptr);
+      startDrawing();
+      return;
+    case 1:
+      audio_ = std::make_shared<WebAudioEngine>();
+      AudioEngine::setInstance(audio_);
+      return;
+    default:
+      break;
+  }
+  launched_ = true;
   clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
   Clock::setCurrent(clock_);
   Clipboard::setCurrent(std::make_shared<WebClipboard>());
@@ -299,7 +313,7 @@ void WebPlatform::launch() {
     return;
   }
   director_->keepVisibleArea(true);
-  director_->setFrameSize(w, h);
+  director_->setFrameSize(static_cast<float>(canvasWidth_), static_cast<float>(canvasHeight_));
   installEvents();
   lo_call_hook("onGameStarted", nullptr);
 
