@@ -88,7 +88,10 @@ target_link_options(loan-office-web PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=[${WEB_EXPORTS}]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,cwrap,UTF8ToString]"
-  --preload-file "${LOAN_OFFICE_BAKED_RESOURCES}@/resources")
+  --preload-file "${LOAN_OFFICE_BAKED_RESOURCES}@/resources"
+  # The application icons are the desktop's (its window, its package); the page's manifest takes
+  # its own copies of two of them (web/build-page.mjs).
+  --exclude-file "${LOAN_OFFICE_BAKED_RESOURCES}/icons")
 # Relinked when the native build bakes the resources or the font again.
 foreach(stamp resources.stamp resources-font.stamp)
   set(LOAN_OFFICE_BAKED_STAMP "${LOAN_OFFICE_BAKED_RESOURCES}/../../${stamp}")
