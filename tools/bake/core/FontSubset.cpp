@@ -32,26 +32,6 @@ struct InputFree {
   void operator()(hb_subset_input_t* i) const { hb_subset_input_destroy(i); }
 };
 
-std::string utf8(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
 }  // namespace
 
 FontSubset subsetFont(const std::string& fontFile, const std::set<char32_t>& characters) {
@@ -111,7 +91,7 @@ FontBakeSummary bakeGameFont(const std::string& outDir, const std::string& fontF
   for (char32_t c : subset.missing) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    summary.missing.push_back(std::string(code) + " " + utf8(c) + " (" + texts.where.at(c) + ")");
+    summary.missing.push_back(std::string(code) + " (" + texts.where.at(c) + ")");
   }
   summary.characters = wanted.size() - subset.missing.size();
   summary.bytes = subset.bytes.size();
