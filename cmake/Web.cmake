@@ -60,6 +60,10 @@ target_include_directories(engine SYSTEM PRIVATE /usr/include/stb)
 target_compile_definitions(engine PUBLIC ENGINE_DEFAULT_RESOURCES="/resources")
 target_compile_options(engine PUBLIC ${LOAN_OFFICE_WEB_CXX_FLAGS})
 target_link_libraries(engine PUBLIC freetype)
+# zlib streams are inflated by the zlib that FreeType's sources carry (engine/base/WebInflate.c).
+target_sources(engine PRIVATE ${CMAKE_SOURCE_DIR}/engine/base/WebInflate.c)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/base/WebInflate.c PROPERTIES
+  INCLUDE_DIRECTORIES "${FT}/src/gzip;${FT}/include" COMPILE_OPTIONS -w)
 
 # --- The game -------------------------------------------------------------------------------
 # picojson, header only, from Debian's picojson-dev; copied into the build so that the rest of
@@ -68,7 +72,7 @@ configure_file(/usr/include/picojson.h ${CMAKE_BINARY_DIR}/generated/web-include
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/audio/*.cpp ${CMAKE_SOURCE_DIR}/state/*.cpp
   ${CMAKE_SOURCE_DIR}/scenes/*.cpp ${CMAKE_SOURCE_DIR}/bridge/*.cpp ${CMAKE_SOURCE_DIR}/promo/*.cpp)
-list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/(main|WebExports)\\.cpp$")
 list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/jni/.*")
 add_library(game STATIC ${WEB_GAME_SOURCES})
 target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})
@@ -76,11 +80,12 @@ target_link_libraries(game PUBLIC engine)
 target_include_directories(game SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/generated/web-include)
 
 # --- The page's script, its .wasm and the packed resources ---------------------------------
-add_executable(loan-office-web ${CMAKE_SOURCE_DIR}/app/main.cpp)
+# The page's own calls into the game are linked in whole, with main.
+add_executable(loan-office-web ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/WebExports.cpp)
 set_target_properties(loan-office-web PROPERTIES OUTPUT_NAME loan-office SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${LOAN_OFFICE_WEB_OUT})
 target_link_libraries(loan-office-web PRIVATE game)
-set(WEB_EXPORTS "_main,_lo_script,_lo_nodes,_lo_sync,_lo_frame_stats,_lo_sns_callback")
+set(WEB_EXPORTS "_main,_malloc,_free,_lo_script,_lo_nodes,_lo_sync,_lo_frame_stats,_lo_sns_callback,_lo_save_code_verdict")
 target_link_options(loan-office-web PRIVATE
   -fexceptions -lGL -lidbfs.js -sFETCH=1
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1

@@ -128,6 +128,26 @@ EM_JS(void, lo_install_back_button, (), {
   window.addEventListener('pagehide', function() { Module['_lo_page_leaving'](); });
 });
 
+// Text from the page reaches the module on its heap, never on its stack (which a long text
+// would run past): Module.loCall(name, text) copies `text` into memory of its own, calls the
+// exported function `name` with it and hands back the text it returns, or a JSON error past
+// WebPlatform::MAX_PAGE_TEXT bytes.
+EM_JS(void, lo_install_text_calls, (int limit), {
+  Module['loCall'] = function(name, text) {
+    var size = lengthBytesUTF8(text) + 1;
+    if (size > limit)
+      return JSON.stringify({ok: false, line: 0, error: 'the text is ' + size + ' bytes, more than the ' + limit + ' the game takes'});
+    var at = _malloc(size);
+    if (!at) return JSON.stringify({ok: false, line: 0, error: 'no memory for a text of ' + size + ' bytes'});
+    try {
+      stringToUTF8(text, at, size);
+      return UTF8ToString(Module['_' + name](at));
+    } finally {
+      _free(at);
+    }
+  };
+});
+
 // For the figures: the moment of the first frame in the page's own timeline.
 EM_JS(void, lo_mark_first_frame, (), {
   if (performance.mark) performance.mark('loan-office-first-frame');
@@ -217,6 +237,7 @@ void WebPlatform::start(Application& app, PlatformOptions options, std::optional
   files.setWriteListener([p](const std::string& path) {
     if (path.rfind(kDataDir, 0) == 0) p->sync();
   });
+  lo_install_text_calls(static_cast<int>(MAX_PAGE_TEXT));
   lo_storage_mount();
   emscripten_set_main_loop_arg(&WebPlatform::tick, p, 0, 1);
 }

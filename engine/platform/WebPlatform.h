@@ -15,6 +15,7 @@
 #include "engine/platform/PlatformOptions.h"
 #include "engine/platform/ScriptRunner.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ class WebPlatform : private ScriptRunner::Host {
 
   // Runs script text now on fixed frames; the result as JSON {"ok":..,"line":..,"error":..}.
   std::string runScript(const std::string& text);
+  // The longest text, in bytes with its terminating zero, that the page may hand the module
+  // through Module.loCall (lo_script's commands, a save code to read).
+  static constexpr std::size_t MAX_PAGE_TEXT = 16u << 20;
   // The running scene's node tree as JSON.
   std::string nodes() const;
   // For benchmarks: live frames stepped, the milliseconds their steps took in all, the last

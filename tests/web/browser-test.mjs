@@ -15,6 +15,9 @@
 //             (mouse): real input converted from design points, the first finger only, the
 //             browser's back button as the game's back key
 //   save-code the settings window's save code through the browser's clipboard, out and back in
+//   texts     texts from the page on the module's heap: a script of 1.4 MB runs, one past the
+//             limit is refused with a clear error; the table of damaged save codes gets the
+//             desktop's verdicts
 //   screens   the office, shop and record screens of tests/play/*-screens.play, and the report of a
 //             time away (office-absence.play), in the browser
 //             against the headless desktop run of the same script, save and seed
@@ -149,7 +152,7 @@ const nodes = (page) => page.evaluate(() => JSON.parse(window.Module.ccall('lo_n
 
 // Runs script commands in the running game; fails the case on a failed check.
 async function commands(page, text) {
-  const result = await page.evaluate((t) => JSON.parse(window.Module.ccall('lo_script', 'string', ['string'], [t])), text);
+  const result = await page.evaluate((t) => JSON.parse(window.Module.loCall('lo_script', t)), text);
   if (!result.ok) throw new Error(`"${text.split('\n')[result.line - 1] || text}" failed: ${result.error}`);
 }
 
@@ -179,6 +182,33 @@ const inTheOffice = () => ({
 // --- Cases --------------------------------------------------------------------------------------
 
 const cases = {};
+
+cases.texts = async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, url, { test: inTheOffice() });
+    await scriptEnd(page);
+    // A long script (its length in a comment) runs; one past the limit is refused, and says why.
+    const call = (name, text) => page.evaluate((n, t) => window.Module.loCall(n, t), name, text);
+    const long = JSON.parse(await call('lo_script', `wait 1 # ${'x'.repeat(1400000)}\nexpect GameScene\n`));
+    if (!long.ok) throw new Error(`a script of 1.4 MB: ${long.error}`);
+    const tooLong = JSON.parse(await call('lo_script', `# ${'x'.repeat(16 << 20)}`));
+    if (tooLong.ok || !/more than the \d+ the game takes/.test(tooLong.error)) throw new Error(`past the limit: ${JSON.stringify(tooLong)}`);
+    await commands(page, 'expect GameScene');
+    // The table the desktop's test reads: the same verdict for every code.
+    const table = readFileSync(join(opt.repo, 'tests/fixtures/save-codes/damaged-codes.tsv'), 'utf8');
+    const wrong = [];
+    for (const line of table.split('\n')) {
+      if (!line || line.startsWith('#')) continue;
+      const [name, verdict, code] = line.split('\t');
+      const got = await call('lo_save_code_verdict', code);
+      if (got !== verdict) wrong.push(`${name}: ${got}, expected ${verdict}`);
+    }
+    if (wrong.length) throw new Error(`save codes: ${wrong.join('; ')}`);
+  } finally {
+    await context.close();
+  }
+};
 
 cases.tutorial = async (browser, url, report) => {
   const context = await browser.createBrowserContext();
