@@ -414,7 +414,15 @@ cases['share-tab'] = async (browser, url) => {
     await scriptEnd(page);
     const button = find(await nodes(page), (n) => n.name === 'TwitterBtn' && n.visible)[0];
     if (!button) throw new Error('no Twitter button on the record screen');
-    const opened = new Promise((done) => context.once('targetcreated', (t) => done(t.url())));
+    // A new tab; the page's service worker, registered after the first frame, is none.
+    const opened = new Promise((done) => {
+      const seen = (t) => {
+        if (t.type() !== 'page') return;
+        context.off('targetcreated', seen);
+        done(t.url());
+      };
+      context.on('targetcreated', seen);
+    });
     await page.mouse.click(button.box[0] + button.box[2] / 2, 1136 - (button.box[1] + button.box[3] / 2));
     const address = await Promise.race([opened, new Promise((done) => setTimeout(() => done('no tab'), 10000))]);
     if (!address.startsWith('https://twitter.com/intent/tweet?text=')) throw new Error(`the click opened ${address}`);
