@@ -53,7 +53,7 @@ file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engin
 # The desktop's backends over SDL2, SDL_image, SDL_ttf, SDL_mixer and libcurl give way to the
 # browser's own.
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-  ".*/(SdlAudioEngine|SdlClipboard|DesktopPlatform|DesktopWindow|HeadlessPlatform|SdlRenderer|TextRasterizer|HttpClient)\\.cpp$")
+  ".*/(SdlAudioEngine|SdlClipboard|DesktopPlatform|DesktopWindow|HeadlessPlatform|SdlRenderer|TextRasterizer|HttpClient|LibraryOutput|SingleInstance)\\.cpp$")
 add_library(engine STATIC ${WEB_ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR} ${LOAN_OFFICE_GENERATED_DIR})
 target_include_directories(engine SYSTEM PRIVATE /usr/include/stb)
@@ -87,7 +87,8 @@ set_target_properties(loan-office-web PROPERTIES OUTPUT_NAME loan-office SUFFIX 
 target_link_libraries(loan-office-web PRIVATE game)
 set(WEB_EXPORTS "_main,_malloc,_free,_lo_script,_lo_nodes,_lo_sync,_lo_frame_stats,_lo_sns_callback,_lo_save_code_verdict")
 target_link_options(loan-office-web PRIVATE
-  -fexceptions -lGL -lidbfs.js -sFETCH=1
+  -fexceptions -lGL -sFETCH=1
+  --js-library ${CMAKE_SOURCE_DIR}/engine/platform/WebStore.js
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
@@ -97,6 +98,7 @@ target_link_options(loan-office-web PRIVATE
   # The application icons are the desktop's (its window, its package); the page's manifest takes
   # its own copies of two of them (web/build-page.mjs).
   --exclude-file "${LOAN_OFFICE_BAKED_RESOURCES}/icons")
+set_property(TARGET loan-office-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/engine/platform/WebStore.js)
 # Relinked when the native build bakes the resources or the font again.
 foreach(stamp resources.stamp resources-font.stamp)
   set(LOAN_OFFICE_BAKED_STAMP "${LOAN_OFFICE_BAKED_RESOURCES}/../../${stamp}")
@@ -116,11 +118,36 @@ set(WEB_ICON_ARGS)
 if(EXISTS ${WEB_ICONS})
   set(WEB_ICON_ARGS --icons ${WEB_ICONS})
 endif()
+# The manifest's screenshots (the office and the shop), taken by the native game that baked the
+# resources, headless, on a fixture save: the same pictures the desktop shows.
+set(LOAN_OFFICE_NATIVE_GAME "${LOAN_OFFICE_BAKED_RESOURCES}/../loan-office" CACHE FILEPATH
+    "The native game, which takes the web app manifest's screenshots headless")
+set(WEB_SHOTS ${CMAKE_BINARY_DIR}/screenshots)
+set(WEB_SHOT_ARGS)
+set(WEB_SHOT_FILES)
+if(EXISTS ${LOAN_OFFICE_NATIVE_GAME})
+  set(WEB_SHOT_SAVE ${CMAKE_SOURCE_DIR}/tests/fixtures/saves/office-busy.plist)
+  set(WEB_SHOT_FILES ${WEB_SHOTS}/office.png ${WEB_SHOTS}/shop.png)
+  file(MAKE_DIRECTORY ${WEB_SHOTS})
+  add_custom_command(OUTPUT ${WEB_SHOT_FILES}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_SHOTS}/data
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SHOTS}/data
+    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_SHOT_SAVE} ${WEB_SHOTS}/data/data.plist
+    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${LOAN_OFFICE_NATIVE_GAME} --headless --now 1767603600 --seed 1
+            --data-dir ${WEB_SHOTS}/data --play ${CMAKE_SOURCE_DIR}/web/screenshots.play
+    WORKING_DIRECTORY ${WEB_SHOTS}
+    DEPENDS ${LOAN_OFFICE_NATIVE_GAME} ${CMAKE_SOURCE_DIR}/web/screenshots.play ${WEB_SHOT_SAVE}
+    COMMENT "Taking the manifest's screenshots"
+    VERBATIM)
+  set(WEB_SHOT_ARGS --screenshots ${WEB_SHOTS})
+else()
+  message(WARNING "No native game at ${LOAN_OFFICE_NATIVE_GAME}: the manifest goes without screenshots")
+endif()
 add_custom_command(OUTPUT ${WEB_PAGE_STAMP}
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/build-page.mjs --out ${LOAN_OFFICE_WEB_OUT}
-          ${WEB_ICON_ARGS}
+          ${WEB_ICON_ARGS} ${WEB_SHOT_ARGS}
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_PAGE_STAMP}
-  DEPENDS ${WEB_PAGE_FILES} loan-office-web
+  DEPENDS ${WEB_PAGE_FILES} loan-office-web ${WEB_SHOT_FILES}
   COMMENT "Stamping the page"
   VERBATIM)
 add_custom_target(web-page ALL DEPENDS ${WEB_PAGE_STAMP})

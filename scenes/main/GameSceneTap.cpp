@@ -5,6 +5,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/input/KeyTap.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/GridNode.h"
 #include "engine/scene/Label.h"
@@ -32,6 +33,8 @@ void GameScene::showTapBtn() {
   pressed->setScale(0.95f);
   auto* item = engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref*) { tapTelephone(); });
   item->setName("TapBtn");
+  // On a keyboard, Space or Enter is a tap at its centre (nothing while a window covers it).
+  engine::KeyTap::add(item, {engine::KeyCode::SPACE, engine::KeyCode::ENTER});
   item->setOpacity(kIdleOpacity);
   item->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2 - 140);
   auto* menu = engine::Menu::create(item);

@@ -56,7 +56,10 @@ void UnreadableSaveWindow::show(engine::Node* screen, const std::vector<std::str
   y = lost->getBoundingBox().getMinY() - 12;
 
   std::string names;
-  for (const std::string& path : kept) names += (names.empty() ? "" : "\n") + std::filesystem::path(path).filename().string();
+  for (const std::string& path : kept) {
+    if (!names.empty()) names += '\n';
+    names += std::filesystem::path(path).filename().string();
+  }
   auto* files = WindowFrame::text(names, 22, 470, engine::TextAlign::Left);
   files->setName("KeptFiles");
   files->setAnchorPoint(engine::Vec2(0, 1));
