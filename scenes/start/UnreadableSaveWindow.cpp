@@ -37,6 +37,67 @@ std::string downloadedText(const std::vector<std::string>& kept, std::size_t ind
   return said + "\n" + std::to_string(kept.size()) + " 个文件都已下载。";
 }
 
+// The ways to take the damaged files out, side by side in one row whose bottom centre is
+// `rowBottom`, their note above it: what a file still holds as a dictionary, carried as a code
+// (to read elsewhere, or to keep); and, where the player cannot reach the data folder (the
+// browser), the files themselves as they are.
+void addWaysOut(engine::Node* overlay, engine::Vec2 rowBottom, const std::vector<std::string>& kept) {
+  const std::string text = UnreadableSaveWindow::readableText(kept);
+  const bool download = engine::FileHandoff::current() && !kept.empty();
+  if (text.empty() && !download) return;
+  const float centreX = rowBottom.x, rowY = rowBottom.y;
+  auto* note = WindowFrame::text("", 22, 0, engine::TextAlign::Center);
+  note->setName("TakeOutNote");
+  // A long file name is written smaller rather than past the frame.
+  note->setFitWidth(470);
+  note->setAnchorPoint(engine::Vec2(0.5f, 0));
+  note->setPosition(centreX, rowY + 90);
+  overlay->addChild(note);
+  std::vector<engine::MenuItemSprite*> buttons;
+  if (!text.empty()) {
+    if (auto* out = WindowFrame::addButton(
+            overlay, "btn_save_export.png", engine::Vec2(0.5f, 0), engine::Vec2(centreX, rowY), [note, text](engine::Ref*) {
+              AudioManager::getInstance()->clickSound();
+              const std::string code = SaveCode::fromText(text);
+              // The answer may come after the window has gone.
+              engine::WeakRef<engine::Node> shown(note);
+              engine::Clipboard::current().writeText(code, [shown](const engine::Clipboard::Answer& answer) {
+                const bool done = answer.status == engine::Clipboard::Status::Done;
+                if (!done) engine::log("save code: the clipboard refused the damaged save: %s", answer.reason.c_str());
+                if (auto* label = dynamic_cast<engine::Label*>(shown.get())) label->setString(done ? kCopied : kNoClipboard);
+              });
+            })) {
+      out->setName("ExportDamagedBtn");
+      buttons.push_back(out);
+    }
+  }
+  if (download) {
+    // One file a tap (a browser lets one download through a touch without asking), in the order
+    // named, then from the first again.
+    auto next = std::make_shared<std::size_t>(0);
+    if (auto* down = WindowFrame::addButton(
+            overlay, "btn_save_download.png", engine::Vec2(0.5f, 0), engine::Vec2(centreX, rowY),
+            [note, kept, next](engine::Ref*) {
+              AudioManager::getInstance()->clickSound();
+              auto* handoff = engine::FileHandoff::current();
+              const std::size_t index = (*next)++ % kept.size();
+              note->setString(handoff && handoff->hand(kept[index]) ? downloadedText(kept, index) : kNotDownloaded);
+            })) {
+      down->setName("DownloadDamagedBtn");
+      buttons.push_back(down);
+    }
+  }
+  // The row centred on its point, 16 points between its buttons.
+  constexpr float kGap = 16;
+  float width = -kGap;
+  for (auto* button : buttons) width += button->getContentSize().width + kGap;
+  float left = centreX - width / 2;
+  for (auto* button : buttons) {
+    button->setPositionX(left + button->getContentSize().width / 2);
+    left += button->getContentSize().width + kGap;
+  }
+}
+
 }  // namespace
 
 std::string UnreadableSaveWindow::readableText(const std::vector<std::string>& kept) {
@@ -96,61 +157,5 @@ void UnreadableSaveWindow::show(engine::Node* screen, const std::vector<std::str
                                         }))
     ok->setName("NewGameBtn");
 
-  // The ways to take the damaged files out, side by side in one row above the OK: what a file
-  // still holds as a dictionary, carried as a code (to read elsewhere, or to keep); and, where
-  // the player cannot reach the data folder (the browser), the files themselves as they are.
-  const std::string text = readableText(kept);
-  const bool download = engine::FileHandoff::current() && !kept.empty();
-  if (text.empty() && !download) return;
-  const float rowY = bottom + 100;
-  auto* note = WindowFrame::text("", 22, 0, engine::TextAlign::Center);
-  note->setName("TakeOutNote");
-  // A long file name is written smaller rather than past the frame.
-  note->setFitWidth(470);
-  note->setAnchorPoint(engine::Vec2(0.5f, 0));
-  note->setPosition(centreX, rowY + 90);
-  overlay->addChild(note);
-  std::vector<engine::MenuItemSprite*> row;
-  if (!text.empty()) {
-    if (auto* out = WindowFrame::addButton(
-            overlay, "btn_save_export.png", engine::Vec2(0.5f, 0), engine::Vec2(centreX, rowY), [note, text](engine::Ref*) {
-              AudioManager::getInstance()->clickSound();
-              const std::string code = SaveCode::fromText(text);
-              // The answer may come after the window has gone.
-              engine::WeakRef<engine::Node> shown(note);
-              engine::Clipboard::current().writeText(code, [shown](const engine::Clipboard::Answer& answer) {
-                const bool done = answer.status == engine::Clipboard::Status::Done;
-                if (!done) engine::log("save code: the clipboard refused the damaged save: %s", answer.reason.c_str());
-                if (auto* label = dynamic_cast<engine::Label*>(shown.get())) label->setString(done ? kCopied : kNoClipboard);
-              });
-            })) {
-      out->setName("ExportDamagedBtn");
-      row.push_back(out);
-    }
-  }
-  if (download) {
-    // One file a tap (a browser lets one download through a touch without asking), in the order
-    // named, then from the first again.
-    auto next = std::make_shared<std::size_t>(0);
-    if (auto* down = WindowFrame::addButton(
-            overlay, "btn_save_download.png", engine::Vec2(0.5f, 0), engine::Vec2(centreX, rowY),
-            [note, kept, next](engine::Ref*) {
-              AudioManager::getInstance()->clickSound();
-              auto* handoff = engine::FileHandoff::current();
-              const std::size_t index = (*next)++ % kept.size();
-              note->setString(handoff && handoff->hand(kept[index]) ? downloadedText(kept, index) : kNotDownloaded);
-            })) {
-      down->setName("DownloadDamagedBtn");
-      row.push_back(down);
-    }
-  }
-  // The row centred in the frame, 16 points between its buttons.
-  constexpr float kGap = 16;
-  float width = -kGap;
-  for (auto* button : row) width += button->getContentSize().width + kGap;
-  float left = centreX - width / 2;
-  for (auto* button : row) {
-    button->setPositionX(left + button->getContentSize().width / 2);
-    left += button->getContentSize().width + kGap;
-  }
+  addWaysOut(overlay, engine::Vec2(centreX, bottom + 100), kept);
 }
