@@ -10,6 +10,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/NodeTree.h"
 #include "engine/platform/WebClipboard.h"
+#include "engine/platform/WebFileHandoff.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WebGlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -325,6 +326,7 @@ void WebPlatform::launch() {
   clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
   Clock::setCurrent(clock_);
   Clipboard::setCurrent(std::make_shared<WebClipboard>());
+  FileHandoff::setCurrent(std::make_shared<WebFileHandoff>());
   lastReal_ = emscripten_get_now();
 
   if (!app_.applicationDidFinishLaunching()) {
