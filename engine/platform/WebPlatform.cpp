@@ -10,6 +10,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/NodeTree.h"
 #include "engine/platform/WebClipboard.h"
+#include "engine/platform/WebFileHandoff.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WebGlRenderer.h"
@@ -270,9 +271,7 @@ bool WebPlatform::fitCanvas() {
   return true;
 }
 
-void WebPlatform::launch() {
-  launched_ = true;
-  lo_call_hook("beforeLaunch", nullptr);
+void WebPlatform::startDrawing() {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.alpha = EM_FALSE;
@@ -281,6 +280,9 @@ void WebPlatform::launch() {
   attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_FALSE;
   attrs.majorVersion = 1;
+  // The renderer draws with WebGL 1 alone: enabling every extension the browser offers (the
+  // default) only costs the start a long task.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {
     logError("web: this browser cannot draw with WebGL");
@@ -307,11 +309,28 @@ void WebPlatform::launch() {
   // The page's frames are shown as they come: what a screen waits for is made behind the one
   // before, one texture a step.
   SpriteFrameCache::getInstance().setPreparedAtOnce(false);
-  audio_ = std::make_shared<WebAudioEngine>();
-  AudioEngine::setInstance(audio_);
+}
+
+// The launch, in steps a frame apart so that no one task of the page's start runs long: the
+// drawing context and the director's view; the sound; the application's own launch.
+void WebPlatform::launch() {
+  switch (launchStep_++) {
+    case 0:
+      lo_call_hook("beforeLaunch", nullptr);
+      startDrawing();
+      return;
+    case 1:
+      audio_ = std::make_shared<WebAudioEngine>();
+      AudioEngine::setInstance(audio_);
+      return;
+    default:
+      break;
+  }
+  launched_ = true;
   clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
   Clock::setCurrent(clock_);
   Clipboard::setCurrent(std::make_shared<WebClipboard>());
+  FileHandoff::setCurrent(std::make_shared<WebFileHandoff>());
   lastReal_ = emscripten_get_now();
 
   if (!app_.applicationDidFinishLaunching()) {
@@ -320,7 +339,7 @@ void WebPlatform::launch() {
     return;
   }
   director_->keepVisibleArea(true);
-  director_->setFrameSize(w, h);
+  director_->setFrameSize(static_cast<float>(canvasWidth_), static_cast<float>(canvasHeight_));
   installEvents();
   lo_call_hook("onGameStarted", nullptr);
 
