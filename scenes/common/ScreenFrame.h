@@ -1,6 +1,6 @@
 // What every screen of the game is framed with: its layer in a scene of its own (named after
-// the screen, so scripts can find it, and giving back the textures of the screen before once it
-// is up), a picture whose top centre is at the top centre of the
+// the screen, so scripts can find it; once it is up, the textures of the screen before that it
+// does not show are given back), a picture whose top centre is at the top centre of the
 // visible area (the screens' backgrounds), and the header bar the three main screens carry, with
 // the save every 30 seconds of play that comes with it. (Their footer, which switches between
 // them, is the office's UILayer::addTo.)
