@@ -103,10 +103,6 @@ int DesktopPlatform::run() {
     finish(false);
     return 1;
   }
-  // The screens are laid out against the visible area the launch gave them; a window resized
-  // later shows the same area, letter-boxed.
-  director_->keepVisibleArea(true);
-
   double lastLoop = secondsNow();
   double lastStep = lastLoop;
   double simulated = 0;

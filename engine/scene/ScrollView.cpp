@@ -56,7 +56,16 @@ void ScrollView::setContentSize(const Size& size) {
   jumpToTop();
 }
 
+void ScrollView::stretchWithScreen(const Size& size) {
+  const float top = contentSize_.height - container_->getPositionY();
+  Layer::setContentSize(size);
+  container_->setContentSize(Size(std::max(innerAsked_.width, size.width), std::max(innerAsked_.height, size.height)));
+  autoScrolling_ = flinging_ = false;
+  container_->setPosition(clampInside(Vec2(container_->getPositionX(), size.height - top)));
+}
+
 void ScrollView::setInnerContainerSize(const Size& size) {
+  innerAsked_ = size;
   container_->setContentSize(Size(std::max(size.width, contentSize_.width), std::max(size.height, contentSize_.height)));
   jumpToTop();
 }

@@ -77,6 +77,8 @@ class ScrollView : public Layer {
   void removeAllChildrenWithCleanup(bool cleanup) override;
 
   void setContentSize(const Size& size) override;
+  // A new view size from the screen: the row at the view's top stays there, within the ends.
+  void stretchWithScreen(const Size& size) override;
   bool clipsChildren() const override { return clipping_; }
   void update(float dt) override;
   void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
@@ -99,6 +101,7 @@ class ScrollView : public Layer {
   void startAutoScroll(Vec2 target, float seconds);
 
   Layer* container_ = nullptr;
+  Size innerAsked_;  // the content's own size; the container is at least the view's
   Direction direction_ = Direction::VERTICAL;
   bool bounce_ = false;
   bool inertia_ = true;
