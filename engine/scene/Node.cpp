@@ -113,6 +113,7 @@ void Node::followScreenChange(const Rect& oldVisible, const Rect& newVisible, co
   // A copy: a node's move must not disturb the walk.
   const std::vector<Node*> children = children_;
   for (Node* child : children) child->followScreenChange(oldVisible, newVisible, oldCanvas, newCanvas);
+  onScreenChanged();
 }
 
 Rect Node::getBoundingBox() const { return getNodeToParentTransform().apply(Rect(Vec2(), getContentSize())); }

@@ -195,6 +195,9 @@ class Node : public Ref {
   // The size a following node takes when the screen stretches it (scroll views keep their page
   // where it was).
   virtual void stretchWithScreen(const Size& size) { setContentSize(size); }
+  // Told, after the moves, that the screen changed: a screen that keeps the visible area in
+  // fields of its own reads it again here.
+  virtual void onScreenChanged() {}
 
   // --- Actions ---------------------------------------------------------------------------
   // Starts the action on this node and returns it.

@@ -19,6 +19,7 @@ engine::Sprite* ScreenFrame::addTopPicture(engine::Node* screen, const std::stri
   const engine::Size size = director->getVisibleSize();
   picture->setAnchorPoint(engine::Vec2(0.5f, 1));
   picture->setPosition(origin.x + size.width / 2, origin.y + size.height);
+  picture->followScreen(engine::Vec2(0.5f, 1));
   screen->addChild(picture, tag, tag);
   return picture;
 }

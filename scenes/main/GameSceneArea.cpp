@@ -4,6 +4,7 @@
 #include "audio/AudioManager.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Director.h"
 #include "engine/scene/GridNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -152,6 +153,8 @@ void GameScene::showArea() {
   list->setDirection(engine::ScrollView::Direction::VERTICAL);
   list->setInnerContainerSize(container->getContentSize());
   list->setPosition(visibleOrigin.x + visibleSize.width / 2, top);
+  // Below the office, down to the footer, however tall the screen is.
+  list->followScreen(engine::Vec2(0.5f, 1), engine::Vec2(0, 1));
   list->addChild(container, AREA_CONTAINER_TAG, AREA_CONTAINER_TAG);
   addChild(list, AREA_LIST_TAG, AREA_LIST_TAG);
 
@@ -162,6 +165,7 @@ void GameScene::showArea() {
   if (top > footerHeight) {
     floor->setAnchorPoint(engine::Vec2(0.5f, 0));
     floor->setPosition(winSize.width / 2, footerHeight);
+    floor->followScreen(engine::Vec2(0.5f, 0));
     addChild(floor, LIST_FLOOR_TAG, LIST_FLOOR_TAG);
   }
 }
@@ -252,6 +256,7 @@ void GameScene::showCharacter() {
   const float top = visibleOrigin.y + visibleSize.height;
   const float bottom = top - backgroundHeight;
   auto& random = engine::Random::instance();
+  const engine::Rect canvas = engine::Director::getInstance()->getCanvasRect();
   for (int i = 0; i < 10; ++i) {
     int& w = walkingCount[i];
     const int loans = dataManager->getAreaNum(i);
@@ -266,9 +271,10 @@ void GameScene::showCharacter() {
       float x;
       if (y <= bottom + 30)
         x = static_cast<float>(random.fraction()) * (visibleOrigin.x + visibleSize.width - figure->getContentSize().width / 2);
-      else
-        x = random.next32() % 2 == 1 ? visibleOrigin.x + visibleSize.width + 100 : -100;
+      else  // in from beyond the edges of the whole screen, however wide it is
+        x = random.next32() % 2 == 1 ? canvas.getMaxX() + 100 : canvas.getMinX() - 100;
       figure->setPosition(x, y);
+      figure->followScreen(engine::Vec2(0.5f, 1));
       figure->setVisible(false);
       addChild(figure, WALKER_TAG, WALKER_TAG);
       ++j;

@@ -31,6 +31,11 @@ UILayer* UILayer::addTo(engine::Node* screen, void (UILayer::*markCurrent)()) {
   return footer;
 }
 
+void UILayer::onScreenChanged() {
+  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  setContentSize(engine::Size(visibleSize.width, visibleOrigin.y + BAR_HEIGHT));
+}
+
 bool UILayer::init() {
   if (!engine::Layer::init()) return false;
   engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
@@ -61,10 +66,12 @@ void UILayer::showBtn() {
   under->setAnchorPoint(engine::Vec2(0.5f, 0));
   under->setPosition(winSize.width / 2, visibleOrigin.y);
   under->setScale(winSize.width / size.width, BAR_HEIGHT / size.height);
+  under->followScreen(engine::Vec2(0.5f, 0));
   addChild(under, BASE_Z);
   auto* background = engine::Sprite::createWithSpriteFrameName("menu_bg.png");
   background->setAnchorPoint(engine::Vec2(0.5f, 0));
   background->setPosition(winSize.width / 2, base);
+  background->followScreen(engine::Vec2(0.5f, 0));
   addChild(background, BACKGROUND_TAG, BACKGROUND_TAG);
 
   const char* const frames[3] = {"menu0_b.png", "menu1_b.png", "menu2_b.png"};
@@ -72,6 +79,7 @@ void UILayer::showBtn() {
                                           &RecordScene::createScene};
   auto* menu = engine::Menu::create();
   menu->setPosition(0, 0);
+  menu->followScreen(engine::Vec2(0.5f, 0));
   float left = visibleOrigin.x + 10;
   for (int i = 0; i < 3; ++i) {
     auto* normal = engine::Sprite::createWithSpriteFrameName(frames[i]);

@@ -94,6 +94,8 @@ std::string stringField(const engine::Value& line, const char* key) {
 
 ScenarioLayer* ScenarioLayer::create() { return engine::makeRef<ScenarioLayer>(); }
 
+void ScenarioLayer::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
+
 bool ScenarioLayer::init() {
   engine::log("init data");
   for (int i = 0; i < 4; ++i) engine::TextureContainer::setKeyPart(i, settings::TEXTURE_KEY[i]);
@@ -117,6 +119,7 @@ bool ScenarioLayer::init() {
   auto* bg = engine::Sprite::create("main_bg/talk_f_bg.png");
   bg->setAnchorPoint(Vec2(0.5f, 1));
   bg->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
+  bg->followScreen(Vec2(0.5f, 1));
   addChild(bg);
   showSkipBtn();
   return true;
@@ -136,6 +139,7 @@ void ScenarioLayer::showSkipBtn() {
   auto* item = engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref*) { endScenario(); });
   item->setAnchorPoint(Vec2(1, 0.5f));
   item->setPosition(visibleOrigin.x + visibleSize.width - 20, visibleOrigin.y + 300);
+  item->followScreen(Vec2(0.5f, 0));
   item->setName("SkipBtn");
   // Above the lines, so a speaker standing near it never hides it.
   addChild(engine::Menu::create(item), 1, "SkipMenu");
@@ -219,6 +223,9 @@ void ScenarioLayer::showScenario() {
   engine::Sprite* balloon = createTalkSprite(line.balloon, kPlainBalloon);
   engine::Sprite* chara = createTalkSprite(line.chara, Size());
   const float balloonWidth = balloon->getContentSize().width;
+  // The lines rise from the bottom of the screen.
+  balloon->followScreen(Vec2(0.5f, 0));
+  chara->followScreen(Vec2(0.5f, 0));
   const float y = visibleOrigin.y + kLineHeight;
   float balloonLeft;
   if (line.charaDirection == 0) {
@@ -248,6 +255,7 @@ void ScenarioLayer::showScenario() {
   label->setTextColor(engine::Color4B(0, 0, 0, 255));
   label->setAnchorPoint(Vec2(0, 0.5f));
   label->setPosition(balloonLeft + kWordsInset, y - kSpeakerDrop);
+  label->followScreen(Vec2(0.5f, 0));
   addChild(label);
   wordLabels.emplace_back(label);
 

@@ -78,7 +78,7 @@ void ScreenTest::SetUp() {
   engine::TextureCache::getInstance().setRenderer(&offscreen());
   director->setRenderer(nullptr);
   director->setFrameSize(design().width, design().height);
-  director->setDesignResolutionSize(design().width, design().height, engine::ResolutionPolicy::NO_BORDER);
+  director->setDesignResolutionSize(design().width, design().height, engine::ResolutionPolicy::SHOW_ALL);
   loadAtlasesOnce();
 
   clock_ = std::make_shared<engine::ManualClock>(kStart);

@@ -35,7 +35,7 @@ TEST_F(DirectorTest, NoBorderPolicyFillsTheScreenAndCutsTheOverflowEvenly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.w);
     director()->setFrameSize(c.w, c.h);
-    director()->setDesignResolutionSize(640, 1136, ResolutionPolicy::NO_BORDER);
+    director()->setDesignResolutionSize(640, 1136, ResolutionPolicy::SHOW_ALL);
     EXPECT_NEAR(director()->getDesignScale(), c.scale, 1e-4);
     EXPECT_NEAR(director()->getVisibleSize().width, c.visible.width, 1e-2);
     EXPECT_NEAR(director()->getVisibleSize().height, c.visible.height, 1e-2);
@@ -59,7 +59,7 @@ TEST_F(DirectorTest, NoBorderPolicyFillsTheScreenAndCutsTheOverflowEvenly) {
 // touches and drawing follow the picture, not the window.
 TEST_F(DirectorTest, AKeptVisibleAreaIsLetterBoxedInAResizedWindow) {
   director()->setFrameSize(405, 720);
-  director()->setDesignResolutionSize(640, 1136, ResolutionPolicy::NO_BORDER);
+  director()->setDesignResolutionSize(640, 1136, ResolutionPolicy::SHOW_ALL);
   const Rect area = director()->getVisibleRect();
   director()->keepVisibleArea(true);
   const struct {
