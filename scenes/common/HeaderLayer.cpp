@@ -1,4 +1,5 @@
 #include "scenes/common/HeaderLayer.h"
+#include "scenes/common/ScreenFrame.h"
 
 #include "audio/AudioManager.h"
 #include "engine/platform/Director.h"
@@ -66,6 +67,7 @@ bool HeaderLayer::init() {
   bar->setAnchorPoint(engine::Vec2(0.5f, 1));
   bar->setPosition(visibleOrigin.x + visibleSize.width / 2, top);
   bar->followScreen(engine::Vec2(0.5f, 1));
+  ScreenFrame::addBleed(bar, "top_f_header.png", true, false);
   addChild(bar, BACKGROUND_TAG, BACKGROUND_TAG);
   auto* right = engine::Sprite::createWithSpriteFrameName("top_right.png");
   right->setAnchorPoint(engine::Vec2(1, 0.5f));

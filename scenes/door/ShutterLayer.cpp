@@ -18,6 +18,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/GameFont.h"
+#include "scenes/common/ScreenFrame.h"
 #include "scenes/common/ModalLayer.h"
 #include "state/DataManager.h"
 
@@ -121,6 +122,7 @@ void ShutterLayer::showBg() {
   door->setAnchorPoint(Vec2(0.5f, 1));
   door->setPosition(centreX, top + kOffScreen);
   door->followScreen(Vec2(0.5f, 1));
+  ScreenFrame::addBleed(door, "main_bg/door.jpg");
   overlayLayer->addChild(door, kTagDoor, kTagDoor);
   door->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideTime, Vec2(centreX, top)),
                                            engine::CallFunc::create([this] { showDoor(); })));

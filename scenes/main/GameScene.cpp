@@ -121,7 +121,8 @@ void GameScene::showMain() {
   const float centreX = visibleOrigin.x + visibleSize.width / 2;
   const float top = visibleOrigin.y + visibleSize.height;
 
-  auto* background = ScreenFrame::addTopPicture(this, "main_bg/top_bg.png", BACKGROUND_TAG);
+  // Under the street: the debtor list and its floor.
+  auto* background = ScreenFrame::addTopPicture(this, "main_bg/top_bg.png", BACKGROUND_TAG, false);
   const float backgroundHeight = background->getContentSize().height;
 
   char frame[32];

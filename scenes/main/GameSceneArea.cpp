@@ -13,6 +13,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/GameFont.h"
+#include "scenes/common/ScreenFrame.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/main/AreaCharacter.h"
 #include "scenes/main/GameScene.h"
@@ -166,6 +167,7 @@ void GameScene::showArea() {
     floor->setAnchorPoint(engine::Vec2(0.5f, 0));
     floor->setPosition(winSize.width / 2, footerHeight);
     floor->followScreen(engine::Vec2(0.5f, 0));
+    ScreenFrame::addBleed(floor, "area_bg_floor.png", true, false);
     addChild(floor, LIST_FLOOR_TAG, LIST_FLOOR_TAG);
   }
 }

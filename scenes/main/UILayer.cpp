@@ -9,6 +9,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/ScreenFrame.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/record/RecordScene.h"
 #include "scenes/shop/ShopScene.h"
@@ -67,11 +68,13 @@ void UILayer::showBtn() {
   under->setPosition(winSize.width / 2, visibleOrigin.y);
   under->setScale(winSize.width / size.width, BAR_HEIGHT / size.height);
   under->followScreen(engine::Vec2(0.5f, 0));
+  ScreenFrame::addBleed(under, "menu_bg_base.png", false, true);
   addChild(under, BASE_Z);
   auto* background = engine::Sprite::createWithSpriteFrameName("menu_bg.png");
   background->setAnchorPoint(engine::Vec2(0.5f, 0));
   background->setPosition(winSize.width / 2, base);
   background->followScreen(engine::Vec2(0.5f, 0));
+  ScreenFrame::addBleed(background, "menu_bg.png", false, false);
   addChild(background, BACKGROUND_TAG, BACKGROUND_TAG);
 
   const char* const frames[3] = {"menu0_b.png", "menu1_b.png", "menu2_b.png"};

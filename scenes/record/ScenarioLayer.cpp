@@ -17,6 +17,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/GameFont.h"
+#include "scenes/common/ScreenFrame.h"
 #include "state/DataManager.h"
 
 #include <cstdio>
@@ -120,6 +121,7 @@ bool ScenarioLayer::init() {
   bg->setAnchorPoint(Vec2(0.5f, 1));
   bg->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
   bg->followScreen(Vec2(0.5f, 1));
+  ScreenFrame::addBleed(bg, "main_bg/talk_f_bg.png");
   addChild(bg);
   showSkipBtn();
   return true;

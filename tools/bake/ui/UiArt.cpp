@@ -10,6 +10,7 @@ void registerUiArt(Registry& registry) {
   ui::registerScreens(registry);
   ui::registerDigits(registry);
   ui::registerIcon(registry);
+  ui::registerBleeds(registry);
 }
 
 }  // namespace bake

@@ -11,6 +11,7 @@ void registerPlaces(Registry& registry);      // offices, debtor strips, shop of
 void registerScreens(Registry& registry);     // backgrounds, splash, opening text, share picture
 void registerDigits(Registry& registry);      // glyph-grid digit images and captions
 void registerIcon(Registry& registry);        // the application icon at every desktop size
+void registerBleeds(Registry& registry);      // the margins of backgrounds and bars (after the rest)
 
 // The edge lengths, in pixels, the icon is drawn at: the desktop's hicolor sizes and the two a
 // web app manifest asks for (192, 512).
