@@ -1,7 +1,9 @@
 // The screens' margins: on a screen of another shape than the design's, each background goes on
 // beyond its edges. A margin picture ("bleed/" + the picture's name) holds the picture mirrored
 // on every side, five copies across and three down, so that each copy meets its neighbour at a
-// seamless edge (a street, a wall, a floor, a bar that goes on), drawn at a quarter of the
+// seamless edge (a street, a wall, a floor that goes on); a bar with buttons and fields drawn on
+// it goes on as its own edge instead, plain (its outermost column and row drawn on and on, so
+// nothing in the margin looks like a field or a button). Drawn at a quarter of the
 // resolution: the screens that show the margins are the ones on which a point is well under a
 // pixel. The middle copy is never drawn (the picture itself lies there); the screens cut the
 // margin picture into the four strips around it (ScreenFrame::addBleed).
@@ -23,7 +25,8 @@ constexpr int kShrink = 4;
 const char* const kPictures[] = {"main_bg/top_bg.png", "main_bg/shop_bg.jpg", "main_bg/l_bg.jpg",
                                  "main_bg/op_bg.jpg",  "main_bg/door.jpg",    "main_bg/talk_f_bg.png",
                                  "splash.png"};
-const char* const kFrames[] = {"top_f_header.png", "menu_bg.png", "menu_bg_base.png", "area_bg_floor.png"};
+const char* const kFrames[] = {"menu_bg_base.png", "area_bg_floor.png"};
+const char* const kBars[] = {"top_f_header.png", "menu_bg.png"};
 
 // Mirrors a coordinate of the tiled picture back into the picture: even copies from the middle
 // one on are as drawn, odd ones flipped.
@@ -33,7 +36,11 @@ int mirrored(int at, int side, int copies) {
   return (copy - copies / 2) % 2 == 0 ? inside : side - 1 - inside;
 }
 
-engine::Image marginOf(const engine::Image& picture) {
+// The nearest pixel of the middle copy: its edges drawn on.
+int edge(int at, int side, int copies) { return std::clamp(at - copies / 2 * side, 0, side - 1); }
+
+engine::Image marginOf(const engine::Image& picture, bool plain) {
+  const auto from = plain ? edge : mirrored;
   const int tileW = (picture.width + kShrink - 1) / kShrink;
   const int tileH = (picture.height + kShrink - 1) / kShrink;
   engine::Image out(tileW * kColumns, tileH * kRows);
@@ -50,8 +57,8 @@ engine::Image marginOf(const engine::Image& picture) {
       const int y0 = (y % tileH) * picture.height / tileH, y1 = std::max(y0 + 1, (y % tileH + 1) * picture.height / tileH);
       for (int sy = y0; sy < y1; ++sy) {
         for (int sx = x0; sx < x1; ++sx) {
-          const int fx = mirrored(column * picture.width + sx, picture.width, kColumns);
-          const int fy = mirrored(row * picture.height + sy, picture.height, kRows);
+          const int fx = from(column * picture.width + sx, picture.width, kColumns);
+          const int fy = from(row * picture.height + sy, picture.height, kRows);
           const std::uint8_t* p = picture.pixel(fx, fy);
           for (int k = 0; k < 4; ++k) sum[k] += p[k];
           ++count;
@@ -63,8 +70,8 @@ engine::Image marginOf(const engine::Image& picture) {
   return out;
 }
 
-Drawer marginDrawer(Drawer original) {
-  return [original = std::move(original)] { return marginOf(original()); };
+Drawer marginDrawer(Drawer original, bool plain = false) {
+  return [original = std::move(original), plain] { return marginOf(original(), plain); };
 }
 
 }  // namespace
@@ -80,6 +87,12 @@ void registerBleeds(Registry& r) {
     for (const FrameRecipe& f : r.frames())
       if (f.name == name) {
         r.file(std::string("bleed/") + name, marginDrawer(f.draw));
+        break;
+      }
+  for (const char* name : kBars)
+    for (const FrameRecipe& f : r.frames())
+      if (f.name == name) {
+        r.file(std::string("bleed/") + name, marginDrawer(f.draw, true));
         break;
       }
 }
