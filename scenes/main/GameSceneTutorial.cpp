@@ -8,6 +8,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/TouchGuard.h"
 #include "scenes/common/ModalLayer.h"
 #include "scenes/common/WindowFrame.h"
 #include "scenes/main/GameScene.h"
@@ -68,7 +69,11 @@ void GameScene::completeTutorialStep() {
   dataManager->setTutorialFlg(false);
 }
 
-void GameScene::showScenario(int index) { ScenarioLayer::play(this, index, true); }
+void GameScene::showScenario(int index) {
+  ScenarioLayer::play(this, index, true);
+  // The tutorial's story may open under a finger still tapping the door.
+  TouchGuard::holdBack(getChildByTag(ScenarioLayer::TAG));
+}
 
 void GameScene::showArrow(engine::Node* parent, engine::Vec2 bottomCentre, float rotation) {
   auto* arrow = engine::Sprite::createWithSpriteFrameName("arrow.png");
@@ -90,6 +95,8 @@ void GameScene::showTutorialWindow(int state) {
   engine::Node* frame = nullptr;
   engine::Node* overlay = WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize},
                                                   engine::Size(window->width, window->height), 20, &frame);
+  // The player may still be tapping what the last step asked for.
+  TouchGuard::holdBack(overlay);
   auto* text = WindowFrame::text(window->text, 26, state == DM::TUTORIAL_REPAYMENT_STATE ? 450 : 410);
   text->setAnchorPoint(engine::Vec2(0, 0.5f));
   text->setPosition(WindowFrame::left(frame) + 60, frame->getPositionY() + 50);
