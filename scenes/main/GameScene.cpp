@@ -158,7 +158,7 @@ void GameScene::showMain() {
   setting->setPosition(visibleOrigin.x + visibleSize.width - 30, shadowY + 20);
   auto* settingMenu = engine::Menu::create(setting);
   settingMenu->setPosition(0, 0);
-  settingMenu->followScreen(engine::Vec2(0.5f, 1));
+  setting->followScreen(engine::Vec2(0.5f, 1));
   addChild(settingMenu, SETTING_BTN_TAG, SETTING_BTN_TAG);
 
   KestoAdManager* ads = KestoAdManager::getInstance();
@@ -171,6 +171,6 @@ void GameScene::showMain() {
   item->setPosition(setting->getPositionX(), setting->getPositionY() + setting->getContentSize().height + 30);
   auto* iconMenu = engine::Menu::create(item);
   iconMenu->setPosition(0, 0);
-  iconMenu->followScreen(engine::Vec2(0.5f, 1));
+  item->followScreen(engine::Vec2(0.5f, 1));
   addChild(iconMenu, AD_ICON_TAG, AD_ICON_TAG);
 }

@@ -80,6 +80,8 @@ void GameScene::showArrow(engine::Node* parent, engine::Vec2 bottomCentre, float
   arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
   arrow->setPosition(bottomCentre);
   arrow->setRotation(rotation);
+  // Over the telephone it stays with the office; in the list, the list carries it.
+  if (parent == this) arrow->followScreen(engine::Vec2(0.5f, 1));
   parent->addChild(arrow, ARROW_TAG, ARROW_TAG);
   arrow->runAction(engine::RepeatForever::create(engine::Blink::create(2, 5)));
 }

@@ -82,7 +82,6 @@ void UILayer::showBtn() {
                                           &RecordScene::createScene};
   auto* menu = engine::Menu::create();
   menu->setPosition(0, 0);
-  menu->followScreen(engine::Vec2(0.5f, 0));
   float left = visibleOrigin.x + 10;
   for (int i = 0; i < 3; ++i) {
     auto* normal = engine::Sprite::createWithSpriteFrameName(frames[i]);
@@ -97,6 +96,7 @@ void UILayer::showBtn() {
     item->setAnchorPoint(engine::Vec2(0.5f, 0));
     const float width = item->getContentSize().width;
     item->setPosition(left + width / 2, base + 15);
+    item->followScreen(engine::Vec2(0.5f, 0));
     left += width + 10;
     menu->addChild(item);
   }

@@ -35,10 +35,12 @@ constexpr int kFinger = 0;
 const engine::Size& design() { return LOAN_OFFICE_IDENTITY.designSize; }
 
 // One offscreen software renderer for the whole test process: the textures of the atlases live
-// in it, so it must outlive every test.
+// in it, so it must outlive every test. Square and as large as the largest screen a test sets
+// (frames of other sizes lie at its top-left corner).
+constexpr int kOffscreenSide = 1280;
 engine::SdlRenderer& offscreen() {
   static std::unique_ptr<engine::SdlRenderer> renderer =
-      engine::SdlRenderer::createOffscreen(static_cast<int>(design().width), static_cast<int>(design().height));
+      engine::SdlRenderer::createOffscreen(kOffscreenSide, kOffscreenSide);
   if (!renderer) {
     ADD_FAILURE() << "cannot create the offscreen renderer";
     std::abort();
@@ -181,11 +183,7 @@ void ScreenTest::backKey() {
 bool ScreenTest::picture(engine::Image& out) {
   auto* director = engine::Director::getInstance();
   engine::SdlRenderer& renderer = offscreen();
-  renderer.setViewport(static_cast<int>(design().width), static_cast<int>(design().height), director->getDesignScale(),
-                       director->getVisibleOrigin());
-  renderer.beginFrame(engine::Color4B(0, 0, 0, 255));
-  if (engine::Scene* scene = director->getRunningScene()) scene->visit(renderer, engine::AffineTransform::identity());
-  renderer.endFrame();
+  director->drawFrame(renderer);
   const bool ok = renderer.readPixels(out);
   EXPECT_TRUE(ok) << "cannot read the drawn picture";
   return ok;
