@@ -69,11 +69,7 @@ void GameScene::completeTutorialStep() {
   dataManager->setTutorialFlg(false);
 }
 
-void GameScene::showScenario(int index) {
-  ScenarioLayer::play(this, index, true);
-  // The tutorial's story may open under a finger still tapping the door.
-  TouchGuard::holdBack(getChildByTag(ScenarioLayer::TAG));
-}
+void GameScene::showScenario(int index) { ScenarioLayer::play(this, index, true); }
 
 void GameScene::showArrow(engine::Node* parent, engine::Vec2 bottomCentre, float rotation) {
   auto* arrow = engine::Sprite::createWithSpriteFrameName("arrow.png");

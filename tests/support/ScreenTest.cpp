@@ -143,11 +143,18 @@ engine::Node* ScreenTest::node(const std::string& path) const {
 void ScreenTest::tap(const std::string& path) {
   engine::Node* target = node(path);
   ASSERT_NE(target, nullptr) << "no node at " << path;
-  tapAt(engine::NodePath::worldCenter(target));
+  tap(target);
 }
 
 void ScreenTest::tap(engine::Node* target) {
   ASSERT_NE(target, nullptr) << "no node to tap";
+  // A window the game opened by itself takes no touch at first (scenes/common/TouchGuard): a
+  // player aiming at one of its buttons has read it for a moment first.
+  for (engine::Node* n = target; n; n = n->getParent())
+    if (n->getChildByName("TouchGuard")) {
+      step(0.45);
+      break;
+    }
   tapAt(engine::NodePath::worldCenter(target));
 }
 
