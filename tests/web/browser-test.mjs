@@ -25,13 +25,14 @@ import { spawnSync } from 'node:child_process';
 import { appendFileSync, copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import puppeteer from 'puppeteer-core';
 import { createServer } from '../../web/serve.mjs';
+import {
+  SCRIPT_TIMEOUT, centreOnPage, commands, expectEqual, find, findOnPath, nodes, openGame, phase, phone, recent, running,
+  screen, scriptEnd, startBrowser, until,
+} from './driver.mjs';
 
 const NOW = '1767603600';  // 2026-01-05, the day the fixture saves took their login bonus
 const BASE_ARGS = ['--now', NOW, '--seed', '1'];
-const LAUNCH_TIMEOUT = 60000;
-const SCRIPT_TIMEOUT = 150000;
 const WHOLE_RUN_TIMEOUT = 600000;
 
 // --- Options ------------------------------------------------------------------------------------
@@ -51,26 +52,11 @@ function options(argv) {
   return opt;
 }
 
-function findOnPath(names) {
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const n of names) if (dir && existsSync(join(dir, n))) return join(dir, n);
-  }
-  return '/usr/bin/chromium';
-}
-
 const opt = options(process.argv.slice(2));
 mkdirSync(opt.out, { recursive: true });
 const fixture = (name) => join(opt.repo, 'tests/fixtures/saves', name);
 const play = (name) => readFileSync(join(opt.repo, 'tests/play', name), 'utf8');
 const base64 = (path) => readFileSync(path).toString('base64');
-
-// The last lines the pages logged, shown when a case fails.
-const recent = [];
-function remember(line) {
-  if (process.env.LOAN_OFFICE_WEB_TEST_LOG) console.log(`  | ${line}`);
-  recent.push(line);
-  if (recent.length > 40) recent.shift();
-}
 
 // The plain entries of a property list (a save).
 function plistValues(text) {
@@ -81,28 +67,9 @@ function plistValues(text) {
 
 // --- The page -----------------------------------------------------------------------------------
 
-// A fresh profile's page (own storage, service worker and locks) showing the game.
-async function openGame(context, url, { test = {}, device = null, before = null } = {}) {
-  const page = await context.newPage();
-  page.on('console', (m) => remember(`${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => remember(`pageerror: ${e.message}`));
-  await page.emulateTimezone('UTC');
-  if (device) await page.emulate(device);
-  else await page.setViewport({ width: 640, height: 1136, deviceScaleFactor: 1 });
-  if (before) await page.evaluateOnNewDocument(before);
-  page.testScript = await page.evaluateOnNewDocument((t) => { window.LOAN_OFFICE_TEST = t; }, test);
-  await page.goto(url, { waitUntil: 'domcontentloaded', timeout: LAUNCH_TIMEOUT });
-  return page;
-}
-
-// Waits until fn answers something true in the page; a timeout names what was awaited.
-async function until(page, what, fn, arg, timeout = LAUNCH_TIMEOUT) {
-  try {
-    return await page.waitForFunction(fn, { timeout, polling: 200 }, arg);
-  } catch (e) {
-    const seen = await page.evaluate(() => JSON.stringify(window.loanOfficePage)).catch(() => '(no page)');
-    throw new Error(`waiting for ${what}: ${e.message}; the page: ${seen}`);
-  }
+// The saved game's values (the property list's plain entries).
+async function saved(page) {
+  return plistValues(await page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/data/data.plist'))));
 }
 
 // The page runs this build's service worker, which has every file.
@@ -110,63 +77,6 @@ const offlineReady = (page) => until(page, 'the offline copy', async () => {
   const reg = await navigator.serviceWorker.getRegistration();
   return reg && reg.active && reg.active.state === 'activated' && navigator.serviceWorker.controller;
 });
-
-// Waits until the page's phase is one of `phases`; a failed start ends the wait at once.
-async function phase(page, phases, timeout = LAUNCH_TIMEOUT) {
-  const list = [].concat(phases);
-  const handle = await until(page, `the phase ${list.join(' or ')}`, (l) => {
-    const s = window.loanOfficePage;
-    return s && (l.includes(s.phase) || s.phase === 'failed') && s.phase;
-  }, list, timeout);
-  const seen = await handle.jsonValue();
-  if (!list.includes(seen)) throw new Error(`the page's phase is ${seen}, not ${list.join(' or ')}`);
-}
-
-// The result of the scripted session the page was opened with.
-async function scriptEnd(page) {
-  const handle = await until(page, 'the end of the script', () => {
-    const s = window.loanOfficePage;
-    return s && (s.scriptResult || (s.phase === 'failed' && { ok: false, line: 0, error: 'the game did not start' }));
-  }, null, SCRIPT_TIMEOUT);
-  const result = await handle.jsonValue();
-  if (!result.ok) throw new Error(`the script failed at line ${result.line}: ${result.error}`);
-}
-
-// The game is drawing and its scene is up.
-async function running(page, scene = 'GameScene') {
-  await phase(page, 'running');
-  await until(page, `the scene ${scene}`, (s) => {
-    try {
-      return JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])).children
-        .some((c) => c.class === s || c.name === s);
-    } catch (e) {
-      return false;
-    }
-  }, scene, SCRIPT_TIMEOUT);
-}
-
-const nodes = (page) => page.evaluate(() => JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])));
-
-// Runs script commands in the running game; fails the case on a failed check.
-async function commands(page, text) {
-  const result = await page.evaluate((t) => JSON.parse(window.Module.ccall('lo_script', 'string', ['string'], [t])), text);
-  if (!result.ok) throw new Error(`"${text.split('\n')[result.line - 1] || text}" failed: ${result.error}`);
-}
-
-// The saved game's values (the property list's plain entries).
-async function saved(page) {
-  return plistValues(await page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/data/data.plist'))));
-}
-
-function find(tree, test, found = []) {
-  if (test(tree)) found.push(tree);
-  for (const c of tree.children || []) find(c, test, found);
-  return found;
-}
-
-function expectEqual(what, got, want) {
-  if (String(got) !== String(want)) throw new Error(`${what}: ${got}, expected ${want}`);
-}
 
 // A game saved in the office, played by script up to the office (on fixed frames, quicker than
 // waiting for the splash and the loading bar in real time).
@@ -419,17 +329,14 @@ cases.music = async (browser, url) => {
   }
 };
 
-// A phone in its browser (touch, 390 x 844, pixel ratio 3: the picture fills the screen) and a
-// desktop browser's landscape window (mouse: the picture between bars), played by real input at
-// design points converted to page points.
+// A phone in its browser (touch, 390 x 844, pixel ratio 3) and a desktop browser's landscape
+// window (mouse), each showing the whole design with the scene going on around it, played by real
+// input at design points mapped to page points through lo_screen().
 cases.devices = async (browser, url, report) => {
   const table = [
     {
       name: 'phone',
-      device: {
-        viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-        userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36',
-      },
+      device: phone(390, 844),
       buffer: '1170x2532',
       tap: (page, at) => page.touchscreen.tap(at.x, at.y),
     },
@@ -453,13 +360,9 @@ cases.devices = async (browser, url, report) => {
       const buffer = await page.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`);
       expectEqual(`${row.name}: drawing buffer`, buffer, row.buffer);
 
-      // The picture is as tall as the page: filling a narrow screen (cut off at the sides), or
-      // between bars in a wide one.
-      const scale = height / 1136;
-      const toPage = (x, y) => ({ x: width / 2 + (x - 320) * scale, y: (1136 - y) * scale });
       const tapButton = find(await nodes(page), (n) => n.name === 'TapBtn' && n.visible)[0];
       if (!tapButton) throw new Error(`${row.name}: no telephone to tap`);
-      const at = toPage(tapButton.box[0] + tapButton.box[2] / 2, tapButton.box[1] + tapButton.box[3] / 2);
+      const at = centreOnPage(await screen(page), tapButton);
 
       const taps = async () => {
         await commands(page, 'background\nforeground');
@@ -510,20 +413,19 @@ cases['save-code'] = async (browser, url, report) => {
   const context = await browser.createBrowserContext();
   try {
     await context.overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-    const viewport = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
     const page = await openGame(context, url, {
       test: { ...inTheOffice(), files: { '/data/data.plist': base64(fixture('office-busy.plist')) } },
-      device: { viewport, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36' },
+      device: phone(390, 844),
     });
     await scriptEnd(page);
     await running(page);
-    const scale = viewport.height / 1136;
+    const shape = await screen(page);
     // A finger on the node of that name, where the page shows it.
     const touch = async (name) => {
       const node = find(await nodes(page), (n) => n.name === name && n.visible)[0];
       if (!node) throw new Error(`no ${name} is shown`);
-      await page.touchscreen.tap(viewport.width / 2 + (node.box[0] + node.box[2] / 2 - 320) * scale,
-        (1136 - node.box[1] - node.box[3] / 2) * scale);
+      const at = centreOnPage(shape, node);
+      await page.touchscreen.tap(at.x, at.y);
     };
     const shown = (name) => until(page, name, (n) => JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
       .includes(`"name":"${n}"`), name, 10000);
@@ -717,35 +619,12 @@ cases.screens = async (browser, url, report) => {
 // --- The run ------------------------------------------------------------------------------------
 
 async function main() {
-  for (const f of ['index.html', 'loan-office.js', 'loan-office.wasm', 'loan-office.data', 'sw.js']) {
-    if (!existsSync(join(opt.web, f))) throw new Error(`${join(opt.web, f)} is missing: run \`make web\``);
-  }
-  if (!existsSync(opt.chromium)) throw new Error(`no Chromium at ${opt.chromium} (set LOAN_OFFICE_CHROMIUM)`);
   const chosen = opt.only ? opt.only.split(',') : Object.keys(cases);
   if (chosen.includes('screens') && !(opt.desktop && existsSync(opt.desktop))) throw new Error('--desktop names no program');
 
-  // The build as it is now: a `make web` during the run must not hand one page two builds' files.
-  const snapshot = mkdtempSync(join(tmpdir(), 'lo-web-'));
-  cpSync(opt.web, snapshot, { recursive: true });
-  opt.web = snapshot;
-  const server = createServer(snapshot);
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = mkdtempSync(join(tmpdir(), 'lo-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: opt.chromium,
-    headless: true,
-    userDataDir: profile,
-    protocolTimeout: SCRIPT_TIMEOUT + 30000,
-    args: [
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-      '--disable-quic', '--disable-features=Translate,MediaRouter',
-      // No name resolves: the share tabs and anything else outside the loopback server stay off the network.
-      '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-    ],
-  });
+  const run = await startBrowser(opt.web, opt.chromium);
+  const { browser, url } = run;
+  opt.web = run.web;
   let failed = 0;
   try {
     for (const name of chosen) {
@@ -764,10 +643,7 @@ async function main() {
       for (const [k, v] of Object.entries(report)) console.log(`  ${k}: ${v}`);
     }
   } finally {
-    await browser.close();
-    server.close();
-    rmSync(profile, { recursive: true, force: true });
-    rmSync(snapshot, { recursive: true, force: true });
+    await run.close();
   }
   console.log(`pictures in ${opt.out}`);
   return failed ? 1 : 0;
