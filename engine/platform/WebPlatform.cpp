@@ -528,6 +528,7 @@ bool WebPlatform::resizeFrame(int, int, std::string& why) {
 void WebPlatform::setPageInsets(const ScreenInsets& cssInsets) {
   pageInsets_ = cssInsets;
   insetsPending_ = true;
+  applyInsets();
 }
 
 void WebPlatform::applyInsets() {

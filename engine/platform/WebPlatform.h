@@ -46,7 +46,8 @@ class WebPlatform : private ScriptRunner::Host {
   std::string nodes() const;
   // How design points lie on the canvas, as JSON (lo_screen).
   std::string screen() const;
-  // The page's safe-area insets in CSS pixels; the director has them from the next frame on.
+  // The page's safe-area insets in CSS pixels; the screen follows at once (and again, in the
+  // canvas's new pixels, whenever the canvas changes size).
   void setPageInsets(const ScreenInsets& cssInsets);
   // For benchmarks: live frames stepped, the milliseconds their steps took in all, the last
   // frame's draw calls, the module's memory and the part of it in use, as JSON.
