@@ -235,10 +235,16 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransfor
     visitChildren(renderer, t);
     return;
   }
-  const Rect box = t.apply(Rect(Vec2(), contentSize_));
+  Rect box = t.apply(Rect(Vec2(), contentSize_));
   if (renderer.hasCullRect() && renderer.isCulled(box)) {
     renderer.countCulledNode();  // everything it holds is cut to its box
     return;
+  }
+  Rect showing;
+  if (!clipAcross_ && direction_ != Direction::BOTH && renderer.cullRect(showing)) {
+    // Cut at the two ends only: across, as far as anything can show.
+    if (direction_ == Direction::VERTICAL) box = Rect(showing.getMinX(), box.getMinY(), showing.size.width, box.size.height);
+    else box = Rect(box.getMinX(), showing.getMinY(), box.size.width, showing.size.height);
   }
   renderer.pushClip(box);
   renderer.pushCullRect(box);

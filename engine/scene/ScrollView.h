@@ -62,6 +62,11 @@ class ScrollView : public Layer {
   bool isInertiaScrollEnabled() const { return inertia_; }
   void setClippingEnabled(bool enabled) { clipping_ = enabled; }
   bool isClippingEnabled() const { return clipping_; }
+  // Whether the clip also cuts across the scrolling direction (by default it does). Off, a list
+  // that scrolls up and down is cut only at its top and bottom, so that what its rows carry
+  // beyond the view's sides (their wall and floor going on into the screen's margins) shows to
+  // the edges of the screen. Touches still reach the rows only inside the view.
+  void setClippingAcross(bool across) { clipAcross_ = across; }
   void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
   bool isTouchEnabled() const { return touchEnabled_; }
   // Whether a finger is dragging the page or it is still moving by itself.
@@ -106,6 +111,7 @@ class ScrollView : public Layer {
   bool bounce_ = false;
   bool inertia_ = true;
   bool clipping_ = true;
+  bool clipAcross_ = true;
   bool touchEnabled_ = true;
   bool dragging_ = false;
   int touchId_ = -1;

@@ -67,7 +67,7 @@ bool HeaderLayer::init() {
   bar->setAnchorPoint(engine::Vec2(0.5f, 1));
   bar->setPosition(visibleOrigin.x + visibleSize.width / 2, top);
   bar->followScreen(engine::Vec2(0.5f, 1));
-  ScreenFrame::addBleed(bar, "top_f_header.png", true, false);
+  ScreenFrame::addPlainEdges(bar, true, false);
   addChild(bar, BACKGROUND_TAG, BACKGROUND_TAG);
   auto* right = engine::Sprite::createWithSpriteFrameName("top_right.png");
   right->setAnchorPoint(engine::Vec2(1, 0.5f));

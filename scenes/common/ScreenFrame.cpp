@@ -59,6 +59,75 @@ void ScreenFrame::addBleed(engine::Node* picture, const std::string& name, bool 
   }
 }
 
+namespace {
+
+// How far margins reach beyond a picture: two design widths a side cover a screen about three
+// times as wide as tall (mirrored copies: two of the picture's own widths); a design height above
+// or below covers any notch or home bar.
+constexpr float kMarginWidths = 2;
+constexpr float kMarginHeights = 1;
+
+void addMargin(engine::Sprite* picture, engine::Sprite* strip, engine::Vec2 anchor, engine::Vec2 at) {
+  strip->setName("Bleed");
+  strip->setAnchorPoint(anchor);
+  strip->setPosition(at);
+  picture->addChild(strip, -1);
+}
+
+}  // namespace
+
+void ScreenFrame::addMirroredSides(engine::Sprite* picture) {
+  const engine::Size size = picture->getContentSize();
+  if (!(size.width > 0) || !(size.height > 0) || !picture->getTexture()) return;
+  const int copies = static_cast<int>(kMarginWidths);
+  for (int k = 1; k <= copies; ++k) {
+    for (const float side : {-1.0f, 1.0f}) {
+      const engine::SpriteFramePtr& frame = picture->getSpriteFrame();
+      auto* copy = frame ? engine::Sprite::createWithSpriteFrame(frame)
+                         : engine::Sprite::createWithTexture(picture->getTexture(), picture->getTextureRect());
+      copy->setFlippedX(k % 2 == 1);
+      const float x = side < 0 ? -size.width * static_cast<float>(k) : size.width * static_cast<float>(k);
+      addMargin(picture, copy, engine::Vec2(0, 0), engine::Vec2(x, 0));
+    }
+  }
+}
+
+void ScreenFrame::addPlainEdges(engine::Sprite* picture, bool above, bool below) {
+  const engine::Rect r = picture->getTextureRect();
+  // Where the texture is drawn in the picture (a frame trimmed of transparent rows is smaller).
+  const engine::Rect at = picture->pictureRect();
+  if (!picture->getTexture() || r.size.width < 4 || r.size.height < 4 || !(at.size.width > 0)) return;
+  const engine::Size design = engine::Director::getInstance()->getDesignResolutionSize();
+  const float wide = design.width * kMarginWidths, tall = design.height * kMarginHeights;
+  // One texel just inside each edge (texture rows count from the top), drawn as large as the
+  // margin: the columns, the rows, and the corners between them.
+  struct Piece {
+    float texX, texY, texW, texH;  // in the texture
+    float x, y, w, h;              // in the picture's points, bottom-left corner and size
+  };
+  const float left = r.getMinX() + 1, right = r.getMaxX() - 2, top = r.getMinY() + 1, bottom = r.getMaxY() - 2;
+  const float x0 = at.getMinX(), x1 = at.getMaxX(), y0 = at.getMinY(), y1 = at.getMaxY();
+  std::vector<Piece> pieces = {{left, r.getMinY(), 1, r.size.height, x0 - wide, y0, wide, at.size.height},
+                               {right, r.getMinY(), 1, r.size.height, x1, y0, wide, at.size.height}};
+  if (above) {
+    pieces.push_back({r.getMinX(), top, r.size.width, 1, x0, y1, at.size.width, tall});
+    pieces.push_back({left, top, 1, 1, x0 - wide, y1, wide, tall});
+    pieces.push_back({right, top, 1, 1, x1, y1, wide, tall});
+  }
+  if (below) {
+    pieces.push_back({r.getMinX(), bottom, r.size.width, 1, x0, y0 - tall, at.size.width, tall});
+    pieces.push_back({left, bottom, 1, 1, x0 - wide, y0 - tall, wide, tall});
+    pieces.push_back({right, bottom, 1, 1, x1, y0 - tall, wide, tall});
+  }
+  for (const Piece& p : pieces) {
+    auto* strip = engine::Sprite::createWithTexture(picture->getTexture(), engine::Rect(p.texX, p.texY, p.texW, p.texH));
+    const engine::Size s = strip->getContentSize();
+    if (!(s.width > 0) || !(s.height > 0)) continue;
+    strip->setScale(p.w / s.width, p.h / s.height);
+    addMargin(picture, strip, engine::Vec2(0, 0), engine::Vec2(p.x, p.y));
+  }
+}
+
 HeaderLayer* ScreenFrame::addHeader(engine::Node* screen) {
   auto* header = HeaderLayer::create();
   screen->addChild(header, HeaderLayer::TAG, HeaderLayer::TAG);

@@ -140,12 +140,14 @@ void GameScene::showMain() {
   lowShadow->setAnchorPoint(engine::Vec2(0.5f, 1));
   lowShadow->setPosition(centreX, top - backgroundHeight + 20);
   lowShadow->followScreen(engine::Vec2(0.5f, 1));
+  ScreenFrame::addPlainEdges(lowShadow);
   addChild(lowShadow, SHADOW_LOW_TAG, SHADOW_LOW_TAG);
   auto* shadow = engine::Sprite::createWithSpriteFrameName("top_bg_kage.png");
   const float shadowY = top - backgroundHeight + 70;
   shadow->setAnchorPoint(engine::Vec2(0.5f, 1));
   shadow->setPosition(centreX, shadowY);
   shadow->followScreen(engine::Vec2(0.5f, 1));
+  ScreenFrame::addPlainEdges(shadow);
   addChild(shadow, SHADOW_TAG, SHADOW_TAG);
 
   auto* normal = engine::Sprite::createWithSpriteFrameName("top_config_btn.png");

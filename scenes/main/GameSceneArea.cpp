@@ -98,10 +98,13 @@ void GameScene::showArea() {
     const int i = n - 1;
     const float top = kListHeight - y;
     auto* background = sprite(format("area_bg%02d.png", n), engine::Vec2(0.5f, 1), engine::Vec2(visibleSize.width / 2, top));
+    // The row's wall and floor, and its shade, go on into the screen's margins.
+    ScreenFrame::addMirroredSides(background);
     container->addChild(background, backgroundTag(n), backgroundTag(n));
     const engine::Size bgSize = background->getContentSize();
-    container->addChild(sprite("area_bg_kage.png", engine::Vec2(0.5f, 1), background->getPosition()), shadowTag(n),
-                        shadowTag(n));
+    auto* shade = sprite("area_bg_kage.png", engine::Vec2(0.5f, 1), background->getPosition());
+    ScreenFrame::addPlainEdges(shade);
+    container->addChild(shade, shadowTag(n), shadowTag(n));
 
     if (dataManager->getAreaUnlock(i) == 1) {
       container->addChild(sprite(format("area_m_%02d_%02d.png", n, dataManager->getAreaLv(i) - 1), engine::Vec2(0, 1),
@@ -119,8 +122,9 @@ void GameScene::showArea() {
       container->addChild(stripLabel(countText(dataManager, i), 28, engine::Vec2(0, 1), engine::Vec2(5, top - 5)),
                           countTag(n), countTag(n));
     } else {
-      container->addChild(sprite("area_bg_secret.png", engine::Vec2(0.5f, 1), background->getPosition()), veilTag(n),
-                          veilTag(n));
+      auto* veil = sprite("area_bg_secret.png", engine::Vec2(0.5f, 1), background->getPosition());
+      ScreenFrame::addPlainEdges(veil);  // its padlock stays in the middle
+      container->addChild(veil, veilTag(n), veilTag(n));
       container->addChild(sprite(format("area_m_%02d_secret.png", n), engine::Vec2(0, 1), engine::Vec2(0, top)),
                           officeTag(n), officeTag(n));
     }
@@ -152,6 +156,7 @@ void GameScene::showArea() {
   list->setContentSize(engine::Size(width, height));
   list->setBounceEnabled(true);
   list->setDirection(engine::ScrollView::Direction::VERTICAL);
+  list->setClippingAcross(false);  // the rows' sides show in the margins
   list->setInnerContainerSize(container->getContentSize());
   list->setPosition(visibleOrigin.x + visibleSize.width / 2, top);
   // Below the office, down to the footer, however tall the screen is.

@@ -74,7 +74,7 @@ void UILayer::showBtn() {
   background->setAnchorPoint(engine::Vec2(0.5f, 0));
   background->setPosition(winSize.width / 2, base);
   background->followScreen(engine::Vec2(0.5f, 0));
-  ScreenFrame::addBleed(background, "menu_bg.png", false, false);
+  ScreenFrame::addPlainEdges(background);
   addChild(background, BACKGROUND_TAG, BACKGROUND_TAG);
 
   const char* const frames[3] = {"menu0_b.png", "menu1_b.png", "menu2_b.png"};
