@@ -10,7 +10,6 @@ void registerUiArt(Registry& registry) {
   ui::registerScreens(registry);
   ui::registerDigits(registry);
   ui::registerIcon(registry);
-  ui::registerBleeds(registry);
 }
 
 }  // namespace bake
