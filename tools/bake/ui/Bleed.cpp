@@ -5,8 +5,9 @@
 // picture's scene without what is written or set on it (a title, a seal, a notice), so that no
 // mirrored text stands in the margins. Drawn at a quarter of the resolution: the screens that
 // show the margins are the ones on which a point is well under a pixel. The middle copy is never
-// drawn (the picture itself lies there); the screens cut the margin picture into the four strips
-// around it (ScreenFrame::addBleed). Bars and shades go on as their own plain edge, drawn by the
+// drawn (the picture itself lies there) but is filled all the same, so that a strip's edge next to
+// it filters into the scene rather than into a dark seam; the screens cut the margin picture into
+// the four strips around it (ScreenFrame::addBleed). Bars and shades go on as their own plain edge, drawn by the
 // screens from the picture itself (ScreenFrame::addPlainEdges), and need no margin picture.
 #include "tools/bake/ui/UiArt.h"
 
@@ -39,7 +40,6 @@ engine::Image marginOf(const engine::Image& picture) {
     for (int x = 0; x < out.width; ++x) {
       const int column = x / tileW;
       std::uint8_t* px = out.pixel(x, y);
-      if (row == kRows / 2 && column == kColumns / 2) continue;  // under the picture: never drawn
       // The box of source pixels this one stands for, within its copy, averaged.
       unsigned sum[4] = {0, 0, 0, 0};
       unsigned count = 0;
