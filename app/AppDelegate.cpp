@@ -81,6 +81,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
   DataManager* data = DataManager::getInstance();
   data->load();
+  // Over a save that could not be read, nothing is written until the player has been told (the
+  // loading screen asks before the new game starts).
+  data->holdSavesForNewGame();
   data->addSleepMoney();
 
   KestoAdManager::getInstance()->requestInfo();

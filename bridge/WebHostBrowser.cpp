@@ -15,7 +15,7 @@ EM_JS(void, lo_install_tab_opener, (), {
   Module['loanOfficeOpenTab'] = function(url) {
     var w = window.open(url, '_blank');
     if (!w) {
-      console.log('the browser refused to open a tab');
+      console.debug('the browser refused to open a tab');
       return false;
     }
     try { w.opener = null; } catch (e) {}
@@ -61,7 +61,7 @@ EM_JS(void, lo_share, (const char* service, const char* text, const char* url, c
   }
   navigator.share(data).then(report, function(e) {
     // The player closed the sheet: no share, no reward. Any other refusal falls back to a tab.
-    if (e && e.name === 'AbortError') { console.log('share to ' + name + ' cancelled'); return; }
+    if (e && e.name === 'AbortError') { console.debug('share to ' + name + ' cancelled'); return; }
     inTab();
   });
 });

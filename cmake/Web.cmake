@@ -60,6 +60,10 @@ target_include_directories(engine SYSTEM PRIVATE /usr/include/stb)
 target_compile_definitions(engine PUBLIC ENGINE_DEFAULT_RESOURCES="/resources")
 target_compile_options(engine PUBLIC ${LOAN_OFFICE_WEB_CXX_FLAGS})
 target_link_libraries(engine PUBLIC freetype)
+# zlib streams are inflated by the zlib that FreeType's sources carry (engine/base/WebInflate.c).
+target_sources(engine PRIVATE ${CMAKE_SOURCE_DIR}/engine/base/WebInflate.c)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/base/WebInflate.c PROPERTIES
+  INCLUDE_DIRECTORIES "${FT}/src/gzip;${FT}/include" COMPILE_OPTIONS -w)
 
 # --- The game -------------------------------------------------------------------------------
 # picojson, header only, from Debian's picojson-dev; copied into the build so that the rest of
@@ -68,7 +72,7 @@ configure_file(/usr/include/picojson.h ${CMAKE_BINARY_DIR}/generated/web-include
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/audio/*.cpp ${CMAKE_SOURCE_DIR}/state/*.cpp
   ${CMAKE_SOURCE_DIR}/scenes/*.cpp ${CMAKE_SOURCE_DIR}/bridge/*.cpp ${CMAKE_SOURCE_DIR}/promo/*.cpp)
-list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/(main|WebExports)\\.cpp$")
 list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/jni/.*")
 add_library(game STATIC ${WEB_GAME_SOURCES})
 target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})
@@ -76,19 +80,22 @@ target_link_libraries(game PUBLIC engine)
 target_include_directories(game SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/generated/web-include)
 
 # --- The page's script, its .wasm and the packed resources ---------------------------------
-add_executable(loan-office-web ${CMAKE_SOURCE_DIR}/app/main.cpp)
+# The page's own calls into the game are linked in whole, with main.
+add_executable(loan-office-web ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/WebExports.cpp)
 set_target_properties(loan-office-web PROPERTIES OUTPUT_NAME loan-office SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${LOAN_OFFICE_WEB_OUT})
 target_link_libraries(loan-office-web PRIVATE game)
-set(WEB_EXPORTS "_main,_lo_script,_lo_nodes,_lo_sync,_lo_frame_stats,_lo_sns_callback")
+set(WEB_EXPORTS "_main,_malloc,_free,_lo_script,_lo_nodes,_lo_sync,_lo_frame_stats,_lo_sns_callback,_lo_save_code_verdict")
 target_link_options(loan-office-web PRIVATE
-  -fexceptions -lGL -lidbfs.js -sFETCH=1
+  -fexceptions -lGL -sFETCH=1
+  --js-library ${CMAKE_SOURCE_DIR}/engine/platform/WebStore.js
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=[${WEB_EXPORTS}]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,cwrap,UTF8ToString]"
   --preload-file "${LOAN_OFFICE_BAKED_RESOURCES}@/resources")
+set_property(TARGET loan-office-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/engine/platform/WebStore.js)
 # Relinked when the native build bakes the resources again.
 set(LOAN_OFFICE_BAKED_STAMP "${LOAN_OFFICE_BAKED_RESOURCES}/../../resources.stamp")
 if(EXISTS ${LOAN_OFFICE_BAKED_STAMP})
@@ -106,11 +113,36 @@ set(WEB_ICON_ARGS)
 if(EXISTS ${WEB_ICONS})
   set(WEB_ICON_ARGS --icons ${WEB_ICONS})
 endif()
+# The manifest's screenshots (the office and the shop), taken by the native game that baked the
+# resources, headless, on a fixture save: the same pictures the desktop shows.
+set(LOAN_OFFICE_NATIVE_GAME "${LOAN_OFFICE_BAKED_RESOURCES}/../loan-office" CACHE FILEPATH
+    "The native game, which takes the web app manifest's screenshots headless")
+set(WEB_SHOTS ${CMAKE_BINARY_DIR}/screenshots)
+set(WEB_SHOT_ARGS)
+set(WEB_SHOT_FILES)
+if(EXISTS ${LOAN_OFFICE_NATIVE_GAME})
+  set(WEB_SHOT_SAVE ${CMAKE_SOURCE_DIR}/tests/fixtures/saves/office-busy.plist)
+  set(WEB_SHOT_FILES ${WEB_SHOTS}/office.png ${WEB_SHOTS}/shop.png)
+  file(MAKE_DIRECTORY ${WEB_SHOTS})
+  add_custom_command(OUTPUT ${WEB_SHOT_FILES}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_SHOTS}/data
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_SHOTS}/data
+    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_SHOT_SAVE} ${WEB_SHOTS}/data/data.plist
+    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${LOAN_OFFICE_NATIVE_GAME} --headless --now 1767603600 --seed 1
+            --data-dir ${WEB_SHOTS}/data --play ${CMAKE_SOURCE_DIR}/web/screenshots.play
+    WORKING_DIRECTORY ${WEB_SHOTS}
+    DEPENDS ${LOAN_OFFICE_NATIVE_GAME} ${CMAKE_SOURCE_DIR}/web/screenshots.play ${WEB_SHOT_SAVE}
+    COMMENT "Taking the manifest's screenshots"
+    VERBATIM)
+  set(WEB_SHOT_ARGS --screenshots ${WEB_SHOTS})
+else()
+  message(WARNING "No native game at ${LOAN_OFFICE_NATIVE_GAME}: the manifest goes without screenshots")
+endif()
 add_custom_command(OUTPUT ${WEB_PAGE_STAMP}
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/build-page.mjs --out ${LOAN_OFFICE_WEB_OUT}
-          ${WEB_ICON_ARGS}
+          ${WEB_ICON_ARGS} ${WEB_SHOT_ARGS}
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_PAGE_STAMP}
-  DEPENDS ${WEB_PAGE_FILES} loan-office-web
+  DEPENDS ${WEB_PAGE_FILES} loan-office-web ${WEB_SHOT_FILES}
   COMMENT "Stamping the page"
   VERBATIM)
 add_custom_target(web-page ALL DEPENDS ${WEB_PAGE_STAMP})

@@ -194,10 +194,17 @@ struct DataManager::SaveContents {
   enum class Status { Missing, Unusable, Usable };
   Status status = Status::Missing;
   std::string problem;
+  // A key the file holds out of range: its field index, the reason, and whether it is a count
+  // above its ceiling (which reads as the ceiling when nothing better is had).
+  struct BadKey {
+    std::size_t index;
+    std::string why;
+    bool overCap = false;
+  };
   // The field index and the value of every key the file holds in range (ints as their 64-bit
-  // pattern), and the field index of every key it holds out of range, with the reason.
+  // pattern), and every key it holds out of range.
   std::vector<std::pair<std::size_t, std::uint64_t>> values;
-  std::vector<std::pair<std::size_t, std::string>> badKeys;
+  std::vector<BadKey> badKeys;
 };
 
 DataManager::SaveContents DataManager::readSave(const std::string& path) {
@@ -249,6 +256,10 @@ DataManager::SaveContents DataManager::checkSave(const engine::Value& root) {
     } else if (const auto v = integerEntry(it->second, why)) {
       if (*v < key.min || *v > key.max) {
         why = std::to_string(*v) + " is outside " + std::to_string(key.min) + " to " + std::to_string(key.max);
+        if (key.capped && *v > key.max) {
+          out.badKeys.push_back({i, key.name + ": " + why, true});
+          continue;
+        }
       } else if (key.kind == SaveFormat::Kind::OfficeLevels && !digitFlags(*v)) {
         why = std::to_string(*v) + " is not a set of office-level flags";
       } else {
@@ -256,12 +267,12 @@ DataManager::SaveContents DataManager::checkSave(const engine::Value& root) {
         continue;
       }
     }
-    out.badKeys.emplace_back(i, key.name + ": " + why);
+    out.badKeys.push_back({i, key.name + ": " + why});
   }
   if (out.values.empty()) {
     // Nothing of the game can be taken from it: it is as good as damaged as a whole.
-    out.problem = out.badKeys.empty() ? "it holds none of the game's keys" : out.badKeys.front().second;
-    for (std::size_t k = 1; k < out.badKeys.size(); ++k) out.problem += "; " + out.badKeys[k].second;
+    out.problem = out.badKeys.empty() ? "it holds none of the game's keys" : out.badKeys.front().why;
+    for (std::size_t k = 1; k < out.badKeys.size(); ++k) out.problem += "; " + out.badKeys[k].why;
     out.badKeys.clear();
     return out;
   }
@@ -269,9 +280,11 @@ DataManager::SaveContents DataManager::checkSave(const engine::Value& root) {
   return out;
 }
 
-void DataManager::apply(const SaveContents& contents) {
+void DataManager::apply(const SaveContents& contents) { apply(contents, nullptr, {}); }
+
+void DataManager::apply(const SaveContents& contents, const SaveContents* previous, const std::string& file) {
   const std::vector<SaveFormat::Key>& keys = SaveFormat::keys();
-  for (const auto& [index, value] : contents.values) {
+  auto set = [this, &keys](std::size_t index, std::uint64_t value) {
     const auto f = keys[index].in(*this);
     if (f.text) {
       *f.text = value;
@@ -280,18 +293,58 @@ void DataManager::apply(const SaveContents& contents) {
     } else {
       *f.number = static_cast<int>(static_cast<std::int64_t>(value));
     }
-  }
-  // A key holding what the game cannot hold takes the value of a new game.
+  };
+  // The previous copy's value of a key, when it holds one in range.
+  auto previousValue = [previous](std::size_t index) -> std::optional<std::uint64_t> {
+    if (!previous) return std::nullopt;
+    for (const auto& [i, value] : previous->values)
+      if (i == index) return value;
+    return std::nullopt;
+  };
+  for (const auto& [index, value] : contents.values) set(index, value);
+  // A key holding what the game cannot hold takes the previous copy's value, else the ceiling of
+  // a count above it, else the value of a new game.
   const DataManager fresh;
-  for (const auto& [index, why] : contents.badKeys) {
-    const auto f = keys[index].in(*this);
-    const auto d = keys[index].in(fresh);
-    if (f.text) {
-      *f.text = *d.text;
-    } else if (f.time) {
-      *f.time = *d.time;
+  for (const SaveContents::BadKey& bad : contents.badKeys) {
+    const SaveFormat::Key& key = keys[bad.index];
+    if (const auto value = previousValue(bad.index)) {
+      set(bad.index, *value);
+      engine::log("load: %s: %s; it takes the backup copy's value", file.c_str(), bad.why.c_str());
+    } else if (bad.overCap) {
+      set(bad.index, static_cast<std::uint64_t>(key.max));
+      engine::log("load: %s: %s; it takes its ceiling, %lld", file.c_str(), bad.why.c_str(),
+                  static_cast<long long>(key.max));
     } else {
-      *f.number = *d.number;
+      const auto f = key.in(*this);
+      const auto d = key.in(fresh);
+      if (f.text) {
+        *f.text = *d.text;
+      } else if (f.time) {
+        *f.time = *d.time;
+      } else {
+        *f.number = *d.number;
+      }
+      if (!file.empty()) engine::log("load: %s: %s; it takes its new-game value", file.c_str(), bad.why.c_str());
+    }
+  }
+  if (!previous) return;
+  // A key the file lacks (every save writes them all) is taken from the previous copy.
+  std::vector<bool> held(keys.size(), false);
+  for (const auto& entry : contents.values) held[entry.first] = true;
+  for (const auto& bad : contents.badKeys) held[bad.index] = true;
+  for (const auto& [index, value] : previous->values) {
+    if (held[index]) continue;
+    set(index, value);
+    engine::log("load: %s lacks %s; it takes the backup copy's value", file.c_str(), keys[index].name.c_str());
+  }
+}
+
+void DataManager::keepDebtorsLent() {
+  // Unlocking is the first loan: an unlocked debtor has at least one.
+  for (int i = 0; i < 10; ++i) {
+    if (areaUnlockFlg[i] == 1 && areaNum[i] < 1) {
+      engine::log("load: debtor %d is unlocked with %d loans; it has its first loan", i, areaNum[i]);
+      areaNum[i] = 1;
     }
   }
 }
@@ -310,16 +363,18 @@ std::string freeName(const std::string& stem, const std::string& extension) {
 
 // Moves a file that cannot be loaded out of the way of the next save, under a name that says
 // when, so a player's progress can still be recovered from it by hand.
-void keepAside(const std::string& path) {
+// Returns where it is now: its new name, or its old one when it could not be moved.
+std::string keepAside(const std::string& path) {
   namespace fs = std::filesystem;
   const std::string target = freeName(path + ".damaged-" + std::to_string(engine::Clock::current().now()), "");
   std::error_code ec;
   fs::rename(path, target, ec);
   if (ec) {
     engine::log("load: the damaged %s could not be moved aside (%s)", path.c_str(), ec.message().c_str());
-  } else {
-    engine::log("load: the damaged %s is kept as %s", path.c_str(), target.c_str());
+    return path;
   }
+  engine::log("load: the damaged %s is kept as %s", path.c_str(), target.c_str());
+  return target;
 }
 
 // Removes the temporary files ("<name>.tmpXXXXXX") that saves interrupted by a crash or a kill
@@ -382,7 +437,7 @@ std::optional<DataManager> DataManager::readSaveText(const std::string& xml, std
   }
   const SaveContents contents = checkSave(*root);
   if (contents.status != SaveContents::Status::Usable || !contents.badKeys.empty()) {
-    if (problem) *problem = contents.badKeys.empty() ? contents.problem : contents.badKeys.front().second;
+    if (problem) *problem = contents.badKeys.empty() ? contents.problem : contents.badKeys.front().why;
     return std::nullopt;
   }
   DataManager state;
@@ -542,6 +597,10 @@ void DataManager::finishSave(std::uint64_t number, std::int64_t time, const std:
 }
 
 void DataManager::save() {
+  if (savesHeld) {
+    engine::log("save: held until the player has agreed to a new game");
+    return;
+  }
   const SaveJob job = makeSave(*this);
   SaveResult result;
   {
@@ -552,7 +611,7 @@ void DataManager::save() {
 }
 
 void DataManager::saveInBackground() {
-  if (!SaveWriter::instance().hasThread()) {
+  if (savesHeld || !SaveWriter::instance().hasThread()) {
     save();
     return;
   }
@@ -608,17 +667,15 @@ void DataManager::load() {
   removeStaleTemporaries(path, backup);
 
   using Status = SaveContents::Status;
-  // Loads what `contents` holds; each key out of range takes its new-game value and the file is
-  // kept aside, so what the player had there can still be looked at.
-  auto applyFile = [this](const SaveContents& contents, const std::string& file) {
-    apply(contents);
-    for (const auto& bad : contents.badKeys)
-      engine::log("load: %s: %s; it takes its new-game value", file.c_str(), bad.second.c_str());
-    if (!contents.badKeys.empty()) keepAside(file);
-  };
   const SaveContents main = readSave(path);
   if (main.status == Status::Usable) {
-    applyFile(main, path);
+    // A key the main copy lacks or cannot hold is looked for in the backup copy, when it is
+    // whole; a file with a key out of range is kept aside, so what it held can still be looked at.
+    SaveContents copy;
+    if (!main.badKeys.empty() || main.values.size() < SaveFormat::keys().size()) copy = readSave(backup);
+    apply(main, copy.status == Status::Usable ? &copy : nullptr, path);
+    keepDebtorsLent();
+    if (!main.badKeys.empty()) keepAside(path);
     return;
   }
   const SaveContents copy = readSave(backup);
@@ -627,15 +684,31 @@ void DataManager::load() {
   if (copy.status == Status::Usable) {
     engine::log("load: %s %s; loading the backup copy %s", path.c_str(), what.c_str(), backup.c_str());
     if (main.status == Status::Unusable) keepAside(path);
-    applyFile(copy, backup);
+    apply(copy, nullptr, backup);
+    keepDebtorsLent();
+    if (!copy.badKeys.empty()) keepAside(backup);
     return;
   }
   const std::string copyWhat = copy.status == Status::Missing ? "it is missing" : copy.problem;
   engine::log("load: %s %s and the backup copy cannot be used either (%s); the game goes on from the state it "
               "has, a new game at launch",
               path.c_str(), what.c_str(), copyWhat.c_str());
-  if (main.status == Status::Unusable) keepAside(path);
-  if (copy.status == Status::Unusable) keepAside(backup);
+  // The player is to be told before a new game takes their place (holdSavesForNewGame).
+  unreadableSaveFiles.clear();
+  if (main.status == Status::Unusable) unreadableSaveFiles.push_back(keepAside(path));
+  if (copy.status == Status::Unusable) unreadableSaveFiles.push_back(keepAside(backup));
+}
+
+void DataManager::holdSavesForNewGame() {
+  if (unreadableSaveFiles.empty()) return;
+  savesHeld = true;
+  engine::log("load: no save is written until the player has been told that the save could not be read");
+}
+
+void DataManager::acceptNewGame() {
+  if (savesHeld) engine::log("load: the player starts a new game over the save that could not be read");
+  savesHeld = false;
+  unreadableSaveFiles.clear();
 }
 
 unsigned long long DataManager::stoull(const std::string& text, std::size_t* index, int base) {

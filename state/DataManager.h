@@ -133,12 +133,25 @@ class DataManager {
   // Blocks until every save handed to the background has been written. For tests.
   static void waitForSaves();
   bool isLastSaveFailed() const { return lastSaveFailed; }
+  // The files the last load() that found neither the save file nor its backup copy usable kept
+  // aside (their paths in the data folder); empty once acceptNewGame() is called, or when every
+  // load found something usable or nothing at all.
+  const std::vector<std::string>& getUnreadableSaveFiles() const { return unreadableSaveFiles; }
+  // At a launch over such files: no save is written (a new game's would take their place) until
+  // the player has been told and has agreed to a new game, acceptNewGame(). Nothing when there
+  // are none.
+  void holdSavesForNewGame();
+  bool isNewGameHeld() const { return savesHeld; }
+  void acceptNewGame();
   // Reads "data.plist" into the fields it holds when it is a dictionary holding at least one of
-  // the game's keys with a value the game can hold; a key whose value the game cannot hold takes
-  // its new-game value, with a log line. Otherwise the backup copy is read the same way; when
-  // neither has a usable key the state stays as it is (a new game at launch). A damaged file, or
-  // one with a key out of range, is moved aside, never deleted, and temporary files that
-  // interrupted saves left behind are removed.
+  // the game's keys with a value the game can hold; a key it lacks or whose value the game cannot
+  // hold takes the backup copy's value when that copy holds it in range, else (a count above its
+  // ceiling) the ceiling, else its new-game value (a lacking key: the value it had), each with a
+  // log line; an unlocked debtor has at least its first loan. Otherwise the backup copy is read
+  // the same way; when neither has a usable key the state stays as it is (a new game at launch)
+  // and the files are named by getUnreadableSaveFiles(). A damaged file, or one with a key out of
+  // range, is moved aside, never deleted, and temporary files that interrupted saves left behind
+  // are removed.
   void load();
   // Every saved key with the value of its field ("_endTime" too is the field here, where save()
   // writes the time of the save).
@@ -476,6 +489,11 @@ class DataManager {
   // The same for a property list already read.
   static SaveContents checkSave(const engine::Value& root);
   void apply(const SaveContents& contents);
+  // The same for a save file `file`, each key it lacks or cannot hold taken from `previous` (the
+  // backup copy) when that holds it in range; every key taken otherwise than from `file` logged.
+  void apply(const SaveContents& contents, const SaveContents* previous, const std::string& file);
+  // An unlocked debtor has at least one loan, whatever a file said.
+  void keepDebtorsLent();
   // What the save numbered `number`, made at `time`, came to: logged, and the failure recorded.
   void finishSave(std::uint64_t number, std::int64_t time, const std::string& path, bool written);
 
@@ -519,6 +537,8 @@ class DataManager {
   std::int64_t adMobTime = 0;
   int opFlg = 0;
   bool lastSaveFailed = false;     // not saved
+  std::vector<std::string> unreadableSaveFiles;  // not saved
+  bool savesHeld = false;                         // not saved
   std::uint64_t finishedSave = 0;  // the newest save whose outcome is recorded
   AbsenceReport absenceReport;     // not saved
   Money absenceTaken = 0;          // not saved: the thefts of the absence being credited

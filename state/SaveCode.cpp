@@ -141,3 +141,15 @@ const char* SaveCode::message(Problem problem) {
   }
   return "";
 }
+
+const char* SaveCode::name(Problem problem) {
+  switch (problem) {
+    case Problem::None: return "None";
+    case Problem::Empty: return "Empty";
+    case Problem::NotACode: return "NotACode";
+    case Problem::OtherVersion: return "OtherVersion";
+    case Problem::Damaged: return "Damaged";
+    case Problem::Unusable: return "Unusable";
+  }
+  return "";
+}

@@ -53,4 +53,6 @@ class SaveCode {
   static Reading read(std::string_view code);
   // What the player is told of a problem, in the game's words.
   static const char* message(Problem problem);
+  // The problem's name as written here ("None", "Damaged"...), for logs and tables of cases.
+  static const char* name(Problem problem);
 };

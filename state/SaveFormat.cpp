@@ -55,31 +55,36 @@ const std::vector<SaveFormat::Key>& SaveFormat::keys() {
     };
     auto count = [&integer](std::string name, auto get) { integer(std::move(name), 0, INT_HI, get); };
     auto stock = [&integer](std::string name, auto get) { integer(std::move(name), 0, 9, get); };
+    // A count held at its ceiling by play.
+    auto capped = [k](auto add) {
+      add();
+      k->back().capped = true;
+    };
     amount("_money", SAVED(money));
-    integer("_tapLv", 1, 5, SAVED(tapLv));
+    capped([&] { integer("_tapLv", 1, 5, SAVED(tapLv)); });
     amount("_totalTaped", SAVED(totalTaped));
     for (std::size_t n = 0; n < 10; ++n) {
       const std::string digit = std::to_string(n);
       flag("_areaUnlockFlg" + digit, SAVED_ENTRY(areaUnlockFlg), n);
-      integer("_areaNum" + digit, 0, 1000, SAVED_ENTRY(areaNum), n);
+      capped([&] { integer("_areaNum" + digit, 0, 1000, SAVED_ENTRY(areaNum), n); });
       add("_areaLv" + digit, Kind::OfficeLevels, 0, 1111, SAVED_ENTRY(areaLv), n);
     }
     moment("_endTime", SAVED(endTime));
     date("_lastLoginBonusTime", SAVED(lastLoginBonusTime));
-    stock("_feverNum", SAVED(feverItem));
-    stock("_miniFeverNum", SAVED(miniFeverItem));
-    stock("_defenceNum", SAVED(defenceItem));
-    stock("_miniDefenceNum", SAVED(miniDefenceItem));
+    capped([&] { stock("_feverNum", SAVED(feverItem)); });
+    capped([&] { stock("_miniFeverNum", SAVED(miniFeverItem)); });
+    capped([&] { stock("_defenceNum", SAVED(defenceItem)); });
+    capped([&] { stock("_miniDefenceNum", SAVED(miniDefenceItem)); });
     integer("_feverTime", 0, 60, SAVED(feverTime));
     integer("_miniFeverTime", 0, 60, SAVED(miniFeverTime));
     moment("_lastImpedimentTime", SAVED(impedimentTime));
     flag("_impedimentState", SAVED(impedimentState));
     flag("_shieldState", SAVED(defenceState));
     flag("_miniShieldState", SAVED(miniDefenceState));
-    integer("_tutorialState", 0, DataManager::TUTORIAL_DONE_STATE, SAVED(tutorialState));
+    capped([&] { integer("_tutorialState", 0, DataManager::TUTORIAL_DONE_STATE, SAVED(tutorialState)); });
     count("_reviewVersion", SAVED(reviewVersion));
     integer("_adVisible", INT_LO, INT_HI, SAVED(adVisible));  // whatever the catalogue announced
-    integer("_title", 0, 6, SAVED(title));
+    capped([&] { integer("_title", 0, 6, SAVED(title)); });
     amount("_totalMoney", SAVED(totalMoney));
     amount("_maxMoney", SAVED(maxMoney));
     count("_shutterSuccessNum", SAVED(shutterSuccessNum));

@@ -38,6 +38,9 @@ class SaveFormat {
     Kind kind;
     std::int64_t min = 0;
     std::int64_t max = 0;
+    // A count that play holds at its ceiling (loans, the tap level, items, the tutorial's step,
+    // the title count): a value above max means the ceiling was passed, and reads as max.
+    bool capped = false;
     // Where the value lives in a state.
     Field<DataManager> in(DataManager& state) const { return field(state, index); }
     Field<const DataManager> in(const DataManager& state) const { return constField(state, index); }

@@ -1,11 +1,13 @@
 // Puts the page beside the module in the web build's output folder and stamps this build: a build
 // id over every file, written into the page's loader (which asks for the module's files under
 // it) and into the service worker with the list of every file it keeps.
-//   node web/build-page.mjs --out build/web [--icons DIR]
-// --icons names the baked resources' icon folder (resources/icons/hicolor).
+//   node web/build-page.mjs --out build/web [--icons DIR] [--screenshots DIR]
+// --icons names the baked resources' icon folder (resources/icons/hicolor; the home screen's
+// maskable icons beside it, in resources/icons/maskable); --screenshots the folder of the
+// manifest's screenshots, made by the headless game.
 import { createHash } from 'node:crypto';
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
-import { dirname, join, relative, sep } from 'node:path';
+import { basename, dirname, join, relative, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -19,7 +21,7 @@ function fail(message) {
 }
 
 function options(argv) {
-  const out = { out: null, icons: null };
+  const out = { out: null, icons: null, screenshots: null };
   for (let i = 0; i < argv.length; ++i) {
     const name = argv[i].replace(/^--/, '');
     if (!(name in out) || i + 1 >= argv.length) fail(`unknown or incomplete option ${argv[i]}`);
@@ -61,17 +63,22 @@ for (const path of filesUnder(pageDir)) {
 // An icon that was not baked is left out of the manifest, with a warning: the game still plays,
 // the browser only offers no icon of ours for the home screen.
 const manifest = JSON.parse(readFileSync(join(pageDir, 'manifest.webmanifest'), 'utf8'));
-manifest.icons = manifest.icons.filter((icon) => {
-  const target = join(opt.out, icon.src);
-  const source = opt.icons ? join(opt.icons, icon.sizes, 'apps', 'loan-office.png') : null;
+// The same for the screenshots (<screenshots>/<name>).
+function bring(entry, source, what) {
+  const target = join(opt.out, entry.src);
   if (source && existsSync(source)) {
     mkdirSync(dirname(target), { recursive: true });
     copyFileSync(source, target);
     return true;
   }
-  console.warn(`build-page: warning: no baked ${icon.sizes} icon${source ? ` at ${source}` : ' (no --icons DIR)'}; the manifest leaves it out`);
+  console.warn(`build-page: warning: no ${what}${source ? ` at ${source}` : ''}; the manifest leaves it out`);
   return existsSync(target);
-});
+}
+manifest.icons = manifest.icons.filter((icon) => bring(icon, opt.icons && (icon.purpose === 'maskable'
+  ? join(opt.icons, '..', 'maskable', icon.sizes, 'loan-office.png')
+  : join(opt.icons, icon.sizes, 'apps', 'loan-office.png')), `baked ${icon.sizes} ${icon.purpose} icon${opt.icons ? '' : ' (no --icons DIR)'}`));
+manifest.screenshots = (manifest.screenshots || []).filter((shot) => bring(shot, opt.screenshots && join(opt.screenshots, basename(shot.src)),
+  `screenshot ${basename(shot.src)}${opt.screenshots ? '' : ' (no --screenshots DIR)'}`));
 writeFileSync(join(opt.out, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
 
 // The id: every file of the output but the two stamped ones, and those as written here.

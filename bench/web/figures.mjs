@@ -76,7 +76,7 @@ const since = (page, mark) => page.evaluate((m) => {
   await page.waitForFunction(() => performance.getEntriesByName('loan-office-first-frame').length > 0, { timeout: 60000 });
   console.log(`first frame, busy office save: ${(await since(page, 'loan-office-first-frame')).toFixed(0)} ms`);
   await page.waitForFunction(() => {
-    const r = JSON.parse(Module.ccall('lo_script', 'string', ['string'], ['expect GameScene']));
+    const r = JSON.parse(Module.loCall('lo_script', 'expect GameScene'));
     if (r.ok && !performance.getEntriesByName('loan-office-office').length) performance.mark('loan-office-office');
     return r.ok;
   }, { timeout: 60000, polling: 50 });

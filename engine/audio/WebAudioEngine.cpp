@@ -28,14 +28,14 @@ EM_JS(int, lo_audio_start, (), {
     if (a.waiting[path]) { if (then) a.waiting[path].push(then); return; }
     a.waiting[path] = then ? [then] : [];
     var bytes;
-    try { bytes = FS.readFile(path); } catch (e) { console.log('audio: cannot read ' + path); return; }
+    try { bytes = FS.readFile(path); } catch (e) { console.warn('audio: cannot read ' + path); return; }
     var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
     a.ctx.decodeAudioData(copy, function(buffer) {
       a.buffers[path] = buffer;
       var list = a.waiting[path];
       delete a.waiting[path];
       list.forEach(function(f) { f(buffer); });
-    }, function() { console.log('audio: the browser cannot decode ' + path); delete a.waiting[path]; });
+    }, function() { console.warn('audio: the browser cannot decode ' + path); delete a.waiting[path]; });
   };
   a.startMusic = function() {
     var want = a.wanted;

@@ -1,4 +1,4 @@
-// zlib streams through zlib on the desktop and through stb in the browser build.
+// zlib streams through zlib on the desktop and through stb and FreeType's zlib in the browser build.
 #include "engine/base/Deflate.h"
 
 #include <algorithm>
@@ -8,9 +8,11 @@
 #include <memory>
 
 #ifdef __EMSCRIPTEN__
-#include <stb_image.h>
 // stb_image_write's deflate, compiled in Image.cpp.
 extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int dataLen, int* outLen, int quality);
+// The inflater of FreeType's zlib, WebInflate.c.
+extern "C" int engine_zlib_inflate(const unsigned char* in, unsigned int inSize, unsigned char* out,
+                                   unsigned int capacity, unsigned long* written, unsigned int* left);
 #else
 #include <zlib.h>
 #endif
@@ -30,12 +32,17 @@ std::optional<std::string> Deflate::compress(std::string_view plain) {
 }
 
 std::optional<std::string> Deflate::inflate(std::string_view packed, std::size_t size) {
-  if (packed.size() > INT_MAX || size >= INT_MAX) return std::nullopt;
+  if (packed.size() > UINT_MAX || size >= UINT_MAX) return std::nullopt;
   // One byte of room more than wanted: a stream that fills it is longer than it should be.
   std::string plain(size + 1, '\0');
-  const int got = stbi_zlib_decode_buffer(plain.data(), static_cast<int>(plain.size()), packed.data(),
-                                          static_cast<int>(packed.size()));
-  if (got < 0 || static_cast<std::size_t>(got) != size) return std::nullopt;
+  unsigned long written = 0;
+  unsigned int left = 0;
+  const int status = engine_zlib_inflate(reinterpret_cast<const unsigned char*>(packed.data()),
+                                         static_cast<unsigned int>(packed.size()),
+                                         reinterpret_cast<unsigned char*>(plain.data()),
+                                         static_cast<unsigned int>(plain.size()), &written, &left);
+  // The whole stream, its checksum included, and nothing after it: the desktop's rule.
+  if (status != 0 || left != 0 || written != size) return std::nullopt;
   plain.resize(size);
   return plain;
 }

@@ -2,6 +2,7 @@
 #include "engine/base/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -170,11 +171,18 @@ bool FileUtils::writeFileAtomic(const std::string& path, std::string_view conten
     left -= static_cast<std::size_t>(n);
   }
   if (ok && ::fsync(fd) != 0) ok = false;
+  if (ok) ::fchmod(fd, 0644);
   if (::close(fd) != 0) ok = false;
-  if (ok) ::chmod(tmp.c_str(), 0644);
+  // The new file takes the place of a regular file only: a link, a folder or anything else
+  // standing there is moved aside first (a rename would replace a link, or fail on a folder).
+  std::string way;
+  if (ok && !RegularFile::makeWay(path, &way)) {
+    ok = false;
+    log("write failed: %s", way.c_str());
+  }
   if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) {
-    log("write failed: %s: %s", path.c_str(), std::strerror(errno));
+    if (way.empty()) log("write failed: %s: %s", path.c_str(), std::strerror(errno));
     ::unlink(tmp.c_str());
     return false;
   }

@@ -52,7 +52,8 @@ class FileUtils {
   // Reads the whole file (the name resolved by fullPathForFilename); nothing if it cannot be read.
   std::optional<std::string> getContents(const std::string& name) const;
   // Writes through a temporary file in the same folder, flushed to disk, then renamed over the
-  // target, so the target is either the old or the new content, never a torn one.
+  // target, so the target is either the old or the new content, never a torn one. The target is
+  // only ever a regular file: anything else in its place is moved aside first (RegularFile).
   bool writeFileAtomic(const std::string& path, std::string_view contents) const;
   bool createDirectories(const std::string& path) const;
   bool removeFile(const std::string& path) const;

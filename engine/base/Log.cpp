@@ -1,6 +1,8 @@
 // The engine's log, its sinks and its file.
 #include "engine/base/Log.h"
 
+#include "engine/base/RegularFile.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -98,7 +100,6 @@ void Log::setStderrEnabled(bool enabled) { setStderr(enabled ? Stderr::Everythin
 bool Log::openFile(const std::string& path, int keepSessions) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (fs::is_directory(path, ec)) return false;
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
   // The oldest goes, each older session moves one place down, the last one becomes path.1.
   const auto numbered = [&](int n) { return n == 0 ? path : path + "." + std::to_string(n); };
@@ -107,7 +108,8 @@ bool Log::openFile(const std::string& path, int keepSessions) {
     fs::rename(numbered(n - 1), numbered(n), ec);
   }
   if (keepSessions <= 1) fs::remove(path, ec);
-  std::FILE* file = std::fopen(path.c_str(), "w");
+  // Never through a link nor into a FIFO: whatever stands there instead is moved aside.
+  std::FILE* file = RegularFile::openStream(path, "w");
   if (!file) return false;
   auto& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);

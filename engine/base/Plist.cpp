@@ -103,19 +103,19 @@ void writeText(pugi::xml_node element, const std::string& text, int& replaced) {
   if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(PlistText::escape(text, replaced).c_str());
 }
 
-void writeNode(pugi::xml_node parent, const Value& v, int& replaced) {
+void writeNode(pugi::xml_node parent, const Value& v, int& replaced, int& merged) {
   switch (v.type()) {
     case Value::Type::Dictionary: {
       pugi::xml_node dict = parent.append_child("dict");
-      for (const auto& [key, child] : v.dict()) {
+      for (const auto& [key, child] : PlistText::writtenEntries(v.dict(), replaced, merged)) {
         writeText(dict.append_child("key"), key, replaced);
-        writeNode(dict, child, replaced);
+        writeNode(dict, *child, replaced, merged);
       }
       break;
     }
     case Value::Type::Array: {
       pugi::xml_node arr = parent.append_child("array");
-      for (const auto& child : v.array()) writeNode(arr, child, replaced);
+      for (const auto& child : v.array()) writeNode(arr, child, replaced, merged);
       break;
     }
     case Value::Type::Integer:
@@ -167,8 +167,9 @@ std::string Plist::serialize(const Value& value) {
   pugi::xml_node plist = doc.append_child("plist");
   plist.append_attribute("version") = "1.0";
   int replaced = 0;
-  writeNode(plist, value, replaced);
-  if (replaced > 0) log("property list: %d characters that XML cannot hold were written as U+FFFD", replaced);
+  int merged = 0;
+  writeNode(plist, value, replaced, merged);
+  PlistText::logReplaced(replaced, merged);
   std::ostringstream out;
   // The text is escaped above, where CR and the characters XML cannot hold are taken care of.
   doc.save(out, "    ", pugi::format_default | pugi::format_no_escapes, pugi::encoding_utf8);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace engine {
@@ -365,6 +366,34 @@ std::string PlistText::escape(const std::string& s, int& replaced) {
   return out;
 }
 
+std::vector<std::pair<std::string, const Value*>> PlistText::writtenEntries(const Value::Dictionary& dict,
+                                                                             int& replaced, int& merged) {
+  std::map<std::string, std::pair<const Value*, bool>> entries;  // key as read back: value, key unchanged
+  for (const auto& [key, value] : dict) {
+    std::string clean;
+    clean.reserve(key.size());
+    for (std::size_t i = 0; i < key.size();) {
+      const Sequence seq = sequenceAt(key, i);
+      if (seq.allowed) {
+        clean.append(key, i, seq.length);
+      } else {
+        clean += "\xEF\xBF\xBD";
+        ++replaced;
+      }
+      i += seq.length;
+    }
+    const bool unchanged = clean == key;
+    auto [at, added] = entries.try_emplace(std::move(clean), &value, unchanged);
+    if (added) continue;
+    ++merged;
+    if (unchanged) at->second = {&value, true};
+  }
+  std::vector<std::pair<std::string, const Value*>> out;
+  out.reserve(entries.size());
+  for (auto& [key, entry] : entries) out.emplace_back(key, entry.first);
+  return out;
+}
+
 namespace {
 
 void indent(std::string& out, int depth) {
@@ -386,7 +415,7 @@ void element(std::string& out, int depth, const char* name, const std::string* t
   out += ">\n";
 }
 
-void writeValue(std::string& out, const Value& v, int depth, int& replaced) {
+void writeValue(std::string& out, const Value& v, int depth, int& replaced, int& merged) {
   switch (v.type()) {
     case Value::Type::Dictionary:
     case Value::Type::Array: {
@@ -399,12 +428,12 @@ void writeValue(std::string& out, const Value& v, int depth, int& replaced) {
       indent(out, depth);
       out += std::string("<") + name + ">\n";
       if (v.type() == Value::Type::Dictionary) {
-        for (const auto& [key, child] : v.dict()) {
+        for (const auto& [key, child] : PlistText::writtenEntries(v.dict(), replaced, merged)) {
           element(out, depth + 1, "key", key.empty() ? nullptr : &key, replaced);
-          writeValue(out, child, depth + 1, replaced);
+          writeValue(out, *child, depth + 1, replaced, merged);
         }
       } else {
-        for (const auto& child : v.array()) writeValue(out, child, depth + 1, replaced);
+        for (const auto& child : v.array()) writeValue(out, child, depth + 1, replaced, merged);
       }
       indent(out, depth);
       out += std::string("</") + name + ">\n";
@@ -488,6 +517,11 @@ bool PlistText::parseLeaf(std::string_view name, const std::string& content, Val
   return true;
 }
 
+void PlistText::logReplaced(int replaced, int merged) {
+  if (replaced > 0) log("property list: %d characters that XML cannot hold were written as U+FFFD", replaced);
+  if (merged > 0) log("property list: %d keys that became equal so were written once", merged);
+}
+
 std::string PlistText::formatReal(double value) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.17g", value);
@@ -531,8 +565,9 @@ std::string PlistText::serialize(const Value& value) {
       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
       "<plist version=\"1.0\">\n";
   int replaced = 0;
-  writeValue(out, value, 1, replaced);
-  if (replaced > 0) log("property list: %d characters that XML cannot hold were written as U+FFFD", replaced);
+  int merged = 0;
+  writeValue(out, value, 1, replaced, merged);
+  PlistText::logReplaced(replaced, merged);
   out += "</plist>\n";
   return out;
 }

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +36,15 @@ class PlistText {
   // (control characters other than tab, LF and CR, U+FFFE, U+FFFF, bytes that are not UTF-8) as
   // U+FFFD, counted in `replaced`. Shared by both writers.
   static std::string escape(const std::string& text, int& replaced);
+  // A dictionary's entries in the order they are written, each key as it will read back: what
+  // XML cannot hold replaced by U+FFFD (counted in `replaced`) before the keys are ordered, so
+  // that what is written reads back in the same order. Keys that become equal are merged into
+  // one, the one already written as it was (else the first) kept, and counted in `merged`.
+  // Shared by both writers, so that what they write is a fixed point.
+  static std::vector<std::pair<std::string, const Value*>> writtenEntries(const Value::Dictionary& dict,
+                                                                          int& replaced, int& merged);
+  // The log line of what writtenEntries and escape replaced and merged in one write.
+  static void logReplaced(int replaced, int merged);
   // The text of a <real> as it is written (the shortest form that reads back the same double).
   static std::string formatReal(double value);
 };

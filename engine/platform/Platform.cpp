@@ -136,8 +136,8 @@ int runApplication(Application& app, int argc, char** argv) {
     return 1;
   }
 #ifdef __EMSCRIPTEN__
-  // A page has no log file: the browser's console shows every line.
-  LogScope logScope(true);
+  // A page has no log file: the browser's console is the log (WebPlatform::useConsole).
+  WebPlatform::useConsole();
   // In a browser page there is no window to leave out and no sound log to write; a script runs
   // on the page's own frames.
   if (options.headless || !options.soundLog.empty() || !options.screenshot.empty()) {
@@ -201,16 +201,24 @@ int runApplication(Application& app, int argc, char** argv) {
   // One process at a time on a writable folder, so that a second copy cannot overwrite the first
   // one's progress: it ends before it reads or writes anything there, the log file included.
   std::string lockError;
-  bool inUse = false;
-  const auto folderLock = FolderLock::acquire(files.getWritablePath(), files.folderName() + ".lock", &lockError, &inUse);
-  if (inUse) {
+  FolderLock::Problem lockProblem = FolderLock::Problem::None;
+  const auto folderLock =
+      FolderLock::acquire(files.getWritablePath(), files.folderName() + ".lock", &lockError, &lockProblem);
+  if (lockProblem == FolderLock::Problem::InUse) {
     logError("%s: another copy is running on this data folder: %s; this copy ends and leaves it alone", program.c_str(),
              lockError.c_str());
     return 1;
   }
-  // A folder that cannot be locked at all (read-only, no locks on its file system) still runs;
-  // what cannot be saved there is the save's to report.
-  if (!folderLock) log("the data folder is not guarded against a second copy: %s", lockError.c_str());
+  // A folder where nothing can be written (read-only) still runs: no copy can overwrite another's
+  // progress there, and what cannot be saved is the save's to report. Anywhere else, a copy that
+  // cannot make sure it is the only one does not play.
+  if (lockProblem == FolderLock::Problem::NotWritable) {
+    log("the data folder is not guarded against a second copy: %s", lockError.c_str());
+  } else if (!folderLock) {
+    logError("%s: cannot make sure that no other copy uses this data folder: %s; this copy ends and leaves it alone",
+             program.c_str(), lockError.c_str());
+    return 1;
+  }
 
   const std::string logFile = files.getWritablePath() + files.folderName() + ".log";
   // Said on the terminal: with the file gone, a quiet log would leave no trace of anything.

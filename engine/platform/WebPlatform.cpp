@@ -53,68 +53,22 @@ std::string jsonString(const std::string& s) {
   return out + "\"";
 }
 
-// The writable folder in IndexedDB: read before the launch, written after every save. A browser
-// without IndexedDB (some private modes) keeps the folder in memory and the page says so.
-EM_JS(void, lo_storage_mount, (), {
-  FS.mkdirTree('/data');
-  var report = function(kind, text) {
-    if (Module['onStorageProblem']) Module['onStorageProblem'](kind, text);
-    console.log('storage: ' + text);
-  };
-  Module['loStorageProblem'] = report;
-  if (typeof indexedDB === 'undefined') {
-    report('unavailable', 'IndexedDB is not available: progress is kept only while the page is open');
-    Module['_lo_storage_ready'](0);
-    return;
-  }
-  try { FS.mount(IDBFS, {}, '/data'); } catch (e) {
-    report('unavailable', 'cannot mount IndexedDB: ' + e);
-    Module['_lo_storage_ready'](0);
-    return;
-  }
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
-  var busy = false, again = false;
-  Module['loSync'] = function() {
-    if (busy) { again = true; return; }
-    busy = true;
-    FS.syncfs(false, function(err) {
-      busy = false;
-      if (err) {
-        var full = err && (err.name === 'QuotaExceededError' || String(err).indexOf('Quota') >= 0);
-        report(full ? 'full' : 'sync', full ? 'the browser storage is full: progress is not kept'
-                                            : 'cannot write to IndexedDB: ' + err);
-      }
-      if (Module['onDataSynced']) Module['onDataSynced'](!err);
-      if (again) { again = false; Module['loSync'](); }
-      else if (Module['loAfterSync']) { var f = Module['loAfterSync']; Module['loAfterSync'] = null; f(); }
-    });
-  };
-  FS.syncfs(true, function(err) {
-    if (err) report('unavailable', 'cannot read IndexedDB: ' + err);
-    Module['_lo_storage_ready'](err ? 0 : 1);
-  });
-});
-
-EM_JS(void, lo_storage_sync, (), {
-  if (Module['loSync']) Module['loSync']();
-  else if (Module['onDataSynced']) Module['onDataSynced'](false);
-});
+// The writable folder, kept in IndexedDB with a copy in localStorage on the way out (WebStore.js).
+extern "C" {
+void lo_store_mount();
+void lo_store_write();
+void lo_store_write_then();
+void lo_store_leave(int mode);
+void lo_store_reopen(int reread);
+}
+// How the page goes (lo_store_leave's modes).
+constexpr int kMayGo = 0;      // beforeunload: it may still stay
+constexpr int kGoes = 1;       // pagehide, not kept
+constexpr int kKeptFrozen = 2; // pagehide kept for going back, or frozen
 
 EM_JS(void, lo_call_hook, (const char* name, const char* arg), {
   var f = Module[UTF8ToString(name)];
   if (typeof f === 'function') arg ? f(UTF8ToString(arg)) : f();
-});
-
-EM_JS(void, lo_end_after_sync, (), {
-  var end = function() { if (Module['onGameEnd']) Module['onGameEnd'](); };
-  if (Module['loSync']) { Module['loAfterSync'] = end; Module['loSync'](); } else end();
-});
-
-// A drawing context the browser took away (a phone short of graphics memory) comes back empty:
-// the page starts again from the save made when it went, once that save is in IndexedDB.
-EM_JS(void, lo_reload_after_sync, (), {
-  var again = function() { location.reload(); };
-  if (Module['loSync']) { Module['loAfterSync'] = again; Module['loSync'](); } else again();
 });
 
 // The browser's back button is the back key while the game runs: one page of history of our own,
@@ -125,7 +79,46 @@ EM_JS(void, lo_install_back_button, (), {
     Module['_lo_key_back']();
     history.pushState({loanOffice: 1}, "");
   });
-  window.addEventListener('pagehide', function() { Module['_lo_page_leaving'](); });
+});
+
+// The page's lifecycle beyond hidden and shown: leaving (beforeunload, pagehide), frozen and
+// resumed, and shown again from the browser's back-forward cache, which the page may first
+// check (Module.onPageRestored(goOn): the one-game rule) before the game comes back.
+EM_JS(void, lo_install_lifecycle, (), {
+  window.addEventListener('beforeunload', function() { Module['_lo_page_event'](0); });
+  window.addEventListener('pagehide', function(e) { Module['_lo_page_event'](e.persisted ? 2 : 1); });
+  document.addEventListener('freeze', function() { Module['_lo_page_event'](3); });
+  document.addEventListener('resume', function() { Module['_lo_page_event'](4); });
+  window.addEventListener('pageshow', function(e) {
+    if (!e.persisted) return;
+    var goOn = function() { Module['_lo_page_event'](5); };
+    if (Module['onPageRestored']) Module['onPageRestored'](goOn); else goOn();
+  });
+});
+
+EM_JS(void, lo_console_debug, (const char* line), { console.debug(UTF8ToString(line)); });
+
+// Whether the page is shown now.
+EM_JS(int, lo_page_visible, (), { return document.visibilityState === 'visible' ? 1 : 0; });
+
+// Text from the page reaches the module on its heap, never on its stack (which a long text
+// would run past): Module.loCall(name, text) copies `text` into memory of its own, calls the
+// exported function `name` with it and hands back the text it returns, or a JSON error past
+// WebPlatform::MAX_PAGE_TEXT bytes.
+EM_JS(void, lo_install_text_calls, (int limit), {
+  Module['loCall'] = function(name, text) {
+    var size = lengthBytesUTF8(text) + 1;
+    if (size > limit)
+      return JSON.stringify({ok: false, line: 0, error: 'the text is ' + size + ' bytes, more than the ' + limit + ' the game takes'});
+    var at = _malloc(size);
+    if (!at) return JSON.stringify({ok: false, line: 0, error: 'no memory for a text of ' + size + ' bytes'});
+    try {
+      stringToUTF8(text, at, size);
+      return UTF8ToString(Module['_' + name](at));
+    } finally {
+      _free(at);
+    }
+  };
 });
 
 // For the figures: the moment of the first frame in the page's own timeline.
@@ -183,8 +176,9 @@ struct WebEvents {
     static_cast<WebPlatform*>(user)->drawingLost();
     return EM_TRUE;
   }
-  static EM_BOOL contextRestored(int, const void*, void*) {
-    lo_reload_after_sync();
+  static EM_BOOL contextRestored(int, const void*, void* user) {
+    // The page starts again from the save made when the context went, once it is stored.
+    static_cast<WebPlatform*>(user)->afterWrite([] { emscripten_run_script("location.reload()"); });
     return EM_TRUE;
   }
   static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
@@ -206,6 +200,12 @@ void WebPlatform::useFolders() {
   files.setWritablePath(kDataDir);
 }
 
+void WebPlatform::useConsole() {
+  Log::setStderr(Log::Stderr::Errors);
+  static const int sink = Log::addSink([](const std::string& line) { lo_console_debug(line.c_str()); });
+  (void)sink;
+}
+
 void WebPlatform::start(Application& app, PlatformOptions options, std::optional<InputScript> script) {
   if (current()) {
     log("web: the platform is already running");
@@ -217,13 +217,32 @@ void WebPlatform::start(Application& app, PlatformOptions options, std::optional
   files.setWriteListener([p](const std::string& path) {
     if (path.rfind(kDataDir, 0) == 0) p->sync();
   });
-  lo_storage_mount();
+  lo_install_text_calls(static_cast<int>(MAX_PAGE_TEXT));
+  lo_store_mount();
   emscripten_set_main_loop_arg(&WebPlatform::tick, p, 0, 1);
 }
 
-void WebPlatform::storageReady(bool) { storageChecked_ = true; }
+void WebPlatform::storageReady(bool) {
+  storageChecked_ = true;
+  if (!launched_ || !rereading_) return;
+  // Read again after the page came back from the back-forward cache: now the game returns.
+  rereading_ = false;
+  if (lo_page_visible()) pageShown();
+}
 
-void WebPlatform::sync() { lo_storage_sync(); }
+void WebPlatform::sync() { lo_store_write(); }
+
+void WebPlatform::afterWrite(std::function<void()> then) {
+  afterWrite_.push_back(std::move(then));
+  lo_store_write_then();
+}
+
+void WebPlatform::written() {
+  if (afterWrite_.empty()) return;
+  auto then = std::move(afterWrite_.front());
+  afterWrite_.erase(afterWrite_.begin());
+  then();
+}
 
 void WebPlatform::tick(void* self) {
   auto* p = static_cast<WebPlatform*>(self);
@@ -263,8 +282,9 @@ void WebPlatform::launch() {
   attrs.majorVersion = 1;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {
-    log("web: this browser cannot draw with WebGL");
+    logError("web: this browser cannot draw with WebGL");
     finished_ = true;
+    lo_call_hook("onNoWebGL", nullptr);
     return;
   }
   emscripten_webgl_make_context_current(context);
@@ -328,6 +348,7 @@ void WebPlatform::installEvents() {
   emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, &WebEvents::contextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, &WebEvents::contextRestored);
   lo_install_back_button();
+  lo_install_lifecycle();
 }
 
 void WebPlatform::touch(int phase, float cssX, float cssY) {
@@ -403,20 +424,25 @@ void WebPlatform::ended() {
   if (finished_) return;
   finished_ = true;
   emscripten_cancel_main_loop();
-  // The application saved as it ended; the page is told once the copy is in IndexedDB.
-  lo_end_after_sync();
+  // The application saved as it ended; the page is told once the save is stored.
+  afterWrite([] { lo_call_hook("onGameEnd", nullptr); });
 }
 
-void WebPlatform::pageHidden() {
-  if (!launched_ || finished_ || background_) return;
+bool WebPlatform::toBackground() {
+  if (!launched_ || finished_ || background_) return false;
   followRealTime();
   enterBackground();
   if (audio_) audio_->pause();
-  sync();
+  return true;
+}
+
+void WebPlatform::pageHidden() {
+  if (toBackground()) sync();
 }
 
 void WebPlatform::pageShown() {
-  if (!launched_ || finished_ || !background_) return;
+  // A page kept for going back returns only once its folder is read again (pageEvent).
+  if (!launched_ || finished_ || !background_ || kept_ || rereading_) return;
   followRealTime();
   if (audio_) audio_->resume();
   enterForeground();
@@ -425,19 +451,54 @@ void WebPlatform::pageShown() {
 void WebPlatform::drawingLost() {
   if (!launched_ || finished_) return;
   log("web: the browser took the drawing context away; the game is saved and starts again when it returns");
-  pageLeaving();
+  if (toBackground()) sync();
   finished_ = true;
   emscripten_cancel_main_loop();
 }
 
-void WebPlatform::pageLeaving() {
-  if (!launched_ || finished_) return;
-  // Leaving for good: saved as going to the background, unless already there.
-  if (!background_) {
-    followRealTime();
-    app_.applicationDidEnterBackground();
+void WebPlatform::pageEvent(PageEvent event) {
+  if (!launched_) return;
+  switch (event) {
+    case PageEvent::MayLeave:
+      // Saved as for the background and stored; the page usually goes now. One that stays (a
+      // download, a cancelled navigation) plays on after a moment.
+      toBackground();
+      lo_store_leave(kMayGo);
+      mayLeave_ = true;
+      emscripten_async_call([](void* self) { static_cast<WebPlatform*>(self)->stayed(); }, this, 1000);
+      break;
+    case PageEvent::Leaves:
+    case PageEvent::KeptForBack:
+      toBackground();
+      mayLeave_ = false;
+      kept_ = event == PageEvent::KeptForBack;
+      lo_store_leave(kept_ ? kKeptFrozen : kGoes);
+      break;
+    case PageEvent::Frozen:
+      toBackground();
+      frozen_ = true;
+      lo_store_leave(kKeptFrozen);
+      break;
+    case PageEvent::Resumed:
+      if (frozen_ && !kept_) lo_store_reopen(0);
+      frozen_ = false;
+      break;
+    case PageEvent::Restored:
+      // Another page of the game may have played meanwhile: the folder is read again, and the
+      // game returns from it (storageReady), the time away credited as for any background.
+      if (!kept_) break;
+      kept_ = false;
+      frozen_ = false;
+      rereading_ = true;
+      lo_store_reopen(1);
+      break;
   }
-  sync();
+}
+
+void WebPlatform::stayed() {
+  if (!mayLeave_) return;
+  mayLeave_ = false;
+  if (lo_page_visible()) pageShown();
 }
 
 bool WebPlatform::frame(bool draw) {
@@ -616,8 +677,13 @@ EMSCRIPTEN_KEEPALIVE void lo_key_back() {
   if (engine::WebPlatform* p = engine::WebPlatform::instance()) p->backKey();
 }
 
-EMSCRIPTEN_KEEPALIVE void lo_page_leaving() {
-  if (engine::WebPlatform* p = engine::WebPlatform::instance()) p->pageLeaving();
+EMSCRIPTEN_KEEPALIVE void lo_page_event(int event) {
+  if (event < 0 || event > static_cast<int>(engine::WebPlatform::PageEvent::Restored)) return;
+  if (engine::WebPlatform* p = engine::WebPlatform::instance()) p->pageEvent(static_cast<engine::WebPlatform::PageEvent>(event));
+}
+
+EMSCRIPTEN_KEEPALIVE void lo_store_written() {
+  if (engine::WebPlatform* p = engine::WebPlatform::instance()) p->written();
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 #include "engine/scene/Label.h"
 
 #include "engine/render/TextureCache.h"
+#include "engine/scene/FitToBox.h"
 
 #include <algorithm>
 
@@ -54,6 +55,25 @@ void Label::setString(const std::string& text) {
   if (text == text_) return;
   text_ = text;
   markDirty();
+  if (fitWidth_ > 0) applyFit();
+}
+
+void Label::setFitWidth(float width) {
+  fitWidth_ = width;
+  fullScale_ = getScaleX();
+  if (fitWidth_ > 0) applyFit();
+}
+
+void Label::setScale(float scaleX, float scaleY) {
+  fullScale_ = scaleX;
+  Node::setScale(scaleX, scaleY);
+  if (fitWidth_ > 0) applyFit();
+}
+
+void Label::applyFit() {
+  const Size& content = getContentSize();
+  const float s = fitScale(Size(content.width, 0), Size(fitWidth_, 0), fullScale_);
+  if (getScaleX() != s || getScaleY() != s) Node::setScale(s, s);
 }
 
 void Label::setTextColor(const Color4B& color) {

@@ -74,6 +74,16 @@ class Label : public Node {
   void setMaxLineWidth(float width) { setDimensions(width, dimensions_.height); }
   float getMaxLineWidth() const { return dimensions_.width; }
   const TextStyle& getTextStyle() const { return style_; }
+  // The widest the label may be drawn, in its parent's units: a text wider than that at the
+  // label's scale is drawn smaller, uniformly about its anchor point, at once and at every later
+  // change of the text, and at its own scale again once it fits. 0 (the default): no limit. An
+  // amount beside its caption keeps clear of it this way, whatever its number of digits.
+  void setFitWidth(float width);
+  float getFitWidth() const { return fitWidth_; }
+  // The scale the label has when its text fits (setScale sets it).
+  float getFullScale() const { return fullScale_; }
+  using Node::setScale;
+  void setScale(float scaleX, float scaleY) override;
 
   const Size& getContentSize() const override;
   void draw(Renderer& renderer, const AffineTransform& transform) override;
@@ -88,6 +98,8 @@ class Label : public Node {
 
  private:
   void markDirty() { dirty_ = true; }
+  // The scale that keeps the text within the fit width.
+  void applyFit();
   void refresh() const;
   // Where the text picture sits in the box, by the alignments.
   Rect textRect() const;
@@ -97,6 +109,8 @@ class Label : public Node {
   Color3B letterColor_ = Color3B::WHITE;  // style_.color without its alpha
   VerticalAlign vAlign_ = VerticalAlign::Top;
   Size dimensions_;
+  float fitWidth_ = 0;
+  float fullScale_ = 1;
 
   mutable bool dirty_ = true;
   mutable bool textureStale_ = true;

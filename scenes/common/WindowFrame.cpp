@@ -1,11 +1,12 @@
 #include "scenes/common/WindowFrame.h"
 
+#include <algorithm>
+
 #include "audio/AudioManager.h"
 #include "engine/action/CallFunc.h"
 #include "engine/action/JumpBy.h"
 #include "engine/action/Sequence.h"
 
-#include "engine/scene/FitToBox.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -79,8 +80,6 @@ float WindowFrame::addHeading(engine::Node* parent, engine::Node* frame, const s
 engine::Label* WindowFrame::addRow(engine::Node* parent, engine::Node* frame, const std::string& caption,
                                    const std::string& value, float top, float margin, float captionSize,
                                    float valueSize) {
-  constexpr float kGap = 20;             // between the caption and its value
-  constexpr float kValueMinScale = 0.6f;  // a shrunk figure still reads at this share of its size
   auto* left = text(caption, captionSize);
   left->setAnchorPoint(engine::Vec2(0, 1));
   left->setPosition(WindowFrame::left(frame) + margin, top);
@@ -88,10 +87,13 @@ engine::Label* WindowFrame::addRow(engine::Node* parent, engine::Node* frame, co
   auto* right = text(value, valueSize);
   right->setAnchorPoint(engine::Vec2(1, 0.5f));
   right->setPosition(WindowFrame::right(frame) - margin, left->getBoundingBox().getMidY());
-  const float room = WindowFrame::right(frame) - margin - left->getBoundingBox().getMaxX() - kGap;
-  engine::fitToBox(right, engine::Size(room, right->getContentSize().height), 1.0f, kValueMinScale);
+  keepClearOf(right, left);
   parent->addChild(right);
   return right;
+}
+
+void WindowFrame::keepClearOf(engine::Label* amount, const engine::Node* caption) {
+  amount->setFitWidth(std::max(1.0f, amount->getPositionX() - caption->getBoundingBox().getMaxX() - AMOUNT_GAP));
 }
 
 void WindowFrame::refusePrice(engine::Label* price) {

@@ -49,11 +49,17 @@ class WindowFrame {
   // "border.png" `gap` points under it. Returns the height just below the divider.
   static float addHeading(engine::Node* parent, engine::Node* frame, const std::string& title, float size, float gap);
   // One row of a window of figures: `caption` at the left, `margin` inside the frame, its top at
-  // `top`, and `value` at the right on the caption's middle line, shrunk (down to 60 %, and
-  // further only if nothing else fits) to keep 20 points from the caption. Returns the value.
+  // `top`, and `value` at the right on the caption's middle line, kept clear of the caption
+  // (keepClearOf). Returns the value.
   static engine::Label* addRow(engine::Node* parent, engine::Node* frame, const std::string& caption,
                                const std::string& value, float top, float margin, float captionSize,
                                float valueSize);
+
+  // An amount anchored at its right end beside its caption, on the caption's right: drawn
+  // smaller, whatever its number of digits and at every change of its text, so that it keeps
+  // AMOUNT_GAP points clear of the caption (Label::setFitWidth).
+  static constexpr float AMOUNT_GAP = 20;
+  static void keepClearOf(engine::Label* amount, const engine::Node* caption);
 
   // The answer to a purchase the player cannot afford: the error sound, the price turned red,
   // two jumps in place of 10 points in 0.5 s, then black again. Nothing else changes.

@@ -49,6 +49,7 @@ engine::Label* addRow(engine::Node* parent, engine::Node* frame, const std::stri
   auto* right = WindowFrame::text(value, 28);
   right->setAnchorPoint(engine::Vec2(1, 0));
   right->setPosition(WindowFrame::right(frame) - 60, y);
+  WindowFrame::keepClearOf(right, left);
   parent->addChild(right);
   return right;
 }
@@ -91,6 +92,7 @@ void GameScene::showAreaUnlockWindow(int i) {
 
   const float rowY = y - 20 - 36;
   engine::Label* price = addRow(overlay, frame, "◆希望融资金额:", priceText(dataManager, i), rowY);
+  price->setName("Price");
   y = addBorderBelow(overlay, centreX, rowY - 10)->getBoundingBox().getMinY();
 
   auto* description = WindowFrame::text(AreaCharacter::DESCRIPT[i], 28, 480, engine::TextAlign::Center);
@@ -141,8 +143,10 @@ void GameScene::showAreaAddNumWindow(int i) {
 
   const float priceY = y - 20 - 36;
   engine::Label* price = addRow(overlay, frame, "◆希望融资金额:", priceText(dataManager, i), priceY);
+  price->setName("Price");
   const float loansY = priceY - 10 - 36;
   engine::Label* loans = addRow(overlay, frame, "◆融资回数:", loansText(dataManager, i), loansY);
+  loans->setName("Loans");
   y = addBorderBelow(overlay, centreX, loansY - 10)->getBoundingBox().getMinY();
 
   auto* description = WindowFrame::text(AreaCharacter::DESCRIPT[i], 28, 480);

@@ -187,6 +187,8 @@ engine::Label* ShopScene::addPriceLine(ModalLayer* window, engine::Node* frame, 
   auto* amount = WindowFrame::text(HeaderLayer::numberFormat(price) + "円", 28);
   amount->setAnchorPoint(engine::Vec2(1, 0));
   amount->setPosition(WindowFrame::right(frame) - 60, lineBottom);
+  amount->setName("Price");
+  WindowFrame::keepClearOf(amount, name);
   window->addChild(amount);
 
   *below = addDivider(window, frame->getPositionX(), lineBottom - 10);

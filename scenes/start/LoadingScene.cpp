@@ -13,6 +13,7 @@
 #include "scenes/common/ScreenFrame.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/start/OpeningScene.h"
+#include "scenes/start/UnreadableSaveWindow.h"
 #include "state/DataManager.h"
 
 #include <cmath>
@@ -81,6 +82,13 @@ void LoadingScene::updateBar() {
 }
 
 void LoadingScene::startGame() {
+  DataManager* data = DataManager::getInstance();
+  if (data->isNewGameHeld()) {
+    // The save could not be read: the player is told, and the new game starts on the OK.
+    if (!getChildByTag(UnreadableSaveWindow::TAG))
+      UnreadableSaveWindow::show(this, data->getUnreadableSaveFiles(), [this] { startGame(); });
+    return;
+  }
   NativeLauncher::hiddenImobileAdIcon();
   auto* director = engine::Director::getInstance();
   if (DataManager::getInstance()->isOp())

@@ -4,10 +4,12 @@
 #include "engine/platform/Director.h"
 #include "engine/scene/Scene.h"
 #include "scenes/start/SplashScene.h"
+#include "tests/support/FailingWrites.h"
 #include "tests/support/ScreenTest.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -105,9 +107,7 @@ TEST_F(LaunchTest, AFailedSaveKeepsThePlayInMemoryOnReturn) {
     dm().addTotalTaped();
     dm().addCurrentMoney(1);
   }
-  const std::string path = DataManager::getSavePath();
-  std::filesystem::remove(path);
-  std::filesystem::create_directory(path);  // the file cannot be written
+  auto full = std::make_unique<test_support::FailingWrites>();  // the file cannot be written
 
   app_.applicationDidEnterBackground();
   EXPECT_TRUE(dm().isLastSaveFailed());
@@ -124,7 +124,7 @@ TEST_F(LaunchTest, AFailedSaveKeepsThePlayInMemoryOnReturn) {
   EXPECT_EQ(dm().getAbsenceReport().credited, 360u);
   EXPECT_TRUE(loggedContaining("the last save failed"));
 
-  std::filesystem::remove(path);
+  full.reset();
   app_.applicationDidEnterBackground();
   EXPECT_FALSE(dm().isLastSaveFailed());
   DataManager::resetForTests();

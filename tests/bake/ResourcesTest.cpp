@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -105,6 +106,29 @@ TEST_F(BakedResources, EveryFileAndSoundIsThereAtItsSize) {
     const fs::path path = kResources / n.name;
     ASSERT_TRUE(fs::is_regular_file(path)) << n.name;
     EXPECT_GT(fs::file_size(path), 1000u) << n.name;
+  }
+}
+
+// The home-screen icon is cut to the phone's own shape: it must be opaque to its edges, with all
+// of the coin (gold) inside the central circle of 80 % of the width, and only the red tile outside.
+TEST_F(BakedResources, TheHomeScreenIconKeepsTheCoinInsideTheSafeCircle) {
+  for (const char* name : {"icons/maskable/192x192/loan-office.png", "icons/maskable/512x512/loan-office.png"}) {
+    auto image = engine::Image::loadFile((kResources / name).string());
+    ASSERT_TRUE(image) << name;
+    const double centre = image->width / 2.0, safe = 0.4 * image->width;
+    int goldInside = 0, notTileOutside = 0, seeThrough = 0;
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) {
+        const std::uint8_t* p = image->pixel(x, y);
+        if (p[3] != 255) ++seeThrough;
+        const bool gold = p[1] > 100;  // the tile's reds have little green; the coin's golds much
+        if (std::hypot(x + 0.5 - centre, y + 0.5 - centre) > safe) notTileOutside += gold || p[0] < 2 * p[1];
+        else goldInside += gold;
+      }
+    }
+    EXPECT_EQ(seeThrough, 0) << name;
+    EXPECT_EQ(notTileOutside, 0) << name;
+    EXPECT_GT(goldInside, image->width * image->height / 5) << name;  // the coin is there, and large
   }
 }
 

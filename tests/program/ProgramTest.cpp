@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -262,6 +263,95 @@ TEST_F(ProgramTest, ADataFolderThatCannotBeWrittenIsToldOnStderr) {
   // The opening and the office save, and fail, more than once: one line says so.
   EXPECT_EQ(count(run.err, "cannot save the game to " + (blocked / "data.plist").string()), 1u) << run.err;
   EXPECT_EQ(readAll(blocked), "not a folder");
+}
+
+// The data folder's files as links (to a file outside, to nothing), folders and FIFOs: nothing
+// outside the folder changes or appears, and the game plays (the lock and the log made anew as
+// regular files) or, for a save it cannot read, says so and writes no new game over it.
+TEST_F(ProgramTest, NothingInTheDataFolderMakesTheGameWriteOutsideIt) {
+  const std::vector<std::string> names = {"loan-office.lock", "loan-office.log", "data.plist", "data.plist.bak"};
+  const std::vector<std::string> kinds = {"link to a file", "link to nothing", "folder", "FIFO"};
+  for (const std::string& name : names) {
+    for (const std::string& kind : kinds) {
+      SCOPED_TRACE(name + " as a " + kind);
+      const fs::path data = root_ / "data", outside = root_ / "outside";
+      fs::remove_all(data);
+      fs::remove_all(outside);
+      fs::create_directories(data);
+      fs::create_directories(outside);
+      const fs::path target = outside / "precious";
+      if (kind == "link to a file") {
+        std::ofstream(target) << "precious";
+        fs::create_symlink(target, data / name);
+      } else if (kind == "link to nothing") {
+        fs::create_symlink(target, data / name);
+      } else if (kind == "folder") {
+        fs::create_directories(data / name / "inside");
+      } else {
+        ASSERT_EQ(::mkfifo((data / name).c_str(), 0644), 0);
+      }
+      const Outcome run = game({"--headless", "--seconds", "12", "--data-dir", data.string()});
+      EXPECT_EQ(run.code, 0) << run.err;
+      if (kind == "link to a file") {
+        EXPECT_EQ(readAll(target), "precious");
+      } else {
+        EXPECT_TRUE(filesBelow(outside).empty()) << "a file appeared outside the folder";
+      }
+      const std::string log = readAll(data / "loan-office.log");
+      for (const std::string& made : {std::string("loan-office.lock"), std::string("loan-office.log")})
+        EXPECT_EQ(fs::symlink_status(data / made).type(), fs::file_type::regular) << made;
+      if (name.rfind("data.plist", 0) == 0 && kind != "link to nothing") {
+        // A save there that cannot be read: the player is asked before a new game is saved over it.
+        EXPECT_NE(log.find("no save is written until the player has been told"), std::string::npos) << log;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(data / "data.plist")));
+      } else {
+        EXPECT_EQ(fs::symlink_status(data / "data.plist").type(), fs::file_type::regular);
+      }
+    }
+  }
+}
+
+// Copies started at once over a folder standing where the lock file goes: exactly one plays, the
+// others say that another copy runs.
+TEST_F(ProgramTest, CopiesStartedTogetherOverAFolderInTheLocksPlaceGiveOnePlayer) {
+  const fs::path data = root_ / "data";
+  fs::create_directories(data / "loan-office.lock" / "inside");
+  std::vector<std::string> envText;
+  for (const auto& [name, value] : env_) envText.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (auto& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const std::string program = LOAN_OFFICE_GAME, dir = data.string();
+  std::vector<std::string> args = {program, "--headless", "--seconds", "20", "--data-dir", dir};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  constexpr int kCopies = 3;
+  std::vector<pid_t> children;
+  for (int k = 0; k < kCopies; ++k) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const fs::path err = root_ / ("stderr-" + std::to_string(k) + ".txt");
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int o = ::open("/dev/null", O_WRONLY);
+      if (e < 0 || o < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0 || ::chdir((root_ / "run").c_str()) != 0) ::_exit(126);
+      ::execve(program.c_str(), argv.data(), envp.data());
+      ::_exit(127);
+    }
+    children.push_back(child);
+  }
+  int played = 0, refused = 0;
+  for (int k = 0; k < kCopies; ++k) {
+    int status = 0;
+    ::waitpid(children[static_cast<std::size_t>(k)], &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string err = readAll(root_ / ("stderr-" + std::to_string(k) + ".txt"));
+    if (code == 0) ++played;
+    if (code == 1 && err.find("another copy is running on this data folder") != std::string::npos) ++refused;
+  }
+  EXPECT_EQ(played, 1);
+  EXPECT_EQ(refused, kCopies - 1);
+  EXPECT_EQ(fs::symlink_status(data / "loan-office.lock").type(), fs::file_type::regular);
 }
 
 TEST_F(ProgramTest, TheBalanceReportLeavesNothingInTheDataHome) {

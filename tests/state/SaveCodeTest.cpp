@@ -158,6 +158,23 @@ TEST_F(SaveCodeTest, DamagedForeignAndEmptyCodesAreRefused) {
   }
 }
 
+// The table of damaged codes the browser test reads too: both builds give each the same verdict.
+// A stream is taken whole, its zlib checksum checked and nothing after it.
+TEST_F(SaveCodeTest, TheTableOfDamagedCodesGetsItsVerdicts) {
+  std::ifstream table(std::string(LOAN_OFFICE_FIXTURES) + "/save-codes/damaged-codes.tsv");
+  ASSERT_TRUE(table);
+  int cases = 0;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t'), tab2 = line.find('\t', tab + 1);
+    ASSERT_NE(tab2, std::string::npos) << line;
+    const std::string name = line.substr(0, tab), verdict = line.substr(tab + 1, tab2 - tab - 1);
+    EXPECT_EQ(SaveCode::name(SaveCode::read(line.substr(tab2 + 1)).problem), verdict) << name;
+    ++cases;
+  }
+  EXPECT_GT(cases, 0);
+}
+
 TEST_F(SaveCodeTest, BlanksAndLineBreaksInAPastedCodeAreIgnored) {
   const DataManager source = loaded(fixture("saves/office-busy.plist"));
   const std::string code = SaveCode::make(source);

@@ -3,6 +3,7 @@
 // aside, the temporary files of interrupted saves, and the text-to-number conversion.
 #include "state/DataManager.h"
 #include "tests/state/StateTestSupport.h"
+#include "tests/support/FailingWrites.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/MainThread.h"
@@ -386,8 +387,10 @@ TEST_F(SaveFileTest, EachKeyHoldsOnlyWhatTheGameCanHold) {
 
     Value::Dictionary state = dm.getSaveDictionary();
     if (c.usable) {
-      Value::Dictionary expected = DataManager().getSaveDictionary();
+      // The keys the file lacks come from the backup copy.
+      Value::Dictionary expected = copyState;
       expected[c.key] = c.loaded.isNull() ? c.entry : c.loaded;
+      if (std::string(c.key) == "_areaUnlockFlg3") expected["_areaNum3"] = Value(1);  // its first loan
       EXPECT_EQ(state, expected);
       EXPECT_FALSE(log.hasContaining("is damaged"));
     } else {
@@ -398,66 +401,94 @@ TEST_F(SaveFileTest, EachKeyHoldsOnlyWhatTheGameCanHold) {
   }
 }
 
-// One key holding what the game cannot hold costs that key only: every other key of the file is
-// loaded, the bad ones take their new-game values with a log line each, and the file is kept
-// aside. The backup copy is read only when the save file has no usable key at all.
-TEST_F(SaveFileTest, AKeyOutOfRangeTakesItsDefaultAndTheOthersAreLoaded) {
+// One key the save file lacks or cannot hold costs nothing the backup copy still has: every other
+// key of the file is loaded, that one takes the copy's value (logged), and a file with a key out of
+// range is kept aside. Without a usable copy, a count above its ceiling reads as the ceiling and
+// anything else takes its new-game value (a lacking key: the value it had). An unlocked debtor
+// always has its first loan.
+TEST_F(SaveFileTest, AKeyTheSaveFileCannotHoldTakesTheBackupCopysValue) {
+  DataManager before;
+  before.addCurrentMoney(987654);
+  for (int i = 0; i < 2; ++i) before.addTapLv();
+  state_test::lend(before, 0, 37);
+  state_test::lend(before, 3, 40);
+  before.setMiniFeverTime(30);
+  before.setAchivement(7);
   const struct {
     const char* name;
-    std::vector<std::pair<const char*, Value>> mainBad;  // put into the save file
-    std::vector<std::pair<const char*, Value>> copyBad;  // put into the backup copy
-    bool mainUnreadable;
-    std::vector<const char*> defaulted;  // keys that come out at their new-game value
-    const char* loadedFrom;              // "main" or "copy"
+    std::vector<std::pair<const char*, Value>> bad;  // put into the save file (a null value: removed)
+    std::vector<std::pair<const char*, Value>> alone;  // what those keys come out as without a copy
+    bool keptAside;                                     // the save file is moved aside
   } cases[] = {
-      {"one boost time of 87 in both files", {{"_miniFeverTime", Value(87)}}, {{"_miniFeverTime", Value(87)}}, false,
-       {"_miniFeverTime"}, "main"},
-      {"a tap level of 0 and money that is not a number",
-       {{"_tapLv", Value(0)}, {"_money", Value("abc")}}, {}, false, {"_tapLv", "_money"}, "main"},
-      {"an unreadable file and a copy with one key out of range", {}, {{"_areaNum3", Value(5000)}}, true,
-       {"_areaNum3"}, "copy"},
+      {"money over 64 bits", {{"_money", Value("98765400000000000000")}}, {{"_money", Value("0")}}, true},
+      {"money that is not a number", {{"_money", Value("lots")}}, {{"_money", Value("0")}}, true},
+      {"money with a digit lost to a flipped byte", {{"_money", Value("98s654")}}, {{"_money", Value("0")}}, true},
+      {"loans over the cap", {{"_areaNum0", Value(9120)}}, {{"_areaNum0", Value(1000)}}, true},
+      {"a tap level past the last", {{"_tapLv", Value(12)}}, {{"_tapLv", Value(5)}}, true},
+      {"a missing key", {{"_money", Value()}}, {{"_money", Value("0")}}, false},
+      {"two bad keys", {{"_maxMoney", Value("x")}, {"_miniFeverTime", Value(87)}},
+       {{"_maxMoney", Value("0")}, {"_miniFeverTime", Value(0)}}, true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    state_test::removeSaveFiles();
-    removeKeptAside();
-    DataManager before;
-    before.addCurrentMoney(987654);
-    for (int i = 0; i < 2; ++i) before.addTapLv();
-    state_test::lend(before, 3, 40);
-    before.setMiniFeverTime(30);
-    before.setAchivement(7);
-    before.save();
-    Value::Dictionary good = readDict(DataManager::getSavePath());
-    auto withBad = [&good](const auto& bad) {
-      Value::Dictionary d = good;
-      for (const auto& [key, value] : bad) d[key] = value;
-      return d;
-    };
-    writeSave(withBad(c.mainBad));
-    if (c.mainUnreadable) writeText(DataManager::getSavePath(), "<plist><dict><key>_money</key>");
-    ASSERT_TRUE(engine::Plist::writeFile(DataManager::getBackupPath(), Value(withBad(c.copyBad))));
+  for (const bool withCopy : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (withCopy ? ", a good backup copy" : ", no backup copy"));
+      state_test::removeSaveFiles();
+      removeKeptAside();
+      before.save();
+      const Value::Dictionary good = readDict(DataManager::getSavePath());
+      Value::Dictionary damaged = good;
+      for (const auto& [key, value] : c.bad) {
+        if (value.isNull()) damaged.erase(key);
+        else damaged[key] = value;
+      }
+      writeSave(damaged);
+      if (!withCopy) fs::remove(DataManager::getBackupPath());
 
-    LogCapture log;
-    DataManager dm;
-    dm.setMiniFeverTime(12);  // in memory before the load: a bad key does not keep it either
-    dm.load();
+      LogCapture log;
+      DataManager dm;
+      dm.load();
 
-    Value::Dictionary expected = good;
-    const Value::Dictionary fresh = DataManager().getSaveDictionary();
-    for (const char* key : c.defaulted) {
-      expected[key] = fresh.at(key);
-      EXPECT_TRUE(log.hasContaining(std::string(key) + ": ")) << key;
+      Value::Dictionary expected = good;
+      if (!withCopy)
+        for (const auto& [key, value] : c.alone) expected[key] = value;
+      EXPECT_EQ(dm.getSaveDictionary(), expected);
+      for (const auto& [key, value] : c.bad) {
+        if (withCopy) {
+          EXPECT_TRUE(log.hasContaining(std::string(key)) && log.hasContaining("it takes the backup copy's value"))
+              << key;
+        } else if (!value.isNull()) {
+          EXPECT_TRUE(log.hasContaining(std::string(key) + ": ")) << key;
+        }
+      }
+      EXPECT_EQ(filesStartingWith("data.plist.damaged-").size(), c.keptAside ? 1u : 0u);
+      EXPECT_FALSE(log.hasContaining("loading the backup copy"));
     }
-    EXPECT_EQ(dm.getSaveDictionary(), expected);
-    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                            [](const std::string& l) { return l.find("it takes its new-game value") != std::string::npos; }),
-              static_cast<long>(c.defaulted.size()));
-    EXPECT_EQ(log.hasContaining("loading the backup copy"), std::string(c.loadedFrom) == "copy");
-    // The file the values came from is kept aside; an unreadable one as well.
-    EXPECT_EQ(filesStartingWith("data.plist.damaged-").size() + filesStartingWith("data.plist.bak.damaged-").size(),
-              c.mainUnreadable ? 2u : 1u);
   }
+
+  // A file with no usable key at all loads the copy; a key the copy cannot hold takes its
+  // new-game value, and the copy is kept aside too.
+  state_test::removeSaveFiles();
+  removeKeptAside();
+  before.save();
+  Value::Dictionary copy = readDict(DataManager::getBackupPath());
+  copy["_feverTime"] = Value(500);
+  ASSERT_TRUE(engine::Plist::writeFile(DataManager::getBackupPath(), Value(copy)));
+  writeText(DataManager::getSavePath(), "<plist><dict><key>_money</key>");
+  LogCapture log;
+  DataManager dm;
+  dm.load();
+  copy["_feverTime"] = Value(0);
+  EXPECT_EQ(dm.getSaveDictionary(), copy);
+  EXPECT_TRUE(log.hasContaining("_feverTime: 500 is outside 0 to 60; it takes its new-game value"));
+  EXPECT_EQ(filesStartingWith("data.plist.damaged-").size() + filesStartingWith("data.plist.bak.damaged-").size(), 2u);
+
+  // Whatever a file says, an unlocked debtor has its first loan.
+  state_test::removeSaveFiles();
+  removeKeptAside();
+  writeSave({{"_areaUnlockFlg4", Value(1)}, {"_areaNum4", Value(0)}, {"_areaLv4", Value(1)}});
+  DataManager lent;
+  lent.load();
+  EXPECT_EQ(lent.getAreaNum(4), 1);
   removeKeptAside();
 }
 
@@ -525,13 +556,13 @@ TEST_F(SaveFileTest, AFailedSaveIsLoggedAndLeavesTheBackupAlone) {
   DataManager dm;
   dm.addCurrentMoney(10);
   dm.save();
-  // A folder where the file should be makes the write fail.
-  fs::remove(DataManager::getSavePath());
-  fs::create_directory(DataManager::getSavePath());
   dm.addCurrentMoney(5);
   LogCapture log;
 
-  dm.save();
+  {
+    test_support::FailingWrites full;
+    dm.save();
+  }
 
   EXPECT_TRUE(log.has("save failed..."));
   EXPECT_FALSE(log.hasContaining("data file path"));
@@ -557,16 +588,16 @@ TEST_F(SaveFileTest, ABackgroundSaveNeverWritesOverANewerOne) {
   }
   EXPECT_FALSE(dm.isLastSaveFailed());
 
-  fs::remove(DataManager::getSavePath());
-  fs::create_directory(DataManager::getSavePath());  // the file cannot be written
   LogCapture log;
-  dm.saveInBackground();
-  DataManager::waitForSaves();
+  {
+    test_support::FailingWrites full;  // the file cannot be written
+    dm.saveInBackground();
+    DataManager::waitForSaves();
+  }
   EXPECT_FALSE(dm.isLastSaveFailed());  // not told yet
   engine::MainThread::drain();
   EXPECT_TRUE(dm.isLastSaveFailed());
   EXPECT_TRUE(log.has("save failed..."));
-  fs::remove(DataManager::getSavePath());
   DataManager::resetForTests();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureContainer.h"
 #include "engine/scene/Scene.h"
+#include "scenes/common/WindowFrame.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -204,8 +205,20 @@ bool ScreenTest::screenshot(const std::string& file) {
   return ok;
 }
 
+void ScreenTest::expectAmountFits(const engine::Node* amount, const engine::Node* caption, const engine::Rect& frame) {
+  const engine::Rect box = amount->getBoundingBox();
+  EXPECT_GE(box.getMinX(), caption->getBoundingBox().getMaxX() + WindowFrame::AMOUNT_GAP - 0.01f);
+  EXPECT_LE(box.getMaxX(), frame.getMaxX());
+  EXPECT_GE(box.getMinY(), frame.getMinY());
+  EXPECT_LE(box.getMaxY(), frame.getMaxY());
+  EXPECT_EQ(amount->getScaleX(), amount->getScaleY());
+  EXPECT_LE(amount->getScaleX(), 1.0f);
+}
+
 void ScreenTest::loadSave(const std::string& name) {
   std::error_code ec;
+  // The fixture is the whole save: no backup copy of an earlier case lends it the keys it lacks.
+  fs::remove(DataManager::getBackupPath(), ec);
   fs::copy_file(fs::path(LOAN_OFFICE_FIXTURES) / "saves" / name, DataManager::getSavePath(),
                 fs::copy_options::overwrite_existing, ec);
   ASSERT_FALSE(ec) << "cannot copy the save fixture " << name << ": " << ec.message();

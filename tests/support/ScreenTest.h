@@ -57,6 +57,10 @@ class ScreenTest : public ::testing::Test {
   }
   engine::Node* screenLayer() const;
 
+  // Checks that an amount beside its caption in a window lies inside the window's frame, clear
+  // of the caption by the windows' gap, shrunk uniformly and never grown.
+  static void expectAmountFits(const engine::Node* amount, const engine::Node* caption, const engine::Rect& frame);
+
   // The node a path names below the running scene (tags, names, and whatever else the engine's
   // node paths accept); null when none.
   engine::Node* node(const std::string& path) const;

@@ -15,6 +15,9 @@
 //             (mouse): real input converted from design points, the first finger only, the
 //             browser's back button as the game's back key
 //   save-code the settings window's save code through the browser's clipboard, out and back in
+//   texts     texts from the page on the module's heap: a script of 1.4 MB runs, one past the
+//             limit is refused with a clear error; the table of damaged save codes gets the
+//             desktop's verdicts
 //   screens   the office, shop and record screens of tests/play/*-screens.play, and the report of a
 //             time away (office-absence.play), in the browser
 //             against the headless desktop run of the same script, save and seed
@@ -29,7 +32,7 @@ import { createServer } from '../../web/serve.mjs';
 import {
   SCRIPT_TIMEOUT, centreOnPage, commands, expectEqual, find, findOnPath, nodes, openGame, phase, phone, recent, running,
   screen, scriptEnd, startBrowser, until,
-} from './driver.mjs';
+} from './game-page.mjs';
 
 const NOW = '1767603600';  // 2026-01-05, the day the fixture saves took their login bonus
 const BASE_ARGS = ['--now', NOW, '--seed', '1'];
@@ -89,6 +92,33 @@ const inTheOffice = () => ({
 // --- Cases --------------------------------------------------------------------------------------
 
 const cases = {};
+
+cases.texts = async (browser, url) => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openGame(context, url, { test: inTheOffice() });
+    await scriptEnd(page);
+    // A long script (its length in a comment) runs; one past the limit is refused, and says why.
+    const call = (name, text) => page.evaluate((n, t) => window.Module.loCall(n, t), name, text);
+    const long = JSON.parse(await call('lo_script', `wait 1 # ${'x'.repeat(1400000)}\nexpect GameScene\n`));
+    if (!long.ok) throw new Error(`a script of 1.4 MB: ${long.error}`);
+    const tooLong = JSON.parse(await call('lo_script', `# ${'x'.repeat(16 << 20)}`));
+    if (tooLong.ok || !/more than the \d+ the game takes/.test(tooLong.error)) throw new Error(`past the limit: ${JSON.stringify(tooLong)}`);
+    await commands(page, 'expect GameScene');
+    // The table the desktop's test reads: the same verdict for every code.
+    const table = readFileSync(join(opt.repo, 'tests/fixtures/save-codes/damaged-codes.tsv'), 'utf8');
+    const wrong = [];
+    for (const line of table.split('\n')) {
+      if (!line || line.startsWith('#')) continue;
+      const [name, verdict, code] = line.split('\t');
+      const got = await call('lo_save_code_verdict', code);
+      if (got !== verdict) wrong.push(`${name}: ${got}, expected ${verdict}`);
+    }
+    if (wrong.length) throw new Error(`save codes: ${wrong.join('; ')}`);
+  } finally {
+    await context.close();
+  }
+};
 
 cases.tutorial = async (browser, url, report) => {
   const context = await browser.createBrowserContext();
@@ -295,7 +325,8 @@ cases['share-tab'] = async (browser, url) => {
     const button = find(await nodes(page), (n) => n.name === 'TwitterBtn' && n.visible)[0];
     if (!button) throw new Error('no Twitter button on the record screen');
     const opened = new Promise((done) => context.once('targetcreated', (t) => done(t.url())));
-    await page.mouse.click(button.box[0] + button.box[2] / 2, 1136 - (button.box[1] + button.box[3] / 2));
+    const at = centreOnPage(await screen(page), button);
+    await page.mouse.click(at.x, at.y);
     const address = await Promise.race([opened, new Promise((done) => setTimeout(() => done('no tab'), 10000))]);
     if (!address.startsWith('https://twitter.com/intent/tweet?text=')) throw new Error(`the click opened ${address}`);
   } finally {

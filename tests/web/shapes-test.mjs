@@ -17,7 +17,7 @@ import { tmpdir } from 'node:os';
 import {
   centreOnPage, commands, expectEqual, find, findOnPath, nodes, openGame, phone, recent, screen, scriptEnd,
   startBrowser, until,
-} from './driver.mjs';
+} from './game-page.mjs';
 
 const ARGS = ['--now', '1767603600', '--seed', '1'];
 const WHOLE_RUN_TIMEOUT = 600000;

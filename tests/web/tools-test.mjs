@@ -112,3 +112,30 @@ test('the page build stamps one id over every file and keeps every file offline'
     rmSync(out, { recursive: true, force: true });
   }
 });
+
+test('the page build brings the manifest the baked icons and screenshots it finds, and drops the rest', () => {
+  const top = mkdtempSync(join(tmpdir(), 'lo-manifest-'));
+  const out = join(top, 'web');
+  const icons = join(top, 'resources', 'icons', 'hicolor');
+  const shots = join(top, 'shots');
+  const place = (path, bytes) => { mkdirSync(dirname(path), { recursive: true }); writeFileSync(path, bytes); };
+  try {
+    mkdirSync(out);
+    for (const f of ['loan-office.js', 'loan-office.wasm', 'loan-office.data']) writeFileSync(join(out, f), f);
+    place(join(icons, '192x192', 'apps', 'loan-office.png'), 'any-192');
+    place(join(icons, '..', 'maskable', '512x512', 'loan-office.png'), 'maskable-512');
+    place(join(shots, 'office.png'), 'office');
+    const run = spawnSync(process.execPath, [join(repo, 'web/build-page.mjs'), '--out', out, '--icons', icons, '--screenshots', shots],
+                          { encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stderr);
+    const manifest = JSON.parse(readFileSync(join(out, 'manifest.webmanifest'), 'utf8'));
+    assert.deepEqual(manifest.icons.map((i) => `${i.purpose} ${i.sizes}`), ['any 192x192', 'maskable 512x512']);
+    assert.deepEqual(manifest.screenshots.map((s) => s.src), ['screenshots/office.png']);
+    for (const [entry, bytes] of [[manifest.icons[0], 'any-192'], [manifest.icons[1], 'maskable-512'], [manifest.screenshots[0], 'office']]) {
+      assert.equal(readFileSync(join(out, entry.src), 'utf8'), bytes, entry.src);
+    }
+    for (const missing of ['512x512 any icon', '192x192 maskable icon', 'screenshot shop.png']) assert.match(run.stderr, new RegExp(missing));
+  } finally {
+    rmSync(top, { recursive: true, force: true });
+  }
+});

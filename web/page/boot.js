@@ -1,5 +1,7 @@
-// Starts the game in this page: one running game per browser (a second tab says so and stays
-// idle), the offline copy of this build (service worker), the storage checks, then the module.
+// Starts the game in this page: a browser that cannot draw it is told so at once; one running
+// game per browser (a second tab says so and stays idle), the offline copy of this build
+// (service worker), the storage checks, then the module. The page's own lines in the console are
+// debug lines; only warnings and errors show by default.
 // A test driver may set window.LOAN_OFFICE_TEST before this script runs: { args: [...] (more
 // engine options, e.g. --now, --seed), script: '...' (a scripted session played from the
 // launch), files: { '/data/data.plist': base64 } (placed before the launch), safeArea: [top, right,
@@ -23,6 +25,9 @@
     again: '继续游戏',
     failed: '游戏无法启动：',
     noWebGL: '此浏览器无法显示游戏（需要 WebGL）。',
+    unreadSlow: '浏览器的存储迟迟没有交出保存的进度。\n为了不让新游戏覆盖你的存档，游戏暂时不会开始。',
+    unreadError: '无法读取保存在浏览器中的进度。\n为了不让新游戏覆盖你的存档，游戏暂时不会开始。',
+    retryRead: '重试',
     reload: '重新载入',
     loading: '正在载入…',
     loadingData: '正在载入资源… ',
@@ -36,9 +41,10 @@
   // What the page has seen, for the player's eyes and a test's.
   var state = {
     build: BUILD,
-    phase: 'booting',     // booting, refused, loading, running, ended, failed
+    phase: 'booting',     // booting, refused, loading, unread, running, ended, failed
     storage: 'ok',        // ok, unavailable, full, sync, low
     persisted: null,      // the browser's answer to the persistent-storage request
+    unread: null,         // 'slow' or 'error' while the saved game could not be read
     lock: null,           // 'locks' or 'channel': how the one-game rule was kept
     serviceWorker: null,  // 'controlled', 'installed', 'unsupported' or the error
     scriptResult: null,   // the scripted session's result (tests)
@@ -48,6 +54,8 @@
     safeArea: null,       // the insets last handed to the game, CSS pixels: top, right, bottom, left
   };
   window.loanOfficePage = state;
+
+  var debug = function (line) { console.debug(line); };
 
   // Puts text into an element, a line break for each "\n".
   function setLines(element, text) {
@@ -90,7 +98,11 @@
 
   // --- One game per browser -------------------------------------------------------------------
 
-  // Resolves true when this page may run the game: it holds the lock for as long as it lives.
+  // Gives the game back (set while this page holds it).
+  var letGo = null;
+
+  // Resolves true when this page may run the game: it holds the lock for as long as it lives, or
+  // until it is kept in the back-forward cache (when it asks again on coming back).
   function holdTheGame() {
     if (navigator.locks && typeof navigator.locks.request === 'function') {
       return new Promise(function (resolve) {
@@ -98,7 +110,7 @@
           if (!lock) { resolve(false); return undefined; }
           state.lock = 'locks';
           resolve(true);
-          return new Promise(function () {});  // kept until the page goes away
+          return new Promise(function (release) { letGo = release; });
         }).catch(function (e) {
           console.warn('locks refused (' + e + '); asking the other pages instead');
           askTheOtherPages().then(resolve);
@@ -129,6 +141,7 @@
         if (!mayRun) { channel.close(); resolve(false); return; }
         running = true;
         state.lock = 'channel';
+        letGo = function () { running = false; channel.close(); };
         resolve(true);
       };
       channel.onmessage = function (e) {
@@ -150,6 +163,20 @@
     showPanel(TEXT.secondTab, TEXT.retry, function () { location.reload(); });
   }
 
+  // A page kept for going back gives the game up while it is away (another tab or a new visit
+  // in this one may start it meanwhile) and asks for it again when it is shown again.
+  window.addEventListener('pagehide', function (e) {
+    if (!e.persisted || !letGo) return;
+    letGo();
+    letGo = null;
+  });
+  function restored(goOn) {
+    holdTheGame().then(function (mayRun) {
+      if (mayRun) goOn();
+      else refuse();
+    });
+  }
+
   // --- The offline copy -------------------------------------------------------------------------
 
   // Registers the service worker that keeps this build's files. When a newer build is waiting and
@@ -165,7 +192,7 @@
       if (!reg.waiting || !navigator.serviceWorker.controller) {
         // Each visit looks for a newer build; it installs beside this one for the next visit.
         if (navigator.serviceWorker.controller && !reg.installing) {
-          reg.update().catch(function (e) { console.log('no newer build looked for: ' + e); });
+          reg.update().catch(function (e) { debug('no newer build looked for: ' + e); });
         }
         return true;
       }
@@ -200,13 +227,17 @@
     });
     return probe.then(function (kind) {
       if (kind !== 'ok') { storageProblem(kind); return; }
-      if (!navigator.storage) return;
-      if (typeof navigator.storage.persist === 'function') {
+      // A browser without the request (WebKit) keeps the storage as if it were refused.
+      if (!navigator.storage || typeof navigator.storage.persist !== 'function') {
+        state.persisted = false;
+        debug('persistent storage not granted (no such request in this browser)');
+      } else {
         navigator.storage.persist().then(function (granted) {
           state.persisted = granted;
-          console.log('persistent storage ' + (granted ? 'granted' : 'not granted'));
+          debug('persistent storage ' + (granted ? 'granted' : 'not granted'));
         }, function () { state.persisted = false; });
       }
+      if (!navigator.storage) return;
       if (typeof navigator.storage.estimate === 'function') {
         return navigator.storage.estimate().then(function (e) {
           if (e && e.quota && e.quota - (e.usage || 0) < 1024 * 1024) storageProblem('low');
@@ -260,7 +291,7 @@
       preRun: [function () {
         if (test && test.script) Module.FS.writeFile('/session.play', test.script);
       }],
-      print: function (line) { console.log(line); },
+      print: debug,
       printErr: function (line) { console.warn(line); },
       setStatus: function (text) {
         if (state.phase !== 'loading') return;
@@ -274,6 +305,29 @@
         });
       },
       onStorageProblem: storageProblem,
+      // The saved game did not come within a few seconds, or could not be read: nothing starts
+      // over it; the player may try again (and a read that comes late starts the game anyway).
+      onStorageUnread: function (reason, retry) {
+        state.phase = 'unread';
+        state.unread = reason;
+        showPanel(reason === 'slow' ? TEXT.unreadSlow : TEXT.unreadError, TEXT.retryRead, function () {
+          panel.hidden = true;
+          status.hidden = false;
+          status.textContent = TEXT.loading;
+          state.phase = 'loading';
+          retry();
+        });
+      },
+      // Read after all (late, or on a retry): the panel about it goes.
+      onStorageRead: function () {
+        if (state.phase !== 'unread') return;
+        state.phase = state.startedAt === null ? 'loading' : 'running';
+        state.unread = null;
+        panel.hidden = true;
+        status.hidden = state.startedAt !== null;
+      },
+      onPageRestored: restored,
+      onNoWebGL: noWebGL,
       onDataSynced: function (ok) {
         state.syncs += 1;
         // Saving works again (space was freed): the line about it goes.
@@ -284,8 +338,10 @@
       },
       onGameStarted: function () {
         state.phase = 'running';
+        state.unread = null;
         state.startedAt = Math.round(performance.now());
         status.hidden = true;
+        panel.hidden = true;
         handSafeArea();
       },
       onFirstFrame: function () {
@@ -313,6 +369,28 @@
     document.body.appendChild(script);
   }
 
+  // No WebGL, no game: said before anything is fetched.
+  function canDraw() {
+    try {
+      var gl = document.createElement('canvas').getContext('webgl');
+      if (!gl) return false;
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+  function noWebGL() {
+    state.phase = 'failed';
+    state.noWebGL = true;
+    showPanel(TEXT.noWebGL, TEXT.reload, function () { location.reload(); });
+  }
+
+  if (!canDraw()) {
+    noWebGL();
+    return;
+  }
   holdTheGame().then(function (mayRun) {
     if (!mayRun) { refuse(); return; }
     return offlineCopy().then(function (goOn) {

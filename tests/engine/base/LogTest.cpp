@@ -102,9 +102,15 @@ TEST_F(LogTest, EachSessionHasItsFileAndOnlyTheLastFewAreKept) {
   EXPECT_LE(fs::file_size(file), static_cast<std::uintmax_t>(Log::kMaxFileBytes) + 1100);
   const std::string text = readAll(file);
   EXPECT_NE(text.find("full"), std::string::npos);
-  fs::create_directories(dir_ / "a-folder");
-  EXPECT_FALSE(Log::openFile((dir_ / "a-folder").string(), 3)) << "a folder is no log file";
-  EXPECT_TRUE(fs::is_directory(dir_ / "a-folder")) << "and stays where it is";
+  // A folder where the log goes is kept out of the way, its contents whole, and the log written.
+  fs::create_directories(dir_ / "a-folder" / "inside");
+  ASSERT_TRUE(Log::openFile((dir_ / "a-folder").string(), 1));
+  Log::closeFile();
+  EXPECT_EQ(fs::symlink_status(dir_ / "a-folder").type(), fs::file_type::regular);
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    kept += entry.path().filename().string().rfind("a-folder.", 0) == 0 && fs::is_directory(entry.path() / "inside");
+  EXPECT_EQ(kept, 1);
 }
 
 }  // namespace

@@ -21,5 +21,9 @@ void addMargin(Registry& registry, const std::string& name, Drawer scene);
 // The edge lengths, in pixels, the icon is drawn at: the desktop's hicolor sizes and the two a
 // web app manifest asks for (192, 512).
 inline constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
+// The web page's maskable icon (the home screen cuts it to its own shape): its sizes, and the
+// radius, as a share of the width, of the central circle every mask keeps.
+inline constexpr int kMaskableIconSizes[] = {192, 512};
+inline constexpr double kMaskableSafeRadius = 0.4;
 
 }  // namespace bake::ui

@@ -144,7 +144,7 @@ export const centreOnPage = (s, node) => toPage(s, node.box[0] + node.box[2] / 2
 
 // Runs script commands in the running game; fails the case on a failed check.
 export async function commands(page, text) {
-  const result = await page.evaluate((t) => JSON.parse(window.Module.ccall('lo_script', 'string', ['string'], [t])), text);
+  const result = await page.evaluate((t) => JSON.parse(window.Module.loCall('lo_script', t)), text);
   if (!result.ok) throw new Error(`"${text.split('\n')[result.line - 1] || text}" failed: ${result.error}`);
 }
 
