@@ -8,6 +8,24 @@
 
 #include <vector>
 
+namespace {
+
+// How far margins reach beyond a picture: two design widths a side cover a screen about three
+// times as wide as tall (mirrored copies: two of the picture's own widths); a design height above
+// or below covers any notch or home bar.
+constexpr float kMarginWidths = 2;
+constexpr float kMarginHeights = 1;
+
+// A strip of margin behind the picture, its bottom-left corner at `at` in the picture's points.
+void placeStrip(engine::Node* picture, engine::Sprite* strip, engine::Vec2 at) {
+  strip->setName("Bleed");
+  strip->setAnchorPoint(engine::Vec2(0, 0));
+  strip->setPosition(at);
+  picture->addChild(strip, -1);
+}
+
+}  // namespace
+
 engine::Scene* ScreenFrame::wrap(engine::Node* layer, const std::string& name) {
   auto* scene = engine::Scene::create();
   scene->addChild(layer, 0, name);
@@ -51,30 +69,11 @@ void ScreenFrame::addBleed(engine::Node* picture, const std::string& name, bool 
     auto* strip = engine::Sprite::create(
         file, engine::Rect(tileW * static_cast<float>(s.column), tileH * static_cast<float>(s.row),
                            tileW * static_cast<float>(s.columns), tileH * static_cast<float>(s.rows)));
-    strip->setName("Bleed");
-    strip->setAnchorPoint(engine::Vec2(0, 0));
     strip->setScale(size.width / tileW, size.height / tileH);
-    strip->setPosition(s.x, s.y);
-    picture->addChild(strip, -1);
+    placeStrip(picture, strip, engine::Vec2(s.x, s.y));
   }
 }
 
-namespace {
-
-// How far margins reach beyond a picture: two design widths a side cover a screen about three
-// times as wide as tall (mirrored copies: two of the picture's own widths); a design height above
-// or below covers any notch or home bar.
-constexpr float kMarginWidths = 2;
-constexpr float kMarginHeights = 1;
-
-void addMargin(engine::Sprite* picture, engine::Sprite* strip, engine::Vec2 anchor, engine::Vec2 at) {
-  strip->setName("Bleed");
-  strip->setAnchorPoint(anchor);
-  strip->setPosition(at);
-  picture->addChild(strip, -1);
-}
-
-}  // namespace
 
 void ScreenFrame::addMirroredSides(engine::Sprite* picture) {
   const engine::Size size = picture->getContentSize();
@@ -87,7 +86,7 @@ void ScreenFrame::addMirroredSides(engine::Sprite* picture) {
                          : engine::Sprite::createWithTexture(picture->getTexture(), picture->getTextureRect());
       copy->setFlippedX(k % 2 == 1);
       const float x = side < 0 ? -size.width * static_cast<float>(k) : size.width * static_cast<float>(k);
-      addMargin(picture, copy, engine::Vec2(0, 0), engine::Vec2(x, 0));
+      placeStrip(picture, copy, engine::Vec2(x, 0));
     }
   }
 }
@@ -124,7 +123,7 @@ void ScreenFrame::addPlainEdges(engine::Sprite* picture, bool above, bool below)
     const engine::Size s = strip->getContentSize();
     if (!(s.width > 0) || !(s.height > 0)) continue;
     strip->setScale(p.w / s.width, p.h / s.height);
-    addMargin(picture, strip, engine::Vec2(0, 0), engine::Vec2(p.x, p.y));
+    placeStrip(picture, strip, engine::Vec2(p.x, p.y));
   }
 }
 

@@ -105,7 +105,10 @@ bool ScenarioLayer::init() {
   if (!engine::Layer::init()) return false;
   engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
 
-  // Any touch anywhere shows the next line, and nothing below the player sees it.
+  // Any touch anywhere shows the next line, and nothing below the player sees it. From the start:
+  // a story opens on the first start or after a press of the player's (a window's OK, a loan, a
+  // purchase, a replay), never under a finger still tapping something else, so no touch is held
+  // back as a window the game opens by itself holds them (TouchGuard).
   auto* listener = engine::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {

@@ -31,7 +31,7 @@ import { join, resolve } from 'node:path';
 import { createServer } from '../../web/serve.mjs';
 import {
   SCRIPT_TIMEOUT, centreOnPage, commands, expectEqual, find, findOnPath, nodes, openGame, phase, phone, recent, running,
-  screen, scriptEnd, startBrowser, until,
+  runToExit, screen, scriptEnd, startBrowser, until,
 } from './game-page.mjs';
 
 const NOW = '1767603600';  // 2026-01-05, the day the fixture saves took their login bonus
@@ -680,12 +680,4 @@ async function main() {
   return failed ? 1 : 0;
 }
 
-const watchdog = setTimeout(() => {
-  console.log(`FAIL: the whole run took more than ${WHOLE_RUN_TIMEOUT / 1000} s`);
-  process.exit(1);
-}, WHOLE_RUN_TIMEOUT);
-watchdog.unref();
-main().then((code) => process.exit(code), (e) => {
-  console.log(`FAIL: ${e.stack || e}`);
-  process.exit(1);
-});
+runToExit(main, WHOLE_RUN_TIMEOUT);

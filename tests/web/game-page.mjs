@@ -165,3 +165,17 @@ export function phone(width, height) {
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36',
   };
 }
+
+// Runs a test's main (which answers the exit code) to the process's end, failing the run when it
+// takes longer than `timeout` milliseconds in all.
+export function runToExit(main, timeout) {
+  const watchdog = setTimeout(() => {
+    console.log(`FAIL: the whole run took more than ${timeout / 1000} s`);
+    process.exit(1);
+  }, timeout);
+  watchdog.unref();
+  main().then((code) => process.exit(code), (e) => {
+    console.log(`FAIL: ${e.stack || e}`);
+    process.exit(1);
+  });
+}

@@ -16,7 +16,7 @@ import { join, resolve } from 'node:path';
 import { tmpdir } from 'node:os';
 import {
   centreOnPage, commands, expectEqual, find, findOnPath, nodes, openGame, phone, recent, screen, scriptEnd,
-  startBrowser, until,
+  runToExit, startBrowser,
 } from './game-page.mjs';
 
 const ARGS = ['--now', '1767603600', '--seed', '1'];
@@ -46,11 +46,12 @@ const SHAPES = [
   [360, 800], [390, 844], [412, 915], [430, 932], [375, 667], [768, 1024], [820, 1180], [844, 390], [1280, 720],
   [390, 844, [47, 0, 34, 0]],   // a notch above, the home bar below
   [844, 390, [0, 47, 21, 47]],  // the same phone turned
-].map(([width, height, insets]) => ({
-  width, height, insets,
-  name: `${width}x${height}${insets ? '-insets' : ''}`,
-  device: { ...phone(width, height), viewport: { ...phone(width, height).viewport, deviceScaleFactor: width >= 1280 ? 1 : 2, isMobile: width < 1280 } },
-}));
+].map(([width, height, insets]) => {
+  const device = phone(width, height);
+  // The window: not a phone, a pixel a CSS pixel, a touch screen all the same.
+  device.viewport = { ...device.viewport, deviceScaleFactor: width >= 1280 ? 1 : 2, isMobile: width < 1280 };
+  return { width, height, insets, device, name: `${width}x${height}${insets ? '-insets' : ''}` };
+});
 
 // The screens of one page, in order: how to get there from the screen before.
 const OFFICE_VISIT = [
@@ -288,12 +289,4 @@ async function main() {
   return faults.length ? 1 : 0;
 }
 
-const watchdog = setTimeout(() => {
-  console.log(`FAIL: the whole run took more than ${WHOLE_RUN_TIMEOUT / 1000} s`);
-  process.exit(1);
-}, WHOLE_RUN_TIMEOUT);
-watchdog.unref();
-main().then((code) => process.exit(code), (e) => {
-  console.log(`FAIL: ${e.stack || e}`);
-  process.exit(1);
-});
+runToExit(main, WHOLE_RUN_TIMEOUT);

@@ -61,6 +61,12 @@ void pushKey(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
 
 void pushKeyUp(SDL_Keycode key) { pushKey(SDL_KEYUP, key); }
 
+void pushQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
 void pushWheel(int x, int y, float notches) {
   SDL_Event e{};
   e.type = SDL_MOUSEWHEEL;
@@ -129,9 +135,7 @@ class DesktopApp : public Application {
           pushMouse(SDL_MOUSEBUTTONUP, w / 2, h / 2);
           pushKeyUp(SDLK_ESCAPE);
           pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-          SDL_Event quit{};
-          quit.type = SDL_QUIT;
-          SDL_PushEvent(&quit);
+          pushQuit();
         },
         0, "session");
     director->runWithScene(scene);
@@ -187,9 +191,7 @@ class ClipboardDesktopApp : public Application {
             answers.push_back(written.status == Clipboard::Status::Done ? "written" : "refused " + written.reason);
             Clipboard::current().readText([this](const Clipboard::Answer& read) {
               answers.push_back(read.status == Clipboard::Status::Done ? "read " + read.text : "not read");
-              SDL_Event quit{};
-              quit.type = SDL_QUIT;
-              SDL_PushEvent(&quit);
+              pushQuit();
             });
           });
         },
@@ -277,9 +279,7 @@ class ResizeApp : public Application {
           if (k < sizes.size()) {
             SDL_SetWindowSize(gameWindow(), sizes[k].first, sizes[k].second);
           } else if (k > sizes.size()) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
+            pushQuit();
           }
         },
         0, "session");
@@ -373,9 +373,7 @@ class WheelApp : public Application {
       case 6: pushKey(SDL_KEYDOWN, SDLK_F11); pushKey(SDL_KEYUP, SDLK_F11); break;
       case 7: pushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT); pushKey(SDL_KEYUP, SDLK_RETURN, KMOD_LALT); break;
       default: {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        pushQuit();
       }
     }
   }
