@@ -17,6 +17,7 @@
 #include "tests/scenes/main/OfficeTestSupport.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -216,6 +217,43 @@ TEST_F(ScreenShapesTest, TheScreensArtReachesEveryEdgeOfThePicture) {
       EXPECT_LT(longestRun(false, 0), kGap) << "left";
       EXPECT_LT(longestRun(false, picture.width - 1), kGap) << "right";
     }
+  }
+}
+
+// On a wide screen the debtor list's rows go on into the margins: just outside the column's right
+// edge each row's wall, floor, shade or veil continues (mirrored) where, without them, the floor
+// under the list would show. Both a list of lent-to debtors and one of locked rows.
+TEST_F(ScreenShapesTest, TheDebtorRowsGoOnIntoTheMarginsOfAWideScreen) {
+  auto* director = engine::Director::getInstance();
+  const struct {
+    const char* save;
+    Shape shape;
+  } cases[] = {{"office-busy.plist", {844, 390, {}}}, {"office-quiet.plist", {768, 1024, {}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.save) + " at " + nameOf(c.shape));
+    setShape(c.shape);
+    DataManager::resetForTests();
+    loadSave(c.save);
+    run(GameScene::createScene());
+    step(6);  // the debtors, who come in at the rows' right edge, have walked in
+    engine::Image picture;
+    ASSERT_TRUE(this->picture(picture));
+    const engine::Rect list = worldBox(office()->getChildByTag(GameScene::AREA_LIST_TAG));
+    const engine::Vec2 top = director->convertDesignPointToFrame(engine::Vec2(list.getMaxX(), list.getMaxY()));
+    const engine::Vec2 bottom = director->convertDesignPointToFrame(engine::Vec2(list.getMaxX(), list.getMinY()));
+    const int edge = static_cast<int>(std::lround(top.x));
+    ASSERT_LT(edge + 1, picture.width) << "a margin beside the list";
+    int rows = 0, alike = 0;
+    for (int y = static_cast<int>(top.y) + 1; y < static_cast<int>(bottom.y) - 1; ++y) {
+      const std::uint8_t* inside = picture.pixel(edge - 2, y);
+      const std::uint8_t* outside = picture.pixel(edge + 1, y);
+      bool same = true;
+      for (int k = 0; k < 3; ++k) same = same && std::abs(inside[k] - outside[k]) <= 24;
+      ++rows;
+      alike += same;
+    }
+    ASSERT_GT(rows, 50);
+    EXPECT_GT(alike, rows * 9 / 10) << alike << " of " << rows << " pixel rows go on beyond the list's edge";
   }
 }
 
