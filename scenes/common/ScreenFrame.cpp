@@ -16,7 +16,36 @@ namespace {
 constexpr float kMarginWidths = 2;
 constexpr float kMarginHeights = 1;
 
-// A strip of margin behind the picture, its bottom-left corner at `at` in the picture's points.
+// A strip of margin. It meets its picture's edge exactly, so one that only touches the edge of
+// what can show (on the design's own shape, every strip beside the design) shows nothing and is
+// passed over, where the renderer's culling, which keeps boxes a little beyond the edge for
+// rounding, would draw it.
+class MarginStrip : public engine::Sprite {
+ public:
+  // A strip made by `initialise` (a file's, a texture's or a frame's picture); a placeholder when
+  // that fails.
+  template <class Init>
+  static MarginStrip* make(Init initialise) {
+    auto* strip = engine::makeRef<MarginStrip>();
+    if (!initialise(strip)) strip->initAsPlaceholder("");
+    return strip;
+  }
+  void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override {
+    engine::Rect showing;
+    if (isVisible() && renderer.cullRect(showing)) {
+      constexpr float e = 0.01f;
+      const engine::Rect box = (parentTransform * getNodeToParentTransform()).apply(engine::Rect(engine::Vec2(), getContentSize()));
+      if (box.getMaxX() <= showing.getMinX() + e || box.getMinX() >= showing.getMaxX() - e ||
+          box.getMaxY() <= showing.getMinY() + e || box.getMinY() >= showing.getMaxY() - e) {
+        renderer.countCulledNode();
+        return;
+      }
+    }
+    engine::Sprite::visit(renderer, parentTransform);
+  }
+};
+
+// Places a strip behind the picture, its bottom-left corner at `at` in the picture's points.
 void placeStrip(engine::Node* picture, engine::Sprite* strip, engine::Vec2 at) {
   strip->setName("Bleed");
   strip->setAnchorPoint(engine::Vec2(0, 0));
@@ -66,9 +95,9 @@ void ScreenFrame::addBleed(engine::Node* picture, const std::string& name, bool 
   if (above) strips.push_back({2, 0, 1, 1, 0, size.height});
   if (below) strips.push_back({2, 2, 1, 1, 0, -size.height});
   for (const Strip& s : strips) {
-    auto* strip = engine::Sprite::create(
-        file, engine::Rect(tileW * static_cast<float>(s.column), tileH * static_cast<float>(s.row),
-                           tileW * static_cast<float>(s.columns), tileH * static_cast<float>(s.rows)));
+    const engine::Rect part(tileW * static_cast<float>(s.column), tileH * static_cast<float>(s.row),
+                            tileW * static_cast<float>(s.columns), tileH * static_cast<float>(s.rows));
+    auto* strip = MarginStrip::make([&](engine::Sprite* m) { return m->initWithFile(file, part); });
     strip->setScale(size.width / tileW, size.height / tileH);
     placeStrip(picture, strip, engine::Vec2(s.x, s.y));
   }
@@ -82,8 +111,9 @@ void ScreenFrame::addMirroredSides(engine::Sprite* picture) {
   for (int k = 1; k <= copies; ++k) {
     for (const float side : {-1.0f, 1.0f}) {
       const engine::SpriteFramePtr& frame = picture->getSpriteFrame();
-      auto* copy = frame ? engine::Sprite::createWithSpriteFrame(frame)
-                         : engine::Sprite::createWithTexture(picture->getTexture(), picture->getTextureRect());
+      auto* copy = MarginStrip::make([&](engine::Sprite* m) {
+        return frame ? m->initWithSpriteFrame(frame) : m->initWithTexture(picture->getTexture(), picture->getTextureRect());
+      });
       copy->setFlippedX(k % 2 == 1);
       const float x = side < 0 ? -size.width * static_cast<float>(k) : size.width * static_cast<float>(k);
       placeStrip(picture, copy, engine::Vec2(x, 0));
@@ -119,7 +149,8 @@ void ScreenFrame::addPlainEdges(engine::Sprite* picture, bool above, bool below)
     pieces.push_back({right, bottom, 1, 1, x1, y0 - tall, wide, tall});
   }
   for (const Piece& p : pieces) {
-    auto* strip = engine::Sprite::createWithTexture(picture->getTexture(), engine::Rect(p.texX, p.texY, p.texW, p.texH));
+    auto* strip = MarginStrip::make(
+        [&](engine::Sprite* m) { return m->initWithTexture(picture->getTexture(), engine::Rect(p.texX, p.texY, p.texW, p.texH)); });
     const engine::Size s = strip->getContentSize();
     if (!(s.width > 0) || !(s.height > 0)) continue;
     strip->setScale(p.w / s.width, p.h / s.height);
