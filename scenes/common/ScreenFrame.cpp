@@ -16,10 +16,14 @@ namespace {
 constexpr float kMarginWidths = 2;
 constexpr float kMarginHeights = 1;
 
-// A strip of margin. It meets its picture's edge exactly, so one that only touches the edge of
-// what can show (on the design's own shape, every strip beside the design) shows nothing and is
-// passed over, where the renderer's culling, which keeps boxes a little beyond the edge for
-// rounding, would draw it.
+// Strips reach this far under their picture where they meet it, so that no row or column of
+// pixels on the seam is left to neither of them (two edges on one pixel's centre).
+constexpr float kOverlap = 0.5f;
+
+// A strip of margin. What it shows beyond its picture meets the picture's edge exactly, so a strip
+// that only touches the edge of what can show (on the design's own shape, every strip beside the
+// design) shows nothing and is passed over, where the renderer's culling, which keeps boxes a
+// little beyond the edge for rounding, would draw it.
 class MarginStrip : public engine::Sprite {
  public:
   // A strip made by `initialise` (a file's, a texture's or a frame's picture); a placeholder when
@@ -30,11 +34,28 @@ class MarginStrip : public engine::Sprite {
     if (!initialise(strip)) strip->initAsPlaceholder("");
     return strip;
   }
+  // Behind `picture` over `area` (the picture's points, beside `pictureArea`), reaching kOverlap
+  // under the picture on the sides where it meets it.
+  void place(engine::Node* picture, const engine::Rect& area, const engine::Rect& pictureArea) {
+    constexpr float e = 0.01f;
+    float x0 = area.getMinX(), x1 = area.getMaxX(), y0 = area.getMinY(), y1 = area.getMaxY();
+    if (x1 <= pictureArea.getMinX() + e) x1 += kOverlap;
+    if (x0 >= pictureArea.getMaxX() - e) x0 -= kOverlap;
+    if (y1 <= pictureArea.getMinY() + e) y1 += kOverlap;
+    if (y0 >= pictureArea.getMaxY() - e) y0 -= kOverlap;
+    shown_ = area;
+    const engine::Size s = getContentSize();
+    if (s.width > 0 && s.height > 0) setScale((x1 - x0) / s.width, (y1 - y0) / s.height);
+    setName("Bleed");
+    setAnchorPoint(engine::Vec2(0, 0));
+    setPosition(x0, y0);
+    picture->addChild(this, -1);
+  }
   void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override {
     engine::Rect showing;
     if (isVisible() && renderer.cullRect(showing)) {
       constexpr float e = 0.01f;
-      const engine::Rect box = (parentTransform * getNodeToParentTransform()).apply(engine::Rect(engine::Vec2(), getContentSize()));
+      const engine::Rect box = parentTransform.apply(shown_);  // the picture's transform
       if (box.getMaxX() <= showing.getMinX() + e || box.getMinX() >= showing.getMaxX() - e ||
           box.getMaxY() <= showing.getMinY() + e || box.getMinY() >= showing.getMaxY() - e) {
         renderer.countCulledNode();
@@ -43,15 +64,10 @@ class MarginStrip : public engine::Sprite {
     }
     engine::Sprite::visit(renderer, parentTransform);
   }
-};
 
-// Places a strip behind the picture, its bottom-left corner at `at` in the picture's points.
-void placeStrip(engine::Node* picture, engine::Sprite* strip, engine::Vec2 at) {
-  strip->setName("Bleed");
-  strip->setAnchorPoint(engine::Vec2(0, 0));
-  strip->setPosition(at);
-  picture->addChild(strip, -1);
-}
+ private:
+  engine::Rect shown_;  // in the picture's points
+};
 
 }  // namespace
 
@@ -97,12 +113,12 @@ void ScreenFrame::addBleed(engine::Node* picture, const std::string& name, bool 
   for (const Strip& s : strips) {
     const engine::Rect part(tileW * static_cast<float>(s.column), tileH * static_cast<float>(s.row),
                             tileW * static_cast<float>(s.columns), tileH * static_cast<float>(s.rows));
-    auto* strip = MarginStrip::make([&](engine::Sprite* m) { return m->initWithFile(file, part); });
-    strip->setScale(size.width / tileW, size.height / tileH);
-    placeStrip(picture, strip, engine::Vec2(s.x, s.y));
+    MarginStrip::make([&](engine::Sprite* m) { return m->initWithFile(file, part); })
+        ->place(picture,
+                engine::Rect(s.x, s.y, size.width * static_cast<float>(s.columns), size.height * static_cast<float>(s.rows)),
+                engine::Rect(engine::Vec2(), size));
   }
 }
-
 
 void ScreenFrame::addMirroredSides(engine::Sprite* picture) {
   const engine::Size size = picture->getContentSize();
@@ -116,7 +132,7 @@ void ScreenFrame::addMirroredSides(engine::Sprite* picture) {
       });
       copy->setFlippedX(k % 2 == 1);
       const float x = side < 0 ? -size.width * static_cast<float>(k) : size.width * static_cast<float>(k);
-      placeStrip(picture, copy, engine::Vec2(x, 0));
+      copy->place(picture, engine::Rect(x, 0, size.width, size.height), engine::Rect(engine::Vec2(), size));
     }
   }
 }
@@ -149,12 +165,9 @@ void ScreenFrame::addPlainEdges(engine::Sprite* picture, bool above, bool below)
     pieces.push_back({right, bottom, 1, 1, x1, y0 - tall, wide, tall});
   }
   for (const Piece& p : pieces) {
-    auto* strip = MarginStrip::make(
-        [&](engine::Sprite* m) { return m->initWithTexture(picture->getTexture(), engine::Rect(p.texX, p.texY, p.texW, p.texH)); });
-    const engine::Size s = strip->getContentSize();
-    if (!(s.width > 0) || !(s.height > 0)) continue;
-    strip->setScale(p.w / s.width, p.h / s.height);
-    placeStrip(picture, strip, engine::Vec2(p.x, p.y));
+    MarginStrip::make(
+        [&](engine::Sprite* m) { return m->initWithTexture(picture->getTexture(), engine::Rect(p.texX, p.texY, p.texW, p.texH)); })
+        ->place(picture, engine::Rect(p.x, p.y, p.w, p.h), at);
   }
 }
 
