@@ -10,6 +10,7 @@
 
 #include "config/BuildSettings.h"
 #include "engine/base/AppIdentity.h"
+#include "promo/KestoAdManager.h"
 #include "scenes/common/GameFont.h"
 
 inline const engine::AppIdentity LOAN_OFFICE_IDENTITY{
@@ -21,4 +22,6 @@ inline const engine::AppIdentity LOAN_OFFICE_IDENTITY{
     "icons/hicolor/128x128/apps/loan-office.png",  // the window's icon, the baked application icon
     engine::Size(640, 1136),  // the design area
     GAME_FONT,                // the labels' font
+    GAME_SYSTEM_FONT,         // the same font from the system's package, used where it is installed
+    {KestoAdManager::CACHE_FOLDER},  // the catalogue's pictures, in the cache folder
 };

@@ -84,11 +84,11 @@ void DesktopHost::callStaticVoid(const std::string& method, const std::string&, 
     const int seconds = intArg(args, 1);
     const int id = intArg(args, 2);
     notifications_[id] = Notification{message, engine::Clock::current().now() + seconds};
-    engine::log("notification %d in %d s: %s", id, seconds, message.c_str());
+    engine::logDebug("notification %d in %d s: %s", id, seconds, message.c_str());
   } else if (method == "cancelLocalNotification") {
     const int id = intArg(args, 0);
     notifications_.erase(id);
-    engine::log("notification %d cancelled", id);
+    engine::logDebug("notification %d cancelled", id);
   } else if (method == "openTweetDialog" || method == "openTweetDialogWithItem") {
     const std::string* image = textArg(args, 1);
     engine::log("share to Twitter (image %s)", image ? image->c_str() : "");
@@ -106,7 +106,7 @@ void DesktopHost::callStaticVoid(const std::string& method, const std::string&, 
   } else if (method == "openUrl") {
     open(message, true);
   } else if (method == "sendView") {
-    engine::log("screen view: %s", message.c_str());
+    engine::logDebug("screen view: %s", message.c_str());
   } else if (method == "goodAdShowInter" || method == "adMobShowInter") {
     engine::log("%s: no ad network on the desktop", method.c_str());
   }

@@ -53,7 +53,7 @@ file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engin
 # The desktop's backends over SDL2, SDL_image, SDL_ttf, SDL_mixer and libcurl give way to the
 # browser's own.
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-  ".*/(SdlAudioEngine|SdlClipboard|DesktopPlatform|DesktopWindow|HeadlessPlatform|SdlRenderer|TextRasterizer|HttpClient)\\.cpp$")
+  ".*/(SdlAudioEngine|SdlClipboard|DesktopPlatform|DesktopWindow|HeadlessPlatform|SdlRenderer|TextRasterizer|HttpClient|LibraryOutput|SingleInstance)\\.cpp$")
 add_library(engine STATIC ${WEB_ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR} ${LOAN_OFFICE_GENERATED_DIR})
 target_include_directories(engine SYSTEM PRIVATE /usr/include/stb)

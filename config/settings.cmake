@@ -20,6 +20,12 @@ if(KESTO_INFO_URL STREQUAL "http://127.0.0.1:8080/loanoffice/info.php")
   set(KESTO_INFO_URL "" CACHE STRING "cross-promotion catalogue endpoint; empty: none asked" FORCE)
 endif()
 set(GAME_PAGE_URL "https://example.com/loanoffice/" CACHE STRING "game page address appended to share messages")
+# The desktop package: who maintains it (the Debian control file's Maintainer, the copyright
+# file's contact), its home page, and the address its metainfo's screenshots are published under
+# (office.png, shop.png and record.png there).
+set(PACKAGE_MAINTAINER "The Loan Office developers <loanoffice@example.com>" CACHE STRING "maintainer of the desktop package: name <address>")
+set(PACKAGE_HOMEPAGE "${GAME_PAGE_URL}" CACHE STRING "home page of the desktop package")
+set(SCREENSHOTS_URL "${GAME_PAGE_URL}screenshots/" CACHE STRING "folder address of the metainfo's screenshots")
 set(STORE_PAGE_URL "https://play.google.com/store/apps/details?id=com.example.loanoffice" CACHE STRING "store page of the app")
 set(APP_PACKAGE_ID "com.example.loanoffice" CACHE STRING "the app's own package id")
 set(RECOMMEND_URL "https://example.com/recommend/" CACHE STRING "recommendation page")

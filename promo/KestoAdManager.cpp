@@ -282,7 +282,7 @@ std::string KestoAdManager::getFileName(const std::string& url) {
 }
 
 std::string KestoAdManager::getCacheDirectory() {
-  return engine::FileUtils::getInstance().getWritablePath() + "kesto/";
+  return engine::FileUtils::getInstance().getFolder(engine::FileUtils::Folder::Cache) + CACHE_FOLDER + "/";
 }
 
 std::string KestoAdManager::cachePath(const std::string& url) {

@@ -78,8 +78,10 @@ class KestoAdManager {
 
   // The part of an address after its last "/", or all of it.
   static std::string getFileName(const std::string& url);
-  // Folder the pictures are cached in: "kesto/" in the writable folder.
+  // Folder the pictures are cached in: "kesto/" in the cache folder (FileUtils::Folder::Cache).
   static std::string getCacheDirectory();
+  // The name of that folder.
+  static constexpr const char* CACHE_FOLDER = "kesto";
 
   // Whether this copy runs as the store's review copy: never in the game; tests switch it on to
   // see what review mode leaves out.

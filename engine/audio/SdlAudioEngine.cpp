@@ -2,6 +2,7 @@
 #include "engine/audio/SdlAudioEngine.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/LibraryOutput.h"
 #include "engine/base/Log.h"
 
 #include <SDL.h>
@@ -21,6 +22,8 @@ int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0
 }  // namespace
 
 SdlAudioEngine::SdlAudioEngine() {
+  // The sound libraries tell the terminal of every card they look for and miss.
+  const LibraryOutput quiet("audio");
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       log("audio: no sound system (%s); playing silently", SDL_GetError());

@@ -15,6 +15,7 @@
 #include "engine/base/Geometry.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,13 @@ struct AppIdentity {
   // The font file of labels that name none, through the search paths. Empty: the default stays
   // as it is (TextStyle::setDefaultFontFile; none given, the system's CJK font).
   std::string defaultFont{};
+  // The same font as the system's font package installs it (an absolute path): where that file
+  // exists, labels of the default font draw with it and the resources' copy is left alone.
+  // Empty: the resources' copy always.
+  std::string systemFont{};
+  // Entries of the writable folder that are a cache (kept in the cache folder): an earlier
+  // version's copy in the data folder is moved there at the start (FileUtils::moveToOwnFolders).
+  std::vector<std::string> cacheEntries{};
 };
 
 }  // namespace engine

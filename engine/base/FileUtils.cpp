@@ -1,6 +1,7 @@
 // Resource lookup, the writable folder and atomic writes.
 #include "engine/base/FileUtils.h"
 
+#include "engine/base/FolderMove.h"
 #include "engine/base/Log.h"
 #include "engine/base/RegularFile.h"
 
@@ -28,6 +29,27 @@ std::string withSlash(std::string p) {
 const char* variable(const std::string& name) {
   const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
   return value && *value ? value : nullptr;
+}
+
+// An XDG variable's folder: only an absolute path counts, as the base directory rules say.
+const char* xdgVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value && value[0] == '/' ? value : nullptr;
+}
+
+// The XDG variable of a kind of folder, and the folder under HOME it stands for when unset.
+struct XdgBase {
+  const char* variable;
+  const char* underHome;
+};
+XdgBase xdgBase(FileUtils::Folder kind) {
+  switch (kind) {
+    case FileUtils::Folder::Config: return {"XDG_CONFIG_HOME", "/.config"};
+    case FileUtils::Folder::State: return {"XDG_STATE_HOME", "/.local/state"};
+    case FileUtils::Folder::Cache: return {"XDG_CACHE_HOME", "/.cache"};
+    case FileUtils::Folder::Data: break;
+  }
+  return {"XDG_DATA_HOME", "/.local/share"};
 }
 }  // namespace
 
@@ -100,7 +122,7 @@ std::string FileUtils::getWritablePath() const {
     const std::string folder = folderName();
     if (const char* env = variable(identity_.dataDirVariable)) {
       p = env;
-    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    } else if (const char* xdg = xdgVariable("XDG_DATA_HOME")) {
       p = std::string(xdg) + "/" + folder;
     } else if (const char* home = std::getenv("HOME"); home && *home) {
       p = std::string(home) + "/.local/share/" + folder;
@@ -109,12 +131,46 @@ std::string FileUtils::getWritablePath() const {
       std::error_code ec;
       const fs::path here = fs::current_path(ec);
       p = (ec ? fs::path(".") : here).string() + "/" + folder + "-data";
-      log("files: no %s%sXDG_DATA_HOME or HOME is set; saving in %s", identity_.dataDirVariable.c_str(),
+      log("files: no %s%s(absolute) XDG_DATA_HOME or HOME is set; saving in %s", identity_.dataDirVariable.c_str(),
           identity_.dataDirVariable.empty() ? "" : ", ", p.c_str());
     }
     writablePath_ = withSlash(p);
   }
   return writablePath_;
+}
+
+std::string FileUtils::getFolder(Folder kind) const {
+  const std::string data = getWritablePath();
+  if (kind == Folder::Data || writablePathSet_ || variable(identity_.dataDirVariable)) return data;
+  const XdgBase base = xdgBase(kind);
+  if (const char* xdg = xdgVariable(base.variable)) return withSlash(std::string(xdg) + "/" + folderName());
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return withSlash(home + std::string(base.underHome) + "/" + folderName());
+  return data;
+}
+
+std::string FileUtils::getRuntimeFolder() const {
+  const char* runtime = xdgVariable("XDG_RUNTIME_DIR");
+  return runtime ? withSlash(std::string(runtime) + "/" + folderName()) : std::string();
+}
+
+void FileUtils::moveToOwnFolders() const {
+  const std::string data = getWritablePath();
+  std::vector<std::pair<std::string, std::string>> moves;  // (name in the data folder, its new place)
+  moves.emplace_back(kSettingsFileName, getSettingsFile());
+  const std::string logFile = getLogFile();
+  const std::string logName = fs::path(logFile).filename().string();
+  moves.emplace_back(logName, logFile);
+  for (int n = 1; n < kLogSessions; ++n) {
+    const std::string number = "." + std::to_string(n);
+    moves.emplace_back(logName + number, logFile + number);
+  }
+  for (const auto& entry : identity_.cacheEntries) moves.emplace_back(entry, getFolder(Folder::Cache) + entry);
+  for (const auto& [name, to] : moves) {
+    const std::string from = data + name;
+    if (from == to) continue;
+    moveEntry(from, to);
+  }
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
@@ -131,6 +187,12 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (isFileExist(candidate)) return candidate;
   }
   return name;
+}
+
+std::string FileUtils::fullPathForFont(const std::string& name) const {
+  if (!identity_.systemFont.empty() && name == identity_.defaultFont && isFileExist(identity_.systemFont))
+    return identity_.systemFont;
+  return fullPathForFilename(name);
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {

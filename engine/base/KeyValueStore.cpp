@@ -8,7 +8,7 @@
 namespace engine {
 
 KeyValueStore& KeyValueStore::getInstance() {
-  static KeyValueStore* store = new KeyValueStore(FileUtils::getInstance().getWritablePath() + "settings.plist");
+  static KeyValueStore* store = new KeyValueStore(FileUtils::getInstance().getSettingsFile());
   return *store;
 }
 

@@ -1,5 +1,5 @@
-// The player's settings: a small key-value store kept as a property list in the writable folder,
-// written atomically on flush.
+// The player's settings: a small key-value store kept as a property list in the settings folder
+// (FileUtils::getSettingsFile), written atomically on flush.
 #pragma once
 
 #include "engine/base/Value.h"
@@ -10,7 +10,7 @@ namespace engine {
 
 class KeyValueStore {
  public:
-  // The store of the application, "settings.plist" in the writable folder.
+  // The store of the application, "settings.plist" in the settings folder.
   static KeyValueStore& getInstance();
 
   // A store kept in the given file. The file is read now; a missing or damaged file gives an

@@ -3,12 +3,16 @@
 
 #include "engine/base/RegularFile.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace engine {
 
@@ -19,10 +23,15 @@ struct LogState {
   std::vector<std::pair<int, Log::Sink>> sinks;
   int nextId = 1;
   Log::Stderr toStderr = Log::Stderr::Everything;
+  bool debug = false;
+  int stderrFd = STDERR_FILENO;  // another while libraries' own output is held (LibraryOutput)
   std::FILE* file = nullptr;
   long fileBytes = 0;
-  // The lines before the first log file opened (where the folders were decided, say), which go
-  // into it first; a process that never opens one keeps only the first few.
+  // The session's file, named and not yet started.
+  std::string path;
+  int keepSessions = 1;
+  // The lines, with their times, before the session's file started (where the folders were
+  // decided, say), which go into it first; a process that never starts one keeps only the first few.
   std::vector<std::string> early;
   bool fileOpened = false;
 };
@@ -34,23 +43,64 @@ LogState& state() {
   return *s;
 }
 
-void emit(const std::string& line, bool error) {
+enum class Level { Debug, Info, Error };
+
+// The local time now, to the millisecond, and a space: "2026-01-05 09:00:00.125 ".
+std::string timeStamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[40];
+  const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  std::snprintf(text + n, sizeof text - n, ".%03d ", static_cast<int>(millis));
+  return text;
+}
+
+// Caller holds the lock. Writes one stamped line to the open file, up to its limit.
+void writeToFile(LogState& s, const std::string& stamped) {
+  if (!s.file || s.fileBytes >= Log::kMaxFileBytes) return;
+  s.fileBytes += static_cast<long>(stamped.size()) + 1;
+  std::fprintf(s.file, "%s\n", stamped.c_str());
+  if (s.fileBytes >= Log::kMaxFileBytes) std::fputs("(the log of this session ends here: it is full)\n", s.file);
+  std::fflush(s.file);
+}
+
+// Caller holds the lock. Puts the waiting lines into the open file, once.
+void flushEarly(LogState& s) {
+  for (const auto& stamped : s.early) writeToFile(s, stamped);
+  s.early.clear();
+  s.early.shrink_to_fit();
+  s.fileOpened = true;
+}
+
+void emit(const std::string& line, Level level) {
   auto& s = state();
   std::vector<Log::Sink> sinks;
   bool toStderr;
+  int stderrFd;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
-    toStderr = s.toStderr == Log::Stderr::Everything || (error && s.toStderr == Log::Stderr::Errors);
+    const bool kept = level != Level::Debug || s.debug;
+    toStderr = kept && (s.toStderr == Log::Stderr::Everything ||
+                        (level == Level::Error && s.toStderr == Log::Stderr::Errors));
+    stderrFd = s.stderrFd;
     for (auto& entry : s.sinks) sinks.push_back(entry.second);
-    if (!s.fileOpened && s.early.size() < kEarlyLines) s.early.push_back(line);
-    if (s.file && s.fileBytes < Log::kMaxFileBytes) {
-      s.fileBytes += static_cast<long>(line.size()) + 1;
-      std::fprintf(s.file, "%s\n", line.c_str());
-      if (s.fileBytes >= Log::kMaxFileBytes) std::fputs("(the log of this session ends here: it is full)\n", s.file);
-      std::fflush(s.file);
+    if (kept) {
+      const std::string stamped = timeStamp() + line;
+      if (!s.fileOpened && s.early.size() < kEarlyLines) s.early.push_back(stamped);
+      writeToFile(s, stamped);
     }
   }
-  if (toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+  if (toStderr) {
+    if (stderrFd == STDERR_FILENO) {
+      std::fprintf(stderr, "%s\n", line.c_str());
+    } else {
+      std::fflush(stderr);
+      ::dprintf(stderrFd, "%s\n", line.c_str());
+    }
+  }
   for (auto& sink : sinks) sink(line);
 }
 
@@ -66,8 +116,9 @@ std::string format(const char* format, va_list args) {
 
 }  // namespace
 
-void Log::write(const std::string& line) { emit(line, false); }
-void Log::writeError(const std::string& line) { emit(line, true); }
+void Log::write(const std::string& line) { emit(line, Level::Info); }
+void Log::writeError(const std::string& line) { emit(line, Level::Error); }
+void Log::writeDebug(const std::string& line) { emit(line, Level::Debug); }
 
 int Log::addSink(Sink sink) {
   auto& s = state();
@@ -97,8 +148,36 @@ Log::Stderr Log::stderrLevel() {
 
 void Log::setStderrEnabled(bool enabled) { setStderr(enabled ? Stderr::Everything : Stderr::Nothing); }
 
-bool Log::openFile(const std::string& path, int keepSessions) {
+void Log::setDebug(bool enabled) {
+  auto& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.debug = enabled;
+}
+
+void Log::setStderrTarget(int fd) {
+  auto& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.stderrFd = fd < 0 ? STDERR_FILENO : fd;
+}
+
+void Log::setFile(const std::string& path, int keepSessions) {
+  auto& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.path = path;
+  s.keepSessions = keepSessions;
+}
+
+bool Log::startFile() {
   namespace fs = std::filesystem;
+  std::string path;
+  int keepSessions = 1;
+  {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    path = s.path;
+    keepSessions = s.keepSessions;
+  }
+  if (path.empty()) return false;
   std::error_code ec;
   if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
   // The oldest goes, each older session moves one place down, the last one becomes path.1.
@@ -109,31 +188,49 @@ bool Log::openFile(const std::string& path, int keepSessions) {
   }
   if (keepSessions <= 1) fs::remove(path, ec);
   // Never through a link nor into a FIFO: whatever stands there instead is moved aside.
-  std::FILE* file = RegularFile::openStream(path, "w");
-  if (!file) return false;
+  // Appending: a second start that gives up adds its lines at the end, never under this one's.
+  std::FILE* file = RegularFile::openStream(path, "a");
+  if (!file) {
+    // Said on the terminal: with the file gone, a quiet log would leave no trace of anything.
+    logError("cannot write the log file %s", path.c_str());
+    return false;
+  }
   auto& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.file) std::fclose(s.file);
   s.file = file;
   s.fileBytes = 0;
-  if (!s.fileOpened) {
-    for (const auto& line : s.early) {
-      s.fileBytes += static_cast<long>(line.size()) + 1;
-      std::fprintf(file, "%s\n", line.c_str());
-    }
-    std::fflush(file);
-    s.early.clear();
-    s.early.shrink_to_fit();
-    s.fileOpened = true;
-  }
+  s.path.clear();
+  if (!s.fileOpened) flushEarly(s);
   return true;
+}
+
+bool Log::openFile(const std::string& path, int keepSessions) {
+  setFile(path, keepSessions);
+  return startFile();
 }
 
 void Log::closeFile() {
   auto& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.file && !s.path.empty() && !s.fileOpened) {
+    // A start that failed: its lines go to the end of the last session's file, which stays where
+    // it is, within the same limit.
+    std::error_code ec;
+    const std::filesystem::path where(s.path);
+    if (where.has_parent_path()) std::filesystem::create_directories(where.parent_path(), ec);
+    const auto size = std::filesystem::file_size(where, ec);
+    if (std::FILE* file = RegularFile::openStream(s.path, "a")) {
+      s.file = file;
+      s.fileBytes = ec ? 0 : static_cast<long>(size);
+      flushEarly(s);
+    }
+  }
+  s.path.clear();
   if (s.file) std::fclose(s.file);
   s.file = nullptr;
+  // Lines wait again for the next file (a test's next session).
+  s.fileOpened = false;
 }
 
 void log(const char* fmt, ...) {
@@ -150,6 +247,14 @@ void logError(const char* fmt, ...) {
   const std::string line = format(fmt, args);
   va_end(args);
   Log::writeError(line);
+}
+
+void logDebug(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  const std::string line = format(fmt, args);
+  va_end(args);
+  Log::writeDebug(line);
 }
 
 }  // namespace engine

@@ -1,11 +1,16 @@
 // The engine's log: printf-style lines to every attached sink (so tests can read what the game
-// wrote), to a log file when one is open, and to stderr as the stderr level says. An error line
-// is the kind a user must see (a missing display, a missing resources folder): with the level
-// Errors, only those reach stderr; every line reaches the sinks and the file.
+// wrote), to the session's log file, each line there after its local time to the millisecond
+// ("2026-01-05 09:00:00.125 "), and to stderr as the stderr level says. An error line is the kind
+// a user must see (a missing display, a missing resources folder): with the level Errors, only
+// those reach stderr; every line reaches the sinks and the file. A debug line (what a developer
+// follows, that no player or tester needs) reaches the sinks, and the file and stderr only when
+// debug lines are asked for.
 //
 //   engine::log("catalogue: %d apps", n);                 // a line of what happened
 //   engine::logError("no resources in %s", folder);       // a line the user must see
-//   engine::Log::openFile(dataDir + "game.log", 3);        // this session and the two before it
+//   engine::logDebug("touch at %f, %f", x, y);            // a developer's line
+//   engine::Log::setFile(stateDir + "game.log", 3);        // this session's file, the two before kept
+//   engine::Log::startFile();                              // the session runs: the older files move down
 #pragma once
 
 #include <functional>
@@ -22,6 +27,7 @@ class Log {
   // to stderr.
   static void write(const std::string& line);
   static void writeError(const std::string& line);
+  static void writeDebug(const std::string& line);
   // Attaches a sink; returns an id for removeSink.
   static int addSink(Sink sink);
   static void removeSink(int id);
@@ -30,13 +36,28 @@ class Log {
   static Stderr stderrLevel();
   // Every line (true) or none (false).
   static void setStderrEnabled(bool enabled);
+  // Whether debug lines go to the file and stderr too (off by default).
+  static void setDebug(bool enabled);
+  // Where the stderr copies go: another descriptor while stderr itself is held (LibraryOutput);
+  // a negative one puts stderr back.
+  static void setStderrTarget(int fd);
 
-  // Appends every later line to `path`, a new file each session: the files of earlier sessions
-  // are kept beside it as path.1, path.2, ... up to `keepSessions` files in all, the oldest
-  // dropped. The first file a process opens starts with the lines written before it. A session's file stops growing at kMaxFileBytes, with a line saying so. False (and
-  // nothing changed) when the file cannot be opened.
+  // Names the session's log file, `path`, a new file each session: the files of earlier sessions
+  // are kept beside it as path.1, path.2, ... up to `keepSessions` files in all. Nothing is
+  // opened or moved yet: the lines wait in memory until the session runs (startFile) or the
+  // process gives up first (closeFile).
+  static void setFile(const std::string& path, int keepSessions);
+  // The session runs: the oldest file is dropped, each older one moves one place down, the last
+  // one becomes path.1, and a new file starts with the lines that waited. False, with an error
+  // line, when the file cannot be opened (the lines go on waiting, and closeFile drops them).
+  static bool startFile();
+  // setFile and startFile at once.
   static bool openFile(const std::string& path, int keepSessions);
+  // Ends the file. A session that never started (a start that failed: no display, another copy
+  // running) adds its waiting lines to the end of the last session's file and moves nothing, so
+  // that failed starts never push the logs of real sessions out.
   static void closeFile();
+  // A session's file stops growing at this size, with a line saying so.
   static constexpr long kMaxFileBytes = 1 << 20;
 };
 
@@ -44,5 +65,7 @@ class Log {
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a line the user must see.
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a developer's line (Log::setDebug).
+void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace engine

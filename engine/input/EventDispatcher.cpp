@@ -133,13 +133,22 @@ void EventDispatcher::collect(int kind, bool touch, std::vector<RefPtr<EventList
   if (sceneUsable) clearNumbers(scene);
 }
 
-void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
+void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) { dispatchTouchBeganAt(id, location, nullptr); }
+
+bool EventDispatcher::dispatchTouchBeganAt(int id, const Vec2& location, const Node* target) {
   if (touches_.count(id)) dispatchTouchCancelled(id, touches_[id].touch->getLocation());
   ActiveTouch active;
   active.touch = Touch::create(id, location);
   std::vector<RefPtr<EventListener>> order;
   collect(static_cast<int>(EventListener::Kind::TouchOneByOne), true, order);
   EventTouch event(EventTouch::Phase::Began, active.touch.get());
+  // Whether a listener is the target's own: on the target or on one of its ancestors.
+  const auto ownsTarget = [target](const EventListener* listener) {
+    for (const Node* n = target; n; n = n->getParent())
+      if (n == listener->getAssociatedNode()) return true;
+    return false;
+  };
+  bool reached = false;
   for (auto& l : order) {
     if (!l->registered_ || !l->enabled_) continue;
     auto* listener = static_cast<EventListenerTouchOneByOne*>(l.get());
@@ -153,9 +162,21 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
       continue;
     }
     active.claimedBy.emplace_back(listener);
+    if (target && ownsTarget(listener)) reached = true;
     if (listener->isSwallowTouches() || event.isStopped()) break;
   }
-  if (!active.claimedBy.empty()) touches_[id] = std::move(active);
+  if (target && !reached) {
+    // Something else lies over the target (a window's overlay, another button): the touch that
+    // would have gone there is taken back.
+    if (!active.claimedBy.empty()) {
+      touches_[id] = std::move(active);
+      dispatchTouchCancelled(id, location);
+    }
+    return false;
+  }
+  const bool claimed = !active.claimedBy.empty();
+  if (claimed) touches_[id] = std::move(active);
+  return claimed;
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {

@@ -35,6 +35,11 @@ class EventDispatcher {
 
   // Touch input, `id` naming the finger, `location` in design points.
   void dispatchTouchBegan(int id, const Vec2& location);
+  // A touch aimed at `target` (a key pressing a node, KeyTap): it begins as any other, but only
+  // when the listener of `target` or of one of its ancestors claims it before any other listener
+  // swallows it; otherwise every claim is cancelled at once and it ends there. Whether a listener
+  // (with a target: the target's own) holds the touch.
+  bool dispatchTouchBeganAt(int id, const Vec2& location, const Node* target);
   void dispatchTouchMoved(int id, const Vec2& location);
   void dispatchTouchEnded(int id, const Vec2& location);
   void dispatchTouchCancelled(int id, const Vec2& location);

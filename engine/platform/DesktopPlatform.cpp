@@ -10,6 +10,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/EngineReset.h"
 #include "engine/platform/SdlClipboard.h"
+#include "engine/platform/SingleInstance.h"
 #include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -77,6 +78,11 @@ int DesktopPlatform::run() {
   // The first window has the shape of the application's design area.
   const Size design = Director::getInstance()->getDesignResolutionSize();
   if (!window_.open(title, static_cast<double>(design.width) / static_cast<double>(design.height))) return 1;
+  // The game runs: this is a session of its own in the log.
+  Log::startFile();
+  // A second start from the menu brings this window forward.
+  auto& files = FileUtils::getInstance();
+  secondStarts_ = SingleInstance::listen(SingleInstance::socketPath(files.getRuntimeFolder(), files.getWritablePath()));
   showIcon(identity.iconFile);
   Clipboard::setCurrent(std::make_shared<SdlClipboard>());
 
@@ -109,6 +115,10 @@ int DesktopPlatform::run() {
   while (!director_->isEnding() && !closed_) {
     const bool paused = background_ || director_->isAnimationStopped();
     for (const auto& event : window_.poll(paused ? 100 : 0)) handle(event);
+    if (secondStarts_ && secondStarts_->poll()) {
+      log("desktop: the game was started again; bringing its window forward");
+      window_.comeForward();
+    }
     if (hungUp) {
       log("desktop: the terminal hung up; closing the window");
       closed_ = true;
@@ -237,6 +247,7 @@ void DesktopPlatform::finish(bool normalEnd) {
     if (!director_->isEnding() && !background_) app_.applicationDidEnterBackground();
   }
   frameStats_.close();
+  secondStarts_.reset();
   resetEngineAfterRun(director_);
   renderer_.reset();
   window_.close();

@@ -1,7 +1,8 @@
 // The desktop platform: a real window on which the game plays, the mouse as one finger and its
 // wheel as the scroll of a page, Escape as the back key, minimising as going to the background,
 // F11 or Alt+Enter for full screen, frames paced at the director's animation interval with the
-// real time between them.
+// real time between them. A second start of the game on the same data folder brings the window
+// forward (SingleInstance).
 #pragma once
 
 #include "engine/platform/Application.h"
@@ -16,6 +17,7 @@ namespace engine {
 class Director;
 class ManualClock;
 class SdlRenderer;
+class SingleInstance;
 
 class DesktopPlatform {
  public:
@@ -45,6 +47,7 @@ class DesktopPlatform {
   bool shownFirstFrame_ = false;
   int exitCode_ = 0;
   FrameStatsLog frameStats_;
+  std::unique_ptr<SingleInstance> secondStarts_;  // null: no runtime folder to listen in
 };
 
 }  // namespace engine

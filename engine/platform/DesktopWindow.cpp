@@ -1,9 +1,13 @@
 // SDL2 window, renderer and event translation for the desktop platform.
 #include "engine/platform/DesktopWindow.h"
 
+#include "engine/base/LibraryOutput.h"
 #include "engine/base/Log.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +26,30 @@ bool isFullscreenKey(const SDL_Keysym& key) {
   return key.sym == SDLK_F11 || ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0);
 }
 
+// The window's legacy names on X11 (WM_NAME, WM_ICON_NAME) as the window manager conventions
+// encode them: Latin-1 STRING where the title fits, COMPOUND_TEXT otherwise. SDL stores the
+// title's UTF-8 bytes there typed as STRING, which tools reading the legacy name show as noise;
+// the UTF-8 _NET_WM_NAME it sets is right.
+void nameX11Window(SDL_Window* window, const std::string& title) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    log("desktop: no X11 window info: %s", SDL_GetError());
+    return;
+  }
+  char* list[] = {const_cast<char*>(title.c_str())};
+  XTextProperty name{};
+  const int status = Xutf8TextListToTextProperty(info.info.x11.display, list, 1, XStdICCTextStyle, &name);
+  if (status != Success) {
+    log("desktop: the window's legacy X11 name cannot be encoded (%d)", status);
+    if (name.value) XFree(name.value);
+    return;
+  }
+  XSetWMName(info.info.x11.display, info.info.x11.window, &name);
+  XSetWMIconName(info.info.x11.display, info.info.x11.window, &name);
+  XFree(name.value);
+}
+
 KeyCode keyCodeOf(SDL_Keycode sym) {
   switch (sym) {
     case SDLK_ESCAPE:
@@ -34,8 +62,14 @@ KeyCode keyCodeOf(SDL_Keycode sym) {
     case SDLK_RIGHT: return KeyCode::RIGHT_ARROW;
     case SDLK_UP: return KeyCode::UP_ARROW;
     case SDLK_DOWN: return KeyCode::DOWN_ARROW;
-    default: return KeyCode::NONE;
+    default: break;
   }
+  // The number keys, of the main block and of the keypad.
+  const auto digit = [](int n) { return static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_0) + n); };
+  if (sym >= SDLK_0 && sym <= SDLK_9) return digit(sym - SDLK_0);
+  if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) return digit(1 + (sym - SDLK_KP_1));
+  if (sym == SDLK_KP_0) return digit(0);
+  return KeyCode::NONE;
 }
 
 }  // namespace
@@ -63,6 +97,9 @@ void DesktopWindow::initialSize(int usableWidth, int usableHeight, double aspect
 }
 
 bool DesktopWindow::open(const std::string& title, double aspect) {
+  // The display libraries tell the terminal of every server they try and miss; the drivers under
+  // a renderer, of what they cannot load.
+  const LibraryOutput quiet("display");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     logError("desktop: no display to open a window on (%s); --headless runs without one", SDL_GetError());
     return false;
@@ -104,6 +141,8 @@ bool DesktopWindow::open(const std::string& title, double aspect) {
     close();
     return false;
   }
+  // After the renderer: an OpenGL renderer makes the X11 window anew, names and all.
+  nameX11Window(window_, title);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -119,6 +158,13 @@ void DesktopWindow::setIcon(const std::uint8_t* rgba, int width, int height) {
   if (!icon) return;
   SDL_SetWindowIcon(window_, icon);
   SDL_FreeSurface(icon);
+}
+
+void DesktopWindow::comeForward() {
+  if (!window_) return;
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window_);
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
 }
 
 bool DesktopWindow::isFullscreen() const {

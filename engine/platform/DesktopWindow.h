@@ -1,7 +1,7 @@
 // The desktop's window: an SDL2 window at phone aspect with an SDL_Renderer (hardware with vsync
 // where available, software otherwise), and its events translated into what the game understands:
-// the mouse as one finger, its wheel, Escape as the back key, minimise and restore, resizes and
-// closing. F11 and Alt+Enter switch full screen themselves; the game never sees them.
+// the mouse as one finger, its wheel, Escape as the back key, Enter, Space and the number keys,
+// minimise and restore, resizes and closing. F11 and Alt+Enter switch full screen themselves; the game never sees them.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -44,6 +44,8 @@ class DesktopWindow {
   bool open(const std::string& title, double aspect);
   // The window's icon: straight-alpha RGBA pixels, width * height * 4 bytes.
   void setIcon(const std::uint8_t* rgba, int width, int height);
+  // Shows the window above the others, restored when it was minimised (a second start asked).
+  void comeForward();
   bool isFullscreen() const;
   void setFullscreen(bool on);
   void close();

@@ -99,8 +99,10 @@ std::optional<InputScript::Command> InputScript::parseCommand(const std::string&
     c.from = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
     c.notches = n[2];
   } else if (name == "key") {
-    if (args.size() != 1 || args[0] != "back") return bad("key back");
-    c.kind = Kind::KeyBack;
+    const auto key = args.size() == 1 ? keyCodeNamed(args[0]) : std::nullopt;
+    if (!key) return bad("key back|enter|space|0-9");
+    c.kind = Kind::Key;
+    c.key = *key;
   } else if (name == "background" || name == "foreground" || name == "quit") {
     if (!args.empty()) {
       error = name + " takes no arguments";

@@ -5,7 +5,7 @@
 //   tap-node PATH           the same at the centre of the first shown node the path names
 //                           (engine/platform/NodePath.h: tags, names, *, **, frame=, text=)
 //   drag X1 Y1 X2 Y2 S      touch down, moves over S seconds (one a frame), touch up
-//   key back                the back key
+//   key NAME                a key pressed and released: back, enter, space or a digit 0 to 9
 //   wheel X Y N             N notches of the mouse wheel at X, Y, positive away from the user
 //                           (one frame; a page takes ScrollView::WHEEL_SECONDS to get there)
 //   background, foreground  the application's lifecycle hooks, as a phone sends them
@@ -26,6 +26,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/input/KeyCode.h"
 
 #include <optional>
 #include <string>
@@ -37,7 +38,7 @@ namespace engine {
 class InputScript {
  public:
   enum class Kind {
-    Wait, Tap, TapNode, Drag, KeyBack, Wheel, Background, Foreground, Clock, Screenshot, Nodes, Expect, ExpectNot,
+    Wait, Tap, TapNode, Drag, Key, Wheel, Background, Foreground, Clock, Screenshot, Nodes, Expect, ExpectNot,
     Clipboard, ExpectClipboard, Resize, Insets, Quit
   };
 
@@ -51,6 +52,7 @@ class InputScript {
     Vec2 to;             // drag end; insets: bottom, left
     std::string text;    // tap-node, expect and expect-not path; screenshot and nodes file; clipboard text
     double notches = 0;  // wheel
+    KeyCode key = KeyCode::NONE;  // key
     long repeat = 1;     // how many times in a row it runs
   };
 

@@ -13,6 +13,7 @@
 #else
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/SingleInstance.h"
 #endif
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PlatformOptions.h"
@@ -28,9 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sessions whose log files are kept in the writable folder, this one included.
-constexpr int kLogSessions = 3;
-
 std::string programName(int argc, char** argv, const FileUtils& files) {
   if (argc > 0 && argv[0] && *argv[0]) return fs::path(argv[0]).filename().string();
   return files.folderName();
@@ -44,16 +42,29 @@ void printHelp(const std::string& program, const AppIdentity& id, const FileUtil
   const std::string name = files.folderName();
   std::printf("\nenvironment:\n");
   if (!id.dataDirVariable.empty())
-    std::printf("  %-22s the writable folder, instead of the one below\n", id.dataDirVariable.c_str());
-  std::printf("  %-22s the writable folder is $XDG_DATA_HOME/%s/ (unset: ~/.local/share/%s/)\n", "XDG_DATA_HOME",
-              name.c_str(), name.c_str());
+    std::printf("  %-22s one folder for everything below, instead of their own\n", id.dataDirVariable.c_str());
+  const struct {
+    const char* variable;
+    const char* unset;
+    const char* what;
+  } xdg[] = {{"XDG_DATA_HOME", "~/.local/share", "the saved game"},
+             {"XDG_CONFIG_HOME", "~/.config", "the settings"},
+             {"XDG_STATE_HOME", "~/.local/state", "the log"},
+             {"XDG_CACHE_HOME", "~/.cache", "the cache"}};
+  for (const auto& x : xdg)
+    std::printf("  %-22s %s in $%s/%s/ (unset or relative: %s/%s/)\n", x.variable, x.what, x.variable, name.c_str(),
+                x.unset, name.c_str());
+  std::printf("  %-22s where a running window listens for a second start, to come forward\n", "XDG_RUNTIME_DIR");
   if (!id.resourcesVariable.empty())
     std::printf("  %-22s the resources folder, instead of resources/ beside the program or\n"
                 "  %-22s ../share/%s/ from its folder when installed\n", id.resourcesVariable.c_str(), "", name.c_str());
-  std::printf("\nsaved games, settings and %s.log (the last %d sessions) live in the writable folder,\n"
-              "here %s\nDelete that folder to start over. Headless runs without --data-dir use a temporary\n"
-              "folder, removed at the end, and never touch it.\n",
-              name.c_str(), kLogSessions, files.getWritablePath().c_str());
+  std::printf("\nhere: the saved game in %s\n      the settings in %s\n      %s.log (the last %d sessions) in %s\n"
+              "      the cache in %s\n"
+              "Delete the first folder to start over. Headless runs without --data-dir use a temporary\n"
+              "folder for everything, removed at the end, and never touch these.\n",
+              files.getWritablePath().c_str(), files.getFolder(FileUtils::Folder::Config).c_str(), name.c_str(),
+              FileUtils::kLogSessions, files.getFolder(FileUtils::Folder::State).c_str(),
+              files.getFolder(FileUtils::Folder::Cache).c_str());
 }
 
 // Puts the log's stderr level back and closes its file when the run ends, however it ends.
@@ -61,10 +72,12 @@ class LogScope {
  public:
   explicit LogScope(bool verbose) : before_(Log::stderrLevel()) {
     Log::setStderr(verbose ? Log::Stderr::Everything : Log::Stderr::Errors);
+    Log::setDebug(verbose);
   }
   ~LogScope() {
     Log::closeFile();
     Log::setStderr(before_);
+    Log::setDebug(false);
   }
   LogScope(const LogScope&) = delete;
   LogScope& operator=(const LogScope&) = delete;
@@ -198,15 +211,27 @@ int runApplication(Application& app, int argc, char** argv) {
     }
   }
 #ifndef __EMSCRIPTEN__
+  // The session's log: its lines wait in memory until the game runs, and a start that fails
+  // before then adds them to the last session's file without pushing any out.
+  Log::setFile(files.getLogFile(), FileUtils::kLogSessions);
   // One process at a time on a writable folder, so that a second copy cannot overwrite the first
-  // one's progress: it ends before it reads or writes anything there, the log file included.
+  // one's progress: it ends before it reads or writes anything there but a line at the end of the
+  // log. A second window asks the first to come forward instead, as a second start from the menu
+  // means.
   std::string lockError;
   FolderLock::Problem lockProblem = FolderLock::Problem::None;
   const auto folderLock =
       FolderLock::acquire(files.getWritablePath(), files.folderName() + ".lock", &lockError, &lockProblem);
   if (lockProblem == FolderLock::Problem::InUse) {
-    logError("%s: another copy is running on this data folder: %s; this copy ends and leaves it alone", program.c_str(),
-             lockError.c_str());
+    std::string why = "a run without a window asks nothing of it";
+    const std::string socket = SingleInstance::socketPath(files.getRuntimeFolder(), files.getWritablePath());
+    if (!options.headless && SingleInstance::askToComeForward(socket, &why)) {
+      log("%s: the game is already running on this data folder; its window was asked to come forward, and this "
+          "start ends", program.c_str());
+      return 0;
+    }
+    logError("%s: another copy is running on this data folder: %s (%s); this copy ends and leaves it alone",
+             program.c_str(), lockError.c_str(), why.c_str());
     return 1;
   }
   // A folder where nothing can be written (read-only) still runs: no copy can overwrite another's
@@ -219,23 +244,27 @@ int runApplication(Application& app, int argc, char** argv) {
              program.c_str(), lockError.c_str());
     return 1;
   }
-
-  const std::string logFile = files.getWritablePath() + files.folderName() + ".log";
-  // Said on the terminal: with the file gone, a quiet log would leave no trace of anything.
-  if (!Log::openFile(logFile, kLogSessions)) logError("cannot write the log file %s", logFile.c_str());
+  // What an earlier version kept in the data folder goes to the folder of its kind.
+  files.moveToOwnFolders();
 #else
   // In a browser page the page itself keeps a second tab from starting (the writable folder is
   // mounted from IndexedDB only later), and the console is the log.
 #endif
-  log("%s %s: writable folder %s, resources %s", files.folderName().c_str(), identity.version.c_str(),
-      files.getWritablePath().c_str(), files.resourcesFolder().c_str());
+  log("%s %s: data folder %s, settings %s, log %s, cache %s, resources %s", files.folderName().c_str(),
+      identity.version.c_str(), files.getWritablePath().c_str(), files.getFolder(FileUtils::Folder::Config).c_str(),
+      files.getFolder(FileUtils::Folder::State).c_str(), files.getFolder(FileUtils::Folder::Cache).c_str(),
+      files.resourcesFolder().c_str());
 
 #ifdef __EMSCRIPTEN__
   // The page's frames run the application from here on; main returns into the browser.
   WebPlatform::start(app, options, std::move(script));
   return 0;
 #else
-  if (options.headless) return HeadlessPlatform(app, options, std::move(script)).run();
+  if (options.headless) {
+    // A headless run always runs: its session starts now. A window's starts once it is open.
+    Log::startFile();
+    return HeadlessPlatform(app, options, std::move(script)).run();
+  }
   return DesktopPlatform(app, options).run();
 #endif
 }

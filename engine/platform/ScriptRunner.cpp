@@ -34,7 +34,7 @@ std::int64_t ScriptRunner::framesOf(const InputScript::Command& c) {
     case Kind::Tap:
     case Kind::TapNode: return 2;
     case Kind::Drag: return 2 + std::max<std::int64_t>(1, framesFor(c.seconds));
-    case Kind::KeyBack:
+    case Kind::Key:
     case Kind::Wheel: return 1;
     default: return 0;
   }
@@ -90,7 +90,7 @@ ScriptRunner::Outcome ScriptRunner::runOnce(const InputScript::Command& c, bool 
   EventDispatcher* events = director->getEventDispatcher();
   // In the background a phone delivers no touches or keys: the frames pass, the input is lost.
   const bool deliver = !host_.inBackground();
-  if (!deliver && (c.kind == Kind::Tap || c.kind == Kind::TapNode || c.kind == Kind::Drag || c.kind == Kind::KeyBack ||
+  if (!deliver && (c.kind == Kind::Tap || c.kind == Kind::TapNode || c.kind == Kind::Drag || c.kind == Kind::Key ||
                    c.kind == Kind::Wheel))
     log("script line %d: not delivered, the application is in the background", c.line);
   auto touch = [&](void (EventDispatcher::*phase)(int, const Vec2&), Vec2 p) {
@@ -139,10 +139,10 @@ ScriptRunner::Outcome ScriptRunner::runOnce(const InputScript::Command& c, bool 
       touch(&EventDispatcher::dispatchTouchEnded, c.to);
       return next(host_.frame(picture));
     }
-    case Kind::KeyBack:
+    case Kind::Key:
       if (deliver) {
-        events->dispatchKeyPressed(KeyCode::BACK);
-        events->dispatchKeyReleased(KeyCode::BACK);
+        events->dispatchKeyPressed(c.key);
+        events->dispatchKeyReleased(c.key);
       }
       return next(host_.frame(picture));
     case Kind::Wheel:

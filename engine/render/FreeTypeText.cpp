@@ -69,7 +69,7 @@ Face* faceFor(Library& lib, const TextStyle& style, int outline) {
   }
   if (!lib.ft) return nullptr;
   auto& files = FileUtils::getInstance();
-  const std::string path = files.fullPathForFilename(style.fontFile);
+  const std::string path = files.fullPathForFont(style.fontFile);
   const int size = std::max(1, static_cast<int>(std::lround(style.fontSize)));
   const auto key = std::make_tuple(path, size, outline);
   if (auto it = lib.faces.find(key); it != lib.faces.end()) return it->second.get();

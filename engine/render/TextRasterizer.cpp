@@ -58,10 +58,12 @@ TTF_Font* fontFor(FontCache& c, const TextStyle& style, int outline) {
   auto where = c.resolved.find(style.fontFile);
   if (where == c.resolved.end()) {
     auto& files = FileUtils::getInstance();
-    std::string path = files.fullPathForFilename(style.fontFile);
+    std::string path = files.fullPathForFont(style.fontFile);
     if (!files.isFileExist(path)) {
       log("font %s not found, using the system font %s", style.fontFile.c_str(), kSystemCjkFont);
       path = kSystemCjkFont;
+    } else {
+      log("text: %s drawn from %s", style.fontFile.c_str(), path.c_str());
     }
     where = c.resolved.emplace(style.fontFile, path).first;
   }

@@ -45,7 +45,7 @@ bool ExitWindow::init() {
     engine::Director::getInstance()->end();
   });
   yes->setName("YesBtn");
-  auto* no = WindowFrame::addButton(content, "no_btn.png", engine::Vec2(0, 0), engine::Vec2(centre.x + 5, bottom + 30), [this](engine::Ref*) {
+  auto* no = WindowFrame::addDefaultButton(content, "no_btn.png", engine::Vec2(0, 0), engine::Vec2(centre.x + 5, bottom + 30), [this](engine::Ref*) {
     NativeLauncher::hiddenNendAdBanner();
     AudioManager::getInstance()->clickSound();
     if (auto* screen = getParent()) screen->removeChildByTag(TAG);

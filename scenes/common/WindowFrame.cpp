@@ -6,7 +6,7 @@
 #include "engine/action/CallFunc.h"
 #include "engine/action/JumpBy.h"
 #include "engine/action/Sequence.h"
-
+#include "engine/input/KeyTap.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -44,9 +44,16 @@ engine::MenuItemSprite* WindowFrame::addButton(engine::Node* parent, const std::
   return item;
 }
 
+engine::MenuItemSprite* WindowFrame::addDefaultButton(engine::Node* parent, const std::string& frame, engine::Vec2 anchor,
+                                                      engine::Vec2 position, engine::MenuItem::Callback callback) {
+  auto* item = addButton(parent, frame, anchor, position, std::move(callback));
+  engine::KeyTap::add(item, {engine::KeyCode::ENTER});
+  return item;
+}
+
 engine::MenuItemSprite* WindowFrame::addCloseButton(engine::Node* parent, engine::Node* frame,
                                                     engine::MenuItem::Callback callback) {
-  auto* item = addButton(parent, "batsu.png", engine::Vec2(0.5f, 0.5f), engine::Vec2(right(frame) - 20, top(frame) - 20),
+  auto* item = addDefaultButton(parent, "batsu.png", engine::Vec2(0.5f, 0.5f), engine::Vec2(right(frame) - 20, top(frame) - 20),
                          std::move(callback));
   item->setName("CloseBtn");
   return item;

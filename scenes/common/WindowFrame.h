@@ -38,7 +38,13 @@ class WindowFrame {
   // The same button in a menu of its own at the origin of `parent`, anchored and placed.
   static engine::MenuItemSprite* addButton(engine::Node* parent, const std::string& frame, engine::Vec2 anchor,
                                            engine::Vec2 position, engine::MenuItem::Callback callback);
-  // "batsu.png" centred 20 points inside the top-right corner of `frame`, named "CloseBtn".
+  // The same as the window's default button: Enter presses it (engine::KeyTap), as a tap would.
+  // Each window has one: its OK, the answer of a question that changes nothing, or its close
+  // button, so that Enter never spends or ends anything.
+  static engine::MenuItemSprite* addDefaultButton(engine::Node* parent, const std::string& frame, engine::Vec2 anchor,
+                                                  engine::Vec2 position, engine::MenuItem::Callback callback);
+  // "batsu.png" centred 20 points inside the top-right corner of `frame`, named "CloseBtn"; the
+  // window's default button.
   static engine::MenuItemSprite* addCloseButton(engine::Node* parent, engine::Node* frame,
                                                 engine::MenuItem::Callback callback);
   // A text of the game's font, black.

@@ -12,6 +12,7 @@
 #include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/KeyTap.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/CharMapLabel.h"
@@ -108,6 +109,8 @@ bool ShutterLayer::init() {
   listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
   listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, tapLayer);
+  // On a keyboard, Space or Enter is a tap too (at the screen's centre).
+  engine::KeyTap::add(tapLayer, {engine::KeyCode::SPACE, engine::KeyCode::ENTER});
 
   showBg();
   showLabel();

@@ -89,7 +89,7 @@ void GameScene::showAbsenceWindow() {
     y -= kRowStep;
   }
 
-  auto* ok = WindowFrame::addButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
+  auto* ok = WindowFrame::addDefaultButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
                                     engine::Vec2(centreX, WindowFrame::bottom(frame) + 30), [this](engine::Ref*) {
                                       audioManager->playSound("se/click.mp3");
                                       removeChildByTag(WINDOW_TAG);

@@ -93,7 +93,7 @@ void GameScene::showLoginBonusWindow(int kind) {
   text->setPosition(WindowFrame::left(frame) + 60, y);
   overlay->addChild(text);
 
-  auto* ok = WindowFrame::addButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
+  auto* ok = WindowFrame::addDefaultButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
                                     engine::Vec2(centreX, WindowFrame::bottom(frame) + 30), [this](engine::Ref*) {
                                       audioManager->playSound("se/click.mp3");
                                       if (dataManager->isTutorialDone()) dataManager->setTutorialFlg(false);

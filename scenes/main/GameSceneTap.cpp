@@ -5,6 +5,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/input/KeyTap.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/GridNode.h"
@@ -33,6 +34,8 @@ void GameScene::showTapBtn() {
   pressed->setScale(0.95f);
   auto* item = engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref*) { tapTelephone(); });
   item->setName("TapBtn");
+  // On a keyboard, Space or Enter is a tap at its centre (nothing while a window covers it).
+  engine::KeyTap::add(item, {engine::KeyCode::SPACE, engine::KeyCode::ENTER});
   item->setOpacity(kIdleOpacity);
   item->setPosition(visibleOrigin.x + visibleSize.width / 2, officeY(winSize.height / 2 - 140));
   item->followScreen(engine::Vec2(0.5f, 1));

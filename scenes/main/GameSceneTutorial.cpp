@@ -101,7 +101,7 @@ void GameScene::showTutorialWindow(int state) {
   overlay->addChild(text);
 
   const OkKind kind = window->ok;
-  auto* ok = WindowFrame::addButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
+  auto* ok = WindowFrame::addDefaultButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
                                     engine::Vec2(frame->getPositionX(), WindowFrame::bottom(frame) + 30),
                                     [this, kind](engine::Ref*) {
                                       audioManager->playSound("se/click.mp3");

@@ -123,7 +123,7 @@ void SaveCodeWindows::showMessage(GameScene* office, const std::string& title, c
   message->setName("SaveMessage");
   message->setPosition(frame->getPositionX(), (below + buttonTop) / 2);
   overlay->addChild(message);
-  if (auto* ok = WindowFrame::addButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
+  if (auto* ok = WindowFrame::addDefaultButton(overlay, "ok_btn.png", engine::Vec2(0.5f, 0),
                                         engine::Vec2(frame->getPositionX(), WindowFrame::bottom(frame) + 30),
                                         [office](engine::Ref*) {
                                           AudioManager::getInstance()->clickSound();
@@ -174,7 +174,7 @@ void SaveCodeWindows::showImportConfirm(GameScene* office, const SaveCode::Readi
                                            engine::Director::getInstance()->replaceScene(GameScene::createScene());
                                          }))
     yes->setName("YesBtn");
-  if (auto* no = WindowFrame::addButton(overlay, "no_btn.png", engine::Vec2(0, 0), engine::Vec2(centreX + 5, bottom + 30),
+  if (auto* no = WindowFrame::addDefaultButton(overlay, "no_btn.png", engine::Vec2(0, 0), engine::Vec2(centreX + 5, bottom + 30),
                                         [office](engine::Ref*) {
                                           AudioManager::getInstance()->clickSound();
                                           office->removeChildByTag(GameScene::WINDOW_TAG);

@@ -4,6 +4,7 @@
 #include "bridge/NativeLauncher.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Clock.h"
+#include "engine/input/KeyTap.h"
 #include "engine/platform/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -93,6 +94,8 @@ void UILayer::showBtn() {
     auto* item = engine::MenuItemSprite::create(normal, pressed,
                                                 [this, createScene, iconAd](engine::Ref*) { switchTo(createScene, iconAd); });
     item->setName(kButtons[i]);
+    // On a keyboard, 1, 2 and 3 press the three buttons, in their order on the screen.
+    engine::KeyTap::add(item, {static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::DIGIT_1) + i)});
     item->setAnchorPoint(engine::Vec2(0.5f, 0));
     const float width = item->getContentSize().width;
     item->setPosition(left + width / 2, base + 15);

@@ -9,6 +9,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/EventListenerWheel.h"
+#include "engine/input/KeyTap.h"
 #include "engine/platform/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureContainer.h"
@@ -116,6 +117,8 @@ bool ScenarioLayer::init() {
     return true;
   };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  // On a keyboard, Space or Enter shows the next line as a tap does.
+  engine::KeyTap::add(this, {engine::KeyCode::SPACE, engine::KeyCode::ENTER});
   auto* wheel = engine::EventListenerWheel::create();
   wheel->onScroll = [](const engine::Vec2&, float) { return true; };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, this);

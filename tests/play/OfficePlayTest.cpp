@@ -63,7 +63,7 @@ TEST(OfficePlay, TheScreenshotScriptsRunToTheirEnd) {
 }
 
 // A second copy of the game on a data folder another copy holds says so, touches nothing there
-// and ends with a failure code.
+// but the end of the log, and ends with a failure code (a headless copy has no window to ask).
 TEST(OfficePlay, ASecondCopyOnTheSameDataFolderLeavesItAlone) {
   PlaySession session("office-first-loans.play", "office-quiet.plist");
   std::string error;
@@ -80,7 +80,9 @@ TEST(OfficePlay, ASecondCopyOnTheSameDataFolderLeavesItAlone) {
   for (const auto& entry : std::filesystem::directory_iterator(session.folder()))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"data.plist", "loan-office.lock", "run.log"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"data.plist", "loan-office.lock", "loan-office.log", "run.log"}));
+  const auto log = engine::FileUtils::getInstance().getContents(session.folder() + "/loan-office.log");
+  EXPECT_NE(log.value_or("").find("another copy is running on this data folder"), std::string::npos);
 }
 
 // Sixteen hours after the save, overnight: the office opens on the report of the time away, the

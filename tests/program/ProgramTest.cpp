@@ -1,10 +1,15 @@
 // The game as a program a player starts: --version and --help, a log that stays off the
-// terminal unless asked and goes to the data folder's log file, headless runs that leave the
-// player's save alone, no window without a display, nothing done without resources, a save
-// folder where the game was started when the system names none, no catalogue request without
-// an address, and a balance report that leaves nothing in the player's data home. Each run is a
-// real process with an environment of the test's own: HOME and XDG_DATA_HOME in a folder of
-// the test, no display unless a case asks for SDL's dummy one.
+// terminal unless asked (the libraries' own chatter included) and goes to the log file with its
+// times, starts that fail rotating no log out, headless runs that leave the player's save alone,
+// no window without a display, nothing done without resources, a save folder where the game was
+// started when the system names none, today's single data folder moved into the XDG folders, a
+// second window that hands over to the first, no catalogue request without an address, and a
+// balance report that leaves nothing in the player's data home. Each run is a real process with
+// an environment of the test's own: HOME and XDG_DATA_HOME in a folder of the test, no display
+// unless a case asks for SDL's dummy one.
+#include "tests/support/LogText.h"
+#include "tests/support/FileText.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -26,13 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Every file below `dir`, relative to it.
 std::vector<std::string> filesBelow(const fs::path& dir) {
@@ -98,8 +96,8 @@ class ProgramTest : public ::testing::Test {
     ::waitpid(child, &status, 0);
     Outcome r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readAll(out);
-    r.err = readAll(err);
+    r.out = fileText(out);
+    r.err = fileText(err);
     return r;
   }
   Outcome game(const std::vector<std::string>& args, fs::path cwd = {}) { return start(LOAN_OFFICE_GAME, args, cwd); }
@@ -133,7 +131,7 @@ TEST_F(ProgramTest, TheLogStaysOffStderrUnlessVerboseAndGoesToTheLogFile) {
   const Outcome quiet = game({"--headless", "--seconds", "2", "--data-dir", data.string()});
   EXPECT_EQ(quiet.code, 0);
   EXPECT_EQ(quiet.err, "") << "a player sees nothing but real errors";
-  const std::string logFile = readAll(data / "loan-office.log");
+  const std::string logFile = fileText(data / "loan-office.log");
   // A build without a catalogue address asks nobody, and says so once.
   EXPECT_EQ(count(logFile, "catalogue: no address set in this build; not asked"), 1u) << logFile;
   EXPECT_EQ(count(logFile, "catalogue request failed"), 0u) << logFile;
@@ -141,15 +139,23 @@ TEST_F(ProgramTest, TheLogStaysOffStderrUnlessVerboseAndGoesToTheLogFile) {
   const Outcome verbose = game({"--headless", "--seconds", "2", "--data-dir", data.string(), "--verbose"});
   EXPECT_EQ(verbose.code, 0);
   EXPECT_EQ(count(verbose.err, "catalogue: no address set in this build; not asked"), 1u) << verbose.err;
-  EXPECT_EQ(verbose.err, readAll(data / "loan-office.log")) << "the same lines in both places";
-  EXPECT_EQ(readAll(data / "loan-office.log.1"), logFile) << "the session before is kept";
+  EXPECT_EQ(verbose.err, withoutLogTimes(fileText(data / "loan-office.log"))) << "the same lines in both places";
+  EXPECT_EQ(fileText(data / "loan-office.log.1"), logFile) << "the session before is kept";
+
+  // Three starts that fail (no display) add their lines to the last session's log and push
+  // neither session out.
+  for (int start = 0; start < 3; ++start) EXPECT_EQ(game({"--data-dir", data.string()}).code, 1);
+  EXPECT_EQ(fileText(data / "loan-office.log.1"), logFile);
+  const std::string last = fileText(data / "loan-office.log");
+  EXPECT_EQ(count(last, "catalogue: no address set in this build; not asked"), 1u) << last;
+  EXPECT_EQ(count(last, "no display to open a window on"), 3u) << last;
 }
 
 TEST_F(ProgramTest, AHeadlessRunWithoutADataFolderLeavesThePlayersSaveAlone) {
   const fs::path home = root_ / "xdg" / "loan-office";
   fs::create_directories(home);
   fs::copy_file(fs::path(LOAN_OFFICE_FIXTURES) / "saves" / "office-busy.plist", home / "data.plist");
-  const std::string save = readAll(home / "data.plist");
+  const std::string save = fileText(home / "data.plist");
   const auto before = fs::last_write_time(home / "data.plist");
 
   // An hour on the clock ahead of now, as the README's example once did to the real save.
@@ -157,7 +163,7 @@ TEST_F(ProgramTest, AHeadlessRunWithoutADataFolderLeavesThePlayersSaveAlone) {
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_TRUE(fs::is_regular_file(root_ / "run" / "office.png"));
   EXPECT_EQ(filesBelow(home), (std::vector<std::string>{"data.plist"}));
-  EXPECT_EQ(readAll(home / "data.plist"), save);
+  EXPECT_EQ(fileText(home / "data.plist"), save);
   EXPECT_EQ(fs::last_write_time(home / "data.plist"), before);
   EXPECT_TRUE(filesBelow(root_ / "tmp").empty()) << "the temporary folder is removed afterwards";
 }
@@ -171,7 +177,7 @@ TEST_F(ProgramTest, WithoutADisplayOrResourcesTheGameSaysSoAndTouchesNothing) {
     std::vector<std::string> args;
     std::string said;
   } cases[] = {
-      {"no display", {}, {}, "no display to open a window on"},
+      {"no display", {}, {}, "no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none that answers)"},
       {"an empty resources folder", {{"LOAN_OFFICE_RESOURCES", empty.string()}}, {"--headless", "--seconds", "1"},
        "no resources found (searched " + empty.string() + "/)"},
       {"no resources folder", {{"LOAN_OFFICE_RESOURCES", (root_ / "nowhere").string()}}, {"--headless", "--seconds", "1"},
@@ -186,6 +192,8 @@ TEST_F(ProgramTest, WithoutADisplayOrResourcesTheGameSaysSoAndTouchesNothing) {
     env_ = saved;
     EXPECT_NE(run.code, 0) << c.what;
     EXPECT_NE(run.err.find(c.said), std::string::npos) << c.what << ": " << run.err;
+    // Our own line alone: the display libraries' complaints stay in the log.
+    EXPECT_EQ(count(run.err, "\n"), 1u) << c.what << ": " << run.err;
     EXPECT_FALSE(fs::exists(root_ / "data" / "data.plist")) << c.what << ": nothing saved";
     EXPECT_TRUE(filesBelow(root_ / "xdg").empty()) << c.what;
   }
@@ -203,7 +211,7 @@ TEST_F(ProgramTest, WithNoHomeTheSaveGoesWhereTheGameWasStartedAndTheLogSaysSo) 
   EXPECT_EQ(run.code, 0) << run.err;
   const fs::path data = started / "loan-office-data";
   EXPECT_TRUE(fs::is_regular_file(data / "data.plist"));
-  EXPECT_NE(readAll(data / "loan-office.log").find("saving in " + data.string()), std::string::npos);
+  EXPECT_NE(fileText(data / "loan-office.log").find("saving in " + data.string()), std::string::npos);
 }
 
 // Interrupted from the terminal (Ctrl-C) or stopped by the system, a headless run ends as a closed
@@ -216,7 +224,7 @@ TEST_F(ProgramTest, AHeadlessRunStoppedByASignalSavesAndCleansUp) {
         bool launched = false;
         for (const std::string& name : filesBelow(folder))
           if (fs::path(name).filename() == "loan-office.log" &&
-              readAll(folder / name).find("AudioManager constractor") != std::string::npos)
+              fileText(folder / name).find("AudioManager constractor") != std::string::npos)
             launched = true;
         if (launched) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -262,7 +270,102 @@ TEST_F(ProgramTest, ADataFolderThatCannotBeWrittenIsToldOnStderr) {
   EXPECT_EQ(count(run.err, "cannot write the log file " + (blocked / "loan-office.log").string()), 1u) << run.err;
   // The opening and the office save, and fail, more than once: one line says so.
   EXPECT_EQ(count(run.err, "cannot save the game to " + (blocked / "data.plist").string()), 1u) << run.err;
-  EXPECT_EQ(readAll(blocked), "not a folder");
+  EXPECT_EQ(fileText(blocked), "not a folder");
+}
+
+// Without a sound card the sound library names every card it looks for; the player's terminal
+// stays empty, and --verbose (like the log file) shows them.
+TEST_F(ProgramTest, TheTerminalStaysQuietWithoutASoundDevice) {
+  env_["SDL_VIDEODRIVER"] = "dummy";
+  env_["SDL_AUDIODRIVER"] = "alsa";
+  env_["AUDIODEV"] = "no-such-device";
+  const fs::path data = root_ / "data";
+  const Outcome quiet = game({"--seconds", "1", "--data-dir", data.string()});
+  EXPECT_EQ(quiet.code, 0);
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_NE(fileText(data / "loan-office.log").find("audio: ALSA lib"), std::string::npos);
+  const Outcome verbose = game({"--seconds", "1", "--data-dir", data.string(), "--verbose"});
+  EXPECT_NE(verbose.err.find("audio: ALSA lib"), std::string::npos) << verbose.err;
+}
+
+// A game that kept everything in its one data folder comes back with each thing in its XDG
+// folder: the save where it was, the settings, the logs and the catalogue's pictures moved, not
+// a byte lost; a relative XDG variable counts as unset.
+TEST_F(ProgramTest, TodaysSingleFolderMovesIntoTheXdgFoldersWithEveryByteKept) {
+  env_["SDL_VIDEODRIVER"] = "dummy";
+  env_["SDL_AUDIODRIVER"] = "dummy";
+  env_["XDG_CONFIG_HOME"] = "relative/config";
+  env_["XDG_CACHE_HOME"] = (root_ / "cache").string();
+  const fs::path old = root_ / "xdg" / "loan-office";
+  const std::map<std::string, std::string> before = {
+      {"data.plist", fileText(fs::path(LOAN_OFFICE_FIXTURES) / "saves" / "office-quiet.plist")},
+      {"data.plist.bak", fileText(fs::path(LOAN_OFFICE_FIXTURES) / "saves" / "office-busy.plist")},
+      {"data-20260105-091000.plist", "an imported save's predecessor"},
+      {"settings.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                         "<key>bgmKey</key><false/><key>seKey</key><true/></dict></plist>\n"},
+      {"loan-office.log", "the last session\n"},
+      {"loan-office.log.1", "the one before\n"},
+      {"kesto/app1.png", std::string("\x89PNG picture one", 17)},
+      {"kesto/app2.png", "picture two"},
+  };
+  for (const auto& [name, bytes] : before) {
+    fs::create_directories((old / name).parent_path());
+    std::ofstream(old / name, std::ios::binary) << bytes;
+  }
+  const Outcome run = game({"--seconds", "1"});
+  EXPECT_EQ(run.code, 0) << run.err;
+
+  const fs::path config = root_ / "home" / ".config" / "loan-office", state = root_ / "home" / ".local" / "state" / "loan-office",
+                 cache = root_ / "cache" / "loan-office";
+  EXPECT_EQ(fileText(old / "data-20260105-091000.plist"), before.at("data-20260105-091000.plist"));
+  // The save stays where it was, played on by the session (a finished tutorial's, as it was).
+  EXPECT_NE(fileText(old / "data.plist").find("<key>_tutorialState</key>\n        <integer>15</integer>"), std::string::npos);
+  EXPECT_EQ(fileText(config / "settings.plist"), before.at("settings.plist"));
+  // The session's own log came after them: the last session's is .1 now, the one before .2.
+  EXPECT_EQ(fileText(state / "loan-office.log.1"), before.at("loan-office.log"));
+  EXPECT_EQ(fileText(state / "loan-office.log.2"), before.at("loan-office.log.1"));
+  EXPECT_NE(fileText(state / "loan-office.log").find("files: moved " + (old / "settings.plist").string()), std::string::npos);
+  for (const char* name : {"kesto/app1.png", "kesto/app2.png"}) EXPECT_EQ(fileText(cache / name), before.at(name)) << name;
+  for (const char* name : {"settings.plist", "loan-office.log", "loan-office.log.1", "kesto"})
+    EXPECT_FALSE(fs::exists(old / name)) << name << " is left behind";
+  EXPECT_FALSE(fs::exists(root_ / "run" / "relative")) << "a relative XDG_CONFIG_HOME is ignored";
+
+  // The next start finds everything in place.
+  const Outcome again = game({"--seconds", "1"});
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(fileText(config / "settings.plist"), before.at("settings.plist"));
+  EXPECT_EQ(count(fileText(state / "loan-office.log"), "files: moved"), 0u) << "nothing is left to move";
+}
+
+// A second start while the game runs in a window asks that window to come forward through the
+// runtime folder, says so in the log and ends with success; without a runtime folder it cannot
+// ask, and says so on the terminal.
+TEST_F(ProgramTest, ASecondStartBringsTheRunningWindowForward) {
+  env_["SDL_VIDEODRIVER"] = "dummy";
+  env_["SDL_AUDIODRIVER"] = "dummy";
+  const fs::path runtime = root_ / "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  env_["XDG_RUNTIME_DIR"] = runtime.string();
+  const fs::path log = root_ / "home" / ".local" / "state" / "loan-office" / "loan-office.log";
+  Outcome second, unasked;
+  const Outcome first = start(LOAN_OFFICE_GAME, {"--seconds", "4"}, {}, [&](pid_t) {
+    for (int i = 0; i < 400 && fileText(log).find("desktop: first frame on screen") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    second = game({});
+    env_.erase("XDG_RUNTIME_DIR");
+    unasked = game({});
+  });
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(second.err, "");
+  const std::string text = fileText(log);
+  EXPECT_EQ(count(text, "desktop: the game was started again; bringing its window forward"), 1u) << text;
+  EXPECT_EQ(count(text, "the game is already running on this data folder; its window was asked to come forward"), 1u)
+      << text;
+  EXPECT_EQ(unasked.code, 1);
+  EXPECT_NE(unasked.err.find("another copy is running on this data folder"), std::string::npos) << unasked.err;
+  EXPECT_TRUE(filesBelow(runtime / "loan-office").empty()) << "the socket goes with the game";
 }
 
 // The data folder's files as links (to a file outside, to nothing), folders and FIFOs: nothing
@@ -293,11 +396,11 @@ TEST_F(ProgramTest, NothingInTheDataFolderMakesTheGameWriteOutsideIt) {
       const Outcome run = game({"--headless", "--seconds", "12", "--data-dir", data.string()});
       EXPECT_EQ(run.code, 0) << run.err;
       if (kind == "link to a file") {
-        EXPECT_EQ(readAll(target), "precious");
+        EXPECT_EQ(fileText(target), "precious");
       } else {
         EXPECT_TRUE(filesBelow(outside).empty()) << "a file appeared outside the folder";
       }
-      const std::string log = readAll(data / "loan-office.log");
+      const std::string log = fileText(data / "loan-office.log");
       for (const std::string& made : {std::string("loan-office.lock"), std::string("loan-office.log")})
         EXPECT_EQ(fs::symlink_status(data / made).type(), fs::file_type::regular) << made;
       if (name.rfind("data.plist", 0) == 0 && kind != "link to nothing") {
@@ -345,7 +448,7 @@ TEST_F(ProgramTest, CopiesStartedTogetherOverAFolderInTheLocksPlaceGiveOnePlayer
     int status = 0;
     ::waitpid(children[static_cast<std::size_t>(k)], &status, 0);
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const std::string err = readAll(root_ / ("stderr-" + std::to_string(k) + ".txt"));
+    const std::string err = fileText(root_ / ("stderr-" + std::to_string(k) + ".txt"));
     if (code == 0) ++played;
     if (code == 1 && err.find("another copy is running on this data folder") != std::string::npos) ++refused;
   }

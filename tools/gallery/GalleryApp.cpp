@@ -12,7 +12,8 @@ engine::AppIdentity GalleryApp::identity() const {
   return {.title = "engine gallery",
           .dataFolderName = "engine-gallery",
           .designSize = LOAN_OFFICE_IDENTITY.designSize,
-          .defaultFont = LOAN_OFFICE_IDENTITY.defaultFont};
+          .defaultFont = LOAN_OFFICE_IDENTITY.defaultFont,
+          .systemFont = LOAN_OFFICE_IDENTITY.systemFont};
 }
 
 bool GalleryApp::applicationDidFinishLaunching() {

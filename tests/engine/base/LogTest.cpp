@@ -1,11 +1,14 @@
 // The log's three outputs: sinks hear every line; stderr hears every line, only errors or none;
-// the log file holds this session's lines, the sessions before it are kept up to a number, and
-// one session cannot make it large.
+// the log file holds this session's lines, each after its local time, the sessions before it are
+// kept up to a number, a start that gives up pushes none of them out, and one session cannot
+// make it large. Debug lines reach the file and stderr only when asked for.
 #include "engine/base/Log.h"
+#include "tests/support/LogText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,6 +39,7 @@ class LogTest : public ::testing::Test {
   void TearDown() override {
     Log::closeFile();
     Log::setStderr(before_);
+    Log::setDebug(false);
     fs::remove_all(dir_);
   }
   // What a line and an error line put on stderr at a level.
@@ -87,10 +91,21 @@ TEST_F(LogTest, EachSessionHasItsFileAndOnlyTheLastFewAreKept) {
     logError("session %d went wrong", session);
   }
   Log::closeFile();
-  EXPECT_EQ(readAll(file), "session 4\nsession 4 went wrong\n");
-  EXPECT_EQ(readAll(file.string() + ".1"), "session 3\nsession 3 went wrong\n");
-  EXPECT_EQ(readAll(file.string() + ".2"), "session 2\nsession 2 went wrong\n");
+  EXPECT_EQ(withoutLogTimes(readAll(file)), "session 4\nsession 4 went wrong\n");
+  EXPECT_EQ(withoutLogTimes(readAll(file.string() + ".1")), "session 3\nsession 3 went wrong\n");
+  EXPECT_EQ(withoutLogTimes(readAll(file.string() + ".2")), "session 2\nsession 2 went wrong\n");
   EXPECT_FALSE(fs::exists(file.string() + ".3"));
+
+  // Three starts that give up before they run (no display, say) add their lines to the last
+  // session's file and push none of the sessions out.
+  for (int start = 1; start <= 3; ++start) {
+    Log::setFile(file.string(), 3);
+    logError("start %d: no display", start);
+    Log::closeFile();
+  }
+  EXPECT_EQ(withoutLogTimes(readAll(file)),
+            "session 4\nsession 4 went wrong\nstart 1: no display\nstart 2: no display\nstart 3: no display\n");
+  EXPECT_EQ(withoutLogTimes(readAll(file.string() + ".2")), "session 2\nsession 2 went wrong\n");
 
   // A session that logs without end stops at the limit, and says so.
   ASSERT_TRUE(Log::openFile(file.string(), 3));
@@ -111,6 +126,35 @@ TEST_F(LogTest, EachSessionHasItsFileAndOnlyTheLastFewAreKept) {
   for (const auto& entry : fs::directory_iterator(dir_))
     kept += entry.path().filename().string().rfind("a-folder.", 0) == 0 && fs::is_directory(entry.path() / "inside");
   EXPECT_EQ(kept, 1);
+}
+
+TEST_F(LogTest, LinesCarryTheirLocalTimeAndDebugLinesOnlyWhenAskedFor) {
+  const fs::path file = dir_ / "game.log";
+  Log::setStderr(Log::Stderr::Nothing);
+  std::vector<std::string> heard;
+  const int sink = Log::addSink([&heard](const std::string& line) { heard.push_back(line); });
+  ASSERT_TRUE(Log::openFile(file.string(), 1));
+  const std::time_t before = std::time(nullptr);
+  log("a line");
+  logDebug("a developer's line");
+  Log::setDebug(true);
+  logDebug("a developer's line, asked for");
+  Log::closeFile();
+  const std::time_t after = std::time(nullptr);
+  Log::removeSink(sink);
+  EXPECT_EQ(heard, (std::vector<std::string>{"a line", "a developer's line", "a developer's line, asked for"}));
+  const std::string text = readAll(file);
+  EXPECT_EQ(withoutLogTimes(text), "a line\na developer's line, asked for\n");
+  // The time is the local one (the test runs in the machine's zone): the minute it started or
+  // ended in.
+  const auto minuteOf = [](std::time_t t) {
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[24];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:", &local);
+    return std::string(stamp);
+  };
+  EXPECT_TRUE(text.rfind(minuteOf(before), 0) == 0 || text.rfind(minuteOf(after), 0) == 0) << text;
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// Touch and key delivery: drawing order, claiming, swallowing, visibility, and listeners or nodes
-// that go away during delivery.
+// Touch and key delivery: drawing order, claiming, swallowing, visibility, listeners or nodes
+// that go away during delivery, and keys that press a node.
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/KeyTap.h"
 #include "tests/engine/scene/EngineFixture.h"
 
 #include <string>
@@ -185,6 +186,48 @@ TEST_F(TouchTest, KeyReleasesReachRunningNodesUntilOneStopsThem) {
   listenKeys(stopper, "stopper", true);
   input()->dispatchKeyReleased(KeyCode::ENTER);
   EXPECT_EQ(keys, (std::vector<std::string>{"stopper other"}));
+}
+
+// A key presses the node it names as a finger on the node's centre would, and that node only:
+// the top-most shown taker of the key gets it, a hidden one lets it pass, and a node under
+// something that takes the touch first (a window's overlay) is not pressed at all.
+TEST_F(TouchTest, AKeyPressesOnlyTheNodeItNames) {
+  // Buttons of 100 x 100 points that claim and swallow a touch on themselves.
+  const auto button = [&](int z, Vec2 at, Size size, const std::string& name) {
+    Node* n = add(scene, z);
+    n->setContentSize(size);
+    n->setPosition(at);
+    auto* l = listen(n, name, true, true);
+    l->onTouchBegan = [this, n, name](Touch* t, Event*) {
+      if (!n->getBoundingBox().containsPoint(t->getLocation())) return false;
+      journal.push_back(name + " began");
+      return true;
+    };
+    return n;
+  };
+  Node* telephone = button(1, Vec2(100, 100), Size(100, 100), "telephone");
+  Node* ok = button(2, Vec2(300, 300), Size(100, 100), "ok");
+  KeyTap::add(telephone, {KeyCode::SPACE, KeyCode::ENTER});
+  KeyTap::add(ok, {KeyCode::ENTER});
+  const auto press = [&](KeyCode key) {
+    journal.clear();
+    input()->dispatchKeyPressed(key);
+    input()->dispatchKeyReleased(key);
+    return journal;
+  };
+  EXPECT_EQ(press(KeyCode::SPACE), (Journal{"telephone began", "telephone ended"}));
+  EXPECT_EQ(press(KeyCode::ENTER), (Journal{"ok began", "ok ended"})) << "the top-most taker of Enter";
+  ok->setVisible(false);
+  EXPECT_EQ(press(KeyCode::ENTER), (Journal{"telephone began", "telephone ended"})) << "a hidden taker lets it pass";
+  ok->setVisible(true);
+  EXPECT_EQ(press(KeyCode::DIGIT_1), Journal{}) << "a key nobody takes";
+
+  // A window's overlay over everything, with its own button over the telephone's centre: Space
+  // reaches neither, and what they claimed is taken back.
+  button(5, Vec2(0, 0), Size(640, 1136), "overlay");
+  button(6, Vec2(90, 90), Size(120, 120), "unlock");
+  EXPECT_EQ(press(KeyCode::SPACE), (Journal{"unlock began", "unlock cancelled"}));
+  EXPECT_FALSE(input()->hasActiveTouches());
 }
 
 }  // namespace

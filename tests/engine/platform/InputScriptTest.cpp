@@ -44,7 +44,8 @@ TEST(InputScriptTest, ParsesEveryCommand) {
   EXPECT_EQ(c[3].to, Vec2(30, 40));
   EXPECT_EQ(c[3].seconds, 0.5);
 
-  EXPECT_EQ(c[4].kind, Kind::KeyBack);
+  EXPECT_EQ(c[4].kind, Kind::Key);
+  EXPECT_EQ(c[4].key, KeyCode::BACK);
   EXPECT_EQ(c[5].kind, Kind::Wheel);
   EXPECT_EQ(c[5].from, Vec2(320, 500));
   EXPECT_EQ(c[5].notches, -2.5);
@@ -85,6 +86,7 @@ TEST(InputScriptTest, ReportsTheFirstBadLine) {
       {"drag 1 2 3 4 x", 1, "drag"},
       {"key home", 1, "key back"},
       {"key", 1, "key back"},
+      {"key 12", 1, "key back"},
       {"wheel 320 500", 1, "wheel X Y NOTCHES"},
       {"# ok\nbackground now", 2, "background"},
       {"clock soon", 1, "clock"},
