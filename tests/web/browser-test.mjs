@@ -25,13 +25,13 @@
 //   node tests/web/browser-test.mjs --web build/web --desktop build/test/bin/loan-office \
 //     --repo . --out build/test/web-test [--only tutorial,devices] [--chromium /usr/bin/chromium]
 import { spawnSync } from 'node:child_process';
-import { appendFileSync, copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, copyFileSync, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { createServer } from '../../web/serve.mjs';
 import {
-  SCRIPT_TIMEOUT, centreOnPage, commands, expectEqual, find, findOnPath, nodes, openGame, phase, phone, recent, running,
-  runToExit, screen, scriptEnd, startBrowser, until,
+  SCRIPT_TIMEOUT, centreOnPage, commands, expectEqual, find, nodes, openGame, phase, phone, recent, running,
+  runToExit, screen, scriptEnd, startBrowser, testOptions, until,
 } from './game-page.mjs';
 
 const NOW = '1767603600';  // 2026-01-05, the day the fixture saves took their login bonus
@@ -40,23 +40,7 @@ const WHOLE_RUN_TIMEOUT = 600000;
 
 // --- Options ------------------------------------------------------------------------------------
 
-function options(argv) {
-  const opt = { web: 'build/web', desktop: null, repo: '.', out: null, only: null, chromium: null };
-  for (let i = 0; i < argv.length; ++i) {
-    const name = argv[i].replace(/^--/, '');
-    if (!(name in opt) || i + 1 >= argv.length) throw new Error(`unknown or incomplete option ${argv[i]}`);
-    opt[name] = argv[++i];
-  }
-  opt.repo = resolve(opt.repo);
-  opt.web = resolve(opt.web);
-  if (opt.desktop) opt.desktop = resolve(opt.desktop);
-  opt.out = resolve(opt.out || join(tmpdir(), 'loan-office-web-test'));
-  opt.chromium = opt.chromium || process.env.LOAN_OFFICE_CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
-  return opt;
-}
-
-const opt = options(process.argv.slice(2));
-mkdirSync(opt.out, { recursive: true });
+const opt = testOptions(process.argv.slice(2), 'loan-office-web-test', { desktop: null });
 const fixture = (name) => join(opt.repo, 'tests/fixtures/saves', name);
 const play = (name) => readFileSync(join(opt.repo, 'tests/play', name), 'utf8');
 const base64 = (path) => readFileSync(path).toString('base64');

@@ -2,9 +2,9 @@
 // loopback server of a snapshot of the build, a game page opened in a fresh profile, waits on the
 // page's state, script commands and node trees of the running game, and design points mapped to
 // the page's points through lo_screen().
-import { cpSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { createServer } from '../../web/serve.mjs';
 
@@ -19,7 +19,24 @@ export function remember(line) {
   if (recent.length > 40) recent.shift();
 }
 
-export function findOnPath(names) {
+// The options of a browser test: --web, --repo, --out, --only, --chromium and those of `more`
+// (name: default); paths resolved, the pictures' folder `outName` under the system's temporary
+// folder unless given and made, Chromium found on PATH unless named.
+export function testOptions(argv, outName, more = {}) {
+  const opt = { web: 'build/web', repo: '.', out: null, only: null, chromium: null, ...more };
+  for (let i = 0; i < argv.length; ++i) {
+    const name = argv[i].replace(/^--/, '');
+    if (!(name in opt) || i + 1 >= argv.length) throw new Error(`unknown or incomplete option ${argv[i]}`);
+    opt[name] = argv[++i];
+  }
+  for (const k of ['repo', 'web', ...Object.keys(more)]) if (opt[k]) opt[k] = resolve(opt[k]);
+  opt.out = resolve(opt.out || join(tmpdir(), outName));
+  opt.chromium = opt.chromium || process.env.LOAN_OFFICE_CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
+  mkdirSync(opt.out, { recursive: true });
+  return opt;
+}
+
+function findOnPath(names) {
   for (const dir of (process.env.PATH || '').split(':')) {
     for (const n of names) if (dir && existsSync(join(dir, n))) return join(dir, n);
   }

@@ -11,33 +11,18 @@
 // first frame after the page changes shape, as the page built at that shape lays it out.
 // Pictures of every screen go to --out as shape-WxH-SCREEN.png. Usage:
 //   node tests/web/shapes-test.mjs --web build/web --repo . --out build/test/tests/web/pictures [--only 844x390]
-import { mkdirSync, readFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import {
-  centreOnPage, commands, expectEqual, find, findOnPath, nodes, openGame, phone, recent, screen, scriptEnd,
-  runToExit, startBrowser,
+  centreOnPage, commands, expectEqual, find, nodes, openGame, phone, recent, screen, scriptEnd,
+  runToExit, startBrowser, testOptions,
 } from './game-page.mjs';
 
 const ARGS = ['--now', '1767603600', '--seed', '1'];
 const WHOLE_RUN_TIMEOUT = 600000;
 const BLACK_RUN = 12;  // device pixels of pure black in a row along an edge that make a gap in the art
 
-function options(argv) {
-  const opt = { web: 'build/web', repo: '.', out: null, only: null, chromium: null };
-  for (let i = 0; i < argv.length; ++i) {
-    const name = argv[i].replace(/^--/, '');
-    if (!(name in opt) || i + 1 >= argv.length) throw new Error(`unknown or incomplete option ${argv[i]}`);
-    opt[name] = argv[++i];
-  }
-  opt.repo = resolve(opt.repo);
-  opt.web = resolve(opt.web);
-  opt.out = resolve(opt.out || join(tmpdir(), 'loan-office-shapes-test'));
-  opt.chromium = opt.chromium || process.env.LOAN_OFFICE_CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
-  return opt;
-}
-const opt = options(process.argv.slice(2));
-mkdirSync(opt.out, { recursive: true });
+const opt = testOptions(process.argv.slice(2), 'loan-office-shapes-test');
 const save = (name) => readFileSync(join(opt.repo, 'tests/fixtures/saves', name)).toString('base64');
 
 // Phones (pixel ratio 2 to keep the pictures small; the layout is the same at 3), tablets and a
