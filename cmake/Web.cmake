@@ -94,13 +94,18 @@ target_link_options(loan-office-web PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=[${WEB_EXPORTS}]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,cwrap,UTF8ToString]"
-  --preload-file "${LOAN_OFFICE_BAKED_RESOURCES}@/resources")
+  --preload-file "${LOAN_OFFICE_BAKED_RESOURCES}@/resources"
+  # The application icons are the desktop's (its window, its package); the page's manifest takes
+  # its own copies of two of them (web/build-page.mjs).
+  --exclude-file "${LOAN_OFFICE_BAKED_RESOURCES}/icons")
 set_property(TARGET loan-office-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/engine/platform/WebStore.js)
-# Relinked when the native build bakes the resources again.
-set(LOAN_OFFICE_BAKED_STAMP "${LOAN_OFFICE_BAKED_RESOURCES}/../../resources.stamp")
-if(EXISTS ${LOAN_OFFICE_BAKED_STAMP})
-  set_property(TARGET loan-office-web APPEND PROPERTY LINK_DEPENDS ${LOAN_OFFICE_BAKED_STAMP})
-endif()
+# Relinked when the native build bakes the resources or the font again.
+foreach(stamp resources.stamp resources-font.stamp)
+  set(LOAN_OFFICE_BAKED_STAMP "${LOAN_OFFICE_BAKED_RESOURCES}/../../${stamp}")
+  if(EXISTS ${LOAN_OFFICE_BAKED_STAMP})
+    set_property(TARGET loan-office-web APPEND PROPERTY LINK_DEPENDS ${LOAN_OFFICE_BAKED_STAMP})
+  endif()
+endforeach()
 
 # The page (web/page) beside the module, stamped with this build's id and file list by the page's
 # own tool, again whenever the page or the module changes.

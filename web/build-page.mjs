@@ -1,19 +1,28 @@
 // Puts the page beside the module in the web build's output folder and stamps this build: a build
 // id over every file, written into the page's loader (which asks for the module's files under
-// it) and into the service worker with the list of every file it keeps.
+// it), into the service worker with the list of every file it keeps, and into .build-id for the
+// server (which caches the files asked for under it for good). Every file but the pictures gets
+// its compressed copies beside it, FILE.br (brotli) and FILE.gz (gzip), for a server to send as
+// they are; a copy is made again only when its file was written after it.
 //   node web/build-page.mjs --out build/web [--icons DIR] [--screenshots DIR]
 // --icons names the baked resources' icon folder (resources/icons/hicolor; the home screen's
 // maskable icons beside it, in resources/icons/maskable); --screenshots the folder of the
 // manifest's screenshots, made by the headless game.
 import { createHash } from 'node:crypto';
-import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
-import { basename, dirname, join, relative, sep } from 'node:path';
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { basename, dirname, extname, join, relative, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const pageDir = join(here, 'page');
 const MODULE_FILES = ['loan-office.js', 'loan-office.wasm', 'loan-office.data'];
 const STAMPED = ['boot.js', 'sw.js'];
+// The compressed copies beside a file, and the files that get none (pictures are compressed
+// already).
+const ENCODED = { br: '.br', gzip: '.gz' };
+const PICTURES = new Set(['.png', '.jpg', '.jpeg', '.webp', '.gif', '.ico']);
+const TEXT = new Set(['.html', '.js', '.mjs', '.json', '.webmanifest', '.css', '.svg', '.txt']);
 
 function fail(message) {
   console.error(`build-page: ${message}`);
@@ -31,15 +40,51 @@ function options(argv) {
   return out;
 }
 
+const isCopy = (path) => Object.values(ENCODED).some((ext) => path.endsWith(ext));
+
+// The files of the build: neither hidden ones nor compressed copies.
 function filesUnder(dir) {
   const found = [];
   for (const entry of readdirSync(dir, { withFileTypes: true })) {
     if (entry.name.startsWith('.')) continue;
     const path = join(dir, entry.name);
     if (entry.isDirectory()) found.push(...filesUnder(path));
-    else if (entry.isFile()) found.push(path);
+    else if (entry.isFile() && !isCopy(path)) found.push(path);
   }
   return found;
+}
+
+function copiesUnder(dir) {
+  return readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(dir, entry.name);
+    if (entry.isDirectory()) return copiesUnder(path);
+    return entry.isFile() && isCopy(path) ? [path] : [];
+  });
+}
+
+// FILE.br and FILE.gz, each as small as its encoder makes it, unless the file is a picture or the
+// copies were written after it. A copy no smaller than the file is not kept.
+function compressBeside(path) {
+  const ext = extname(path).toLowerCase();
+  if (PICTURES.has(ext)) return;
+  const written = statSync(path).mtimeMs;
+  const fresh = (copy) => existsSync(copy) && statSync(copy).mtimeMs >= written;
+  const targets = Object.values(ENCODED).map((e) => path + e);
+  if (targets.every(fresh)) return;
+  const raw = readFileSync(path);
+  const packed = {
+    [ENCODED.br]: brotliCompressSync(raw, { params: {
+      [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+      [constants.BROTLI_PARAM_LGWIN]: constants.BROTLI_MAX_WINDOW_BITS,
+      [constants.BROTLI_PARAM_MODE]: TEXT.has(ext) ? constants.BROTLI_MODE_TEXT : constants.BROTLI_MODE_GENERIC,
+      [constants.BROTLI_PARAM_SIZE_HINT]: raw.length,
+    } }),
+    [ENCODED.gzip]: gzipSync(raw, { level: 9 }),
+  };
+  for (const [e, bytes] of Object.entries(packed)) {
+    if (bytes.length < raw.length) writeFileSync(path + e, bytes);
+    else rmSync(path + e, { force: true });
+  }
 }
 
 const opt = options(process.argv.slice(2));
@@ -95,8 +140,16 @@ const build = hash.digest('hex').slice(0, 16);
 // What the service worker keeps: the page under its folder's address too, the module's files
 // under the versioned addresses the loader asks for.
 const kept = ['./', ...STAMPED, ...files].map((rel) => (MODULE_FILES.includes(rel) ? `${rel}?v=${build}` : rel));
-writeFileSync(join(opt.out, 'boot.js'), stamped['boot.js'].replace('__BUILD_ID__', build));
+writeFileSync(join(opt.out, 'boot.js'), stamped['boot.js'].replace('__BUILD_ID__', build)
+  .replace('__DATA_BYTES__', String(statSync(join(opt.out, 'loan-office.data')).size)));
 writeFileSync(join(opt.out, 'sw.js'), stamped['sw.js'].replace('__BUILD_ID__', build)
   .replace("['__FILES__']", JSON.stringify(kept, null, 0)));
+writeFileSync(join(opt.out, '.build-id'), `${build}\n`);
+
+// The compressed copies of every file, and none of a file that is gone.
+for (const copy of copiesUnder(opt.out)) {
+  if (!existsSync(copy.replace(/\.(br|gz)$/, ''))) rmSync(copy);
+}
+for (const rel of [...files, ...STAMPED]) compressBeside(join(opt.out, rel));
 const bytes = files.reduce((n, rel) => n + statSync(join(opt.out, rel)).size, 0);
 console.log(`build-page: build ${build}, ${kept.length} files kept offline (${(bytes / 1048576).toFixed(1)} MB)`);

@@ -1,6 +1,9 @@
 // A small static server for the web build: the right types (application/wasm for the module),
-// gzip where the browser takes it, and no caching surprises (every answer is revalidated, so a
-// new build is seen at once). Loopback by default; another address only when asked.
+// the compressed copies the page build leaves beside each file (FILE.br, FILE.gz) sent by what the
+// browser accepts (gzip made on the spot when a file has none), the module's files asked for under
+// this build's id (?v=<id>, the id in .build-id) cached for good, everything else revalidated
+// (ETag, Last-Modified) so that a new build is seen at once. Loopback by default; another address
+// only when asked.
 //   node web/serve.mjs [--dir build/web] [--host 127.0.0.1] [--port 8080]
 // Also a module: createServer(root) gives the http.Server the browser test listens with.
 import { createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
@@ -25,7 +28,26 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
 };
-const COMPRESSED = new Set(['.png', '.jpg']);
+const COMPRESSED = new Set(['.png', '.jpg', '.br', '.gz']);
+// The copies beside a file, best first.
+const COPIES = [['br', '.br'], ['gzip', '.gz']];
+const FOR_GOOD = 'public, max-age=31536000, immutable';
+const REVALIDATE = 'no-cache';
+
+// The encodings an Accept-Encoding header takes (those with a weight above 0; * stands for any
+// not named).
+export function acceptedEncodings(header) {
+  const weights = new Map();
+  for (const part of String(header || '').split(',')) {
+    const [token, ...params] = part.toLowerCase().split(';');
+    const name = token.trim();
+    if (!name) continue;
+    const q = params.map((p) => /^\s*q=([\d.]+)\s*$/.exec(p)).find(Boolean);
+    weights.set(name, q ? Number(q[1]) : 1);
+  }
+  const star = weights.get('*');
+  return new Set(['br', 'gzip'].filter((e) => (weights.has(e) ? weights.get(e) : star || 0) > 0));
+}
 
 // The file a request path names inside root, or null (outside it, or not a file).
 export function fileFor(root, urlPath) {
@@ -50,6 +72,20 @@ export function fileFor(root, urlPath) {
 export function createServer(dir, { log = () => {} } = {}) {
   const root = resolve(dir);
   const gzipped = new Map();  // path -> { mtime, body }
+  const buildFile = join(root, '.build-id');
+  let build = { mtime: null, id: null };
+  // The id of the build in the folder now (none when it was not stamped).
+  const currentBuild = () => {
+    let mtime = null;
+    try {
+      mtime = statSync(buildFile).mtimeMs;
+    } catch {
+      return null;
+    }
+    if (build.mtime !== mtime) build = { mtime, id: readFileSync(buildFile, 'utf8').trim() };
+    return build.id;
+  };
+
   return http.createServer((req, res) => {
     const done = (code, text) => {
       res.writeHead(code, { 'Content-Type': 'text/plain; charset=utf-8', 'Cache-Control': 'no-store' });
@@ -61,35 +97,67 @@ export function createServer(dir, { log = () => {} } = {}) {
     if (!file) return done(404, 'not found\n');
     const info = statSync(file);
     const ext = extname(file).toLowerCase();
-    const modified = info.mtime.toUTCString();
-    const headers = {
-      'Content-Type': TYPES[ext] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
-      'Last-Modified': modified,
-      'X-Content-Type-Options': 'nosniff',
-      Vary: 'Accept-Encoding',
-    };
-    const since = req.headers['if-modified-since'];
-    if (since && Date.parse(since) >= Math.floor(info.mtimeMs / 1000) * 1000) {
-      res.writeHead(304, headers);
-      res.end();
-      log(`304 ${req.url}`);
-      return;
+
+    // What is sent: a compressed copy written after the file, gzip made here, or the file itself.
+    const accepted = acceptedEncodings(req.headers['accept-encoding']);
+    let encoding = null;
+    let body = null;
+    let sent = info;
+    for (const [name, suffix] of COPIES) {
+      if (!accepted.has(name)) continue;
+      try {
+        const copy = statSync(file + suffix);
+        if (copy.isFile() && copy.mtimeMs >= info.mtimeMs) {
+          encoding = name;
+          body = file + suffix;
+          sent = copy;
+          break;
+        }
+      } catch {
+        // no copy
+      }
     }
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && !COMPRESSED.has(ext) && info.size > 1024) {
+    if (!encoding && accepted.has('gzip') && !COMPRESSED.has(ext) && info.size > 1024) {
       let entry = gzipped.get(file);
       if (!entry || entry.mtime !== info.mtimeMs) {
         entry = { mtime: info.mtimeMs, body: gzipSync(readFileSync(file)) };
         gzipped.set(file, entry);
       }
-      res.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'Content-Length': entry.body.length });
-      res.end(req.method === 'HEAD' ? undefined : entry.body);
-    } else {
-      res.writeHead(200, { ...headers, 'Content-Length': info.size });
-      if (req.method === 'HEAD') res.end();
-      else createReadStream(file).pipe(res);
+      encoding = 'gzip';
+      body = entry.body;
     }
-    log(`200 ${req.url}`);
+
+    const version = new URL(req.url || '/', 'http://here').searchParams.get('v');
+    const forGood = version !== null && version === currentBuild() && ext !== '.html';
+    const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}${encoding ? `-${encoding}` : ''}"`;
+    const headers = {
+      'Content-Type': TYPES[ext] || 'application/octet-stream',
+      'Cache-Control': forGood ? FOR_GOOD : REVALIDATE,
+      ETag: tag,
+      'Last-Modified': info.mtime.toUTCString(),
+      'X-Content-Type-Options': 'nosniff',
+      Vary: 'Accept-Encoding',
+    };
+
+    // The browser's copy is this one: 304.
+    const match = req.headers['if-none-match'];
+    const since = req.headers['if-modified-since'];
+    const unchanged = match !== undefined
+      ? match.split(',').some((t) => t.trim().replace(/^W\//, '') === tag || t.trim() === '*')
+      : since !== undefined && Date.parse(since) >= Math.floor(info.mtimeMs / 1000) * 1000;
+    if (unchanged) {
+      res.writeHead(304, headers);
+      res.end();
+      log(`304 ${req.url}`);
+      return;
+    }
+    if (encoding) headers['Content-Encoding'] = encoding;
+    headers['Content-Length'] = Buffer.isBuffer(body) ? body.length : sent.size;
+    res.writeHead(200, headers);
+    if (req.method === 'HEAD') res.end();
+    else if (Buffer.isBuffer(body)) res.end(body);
+    else createReadStream(body || file).pipe(res);
+    log(`200 ${req.url}${encoding ? ` (${encoding})` : ''}`);
   });
 }
 

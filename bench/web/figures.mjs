@@ -1,14 +1,15 @@
 // Figures of the web build in Debian's headless Chromium on loopback (run by hand, never a test):
-// bytes to transfer gzipped, time from navigation to the first frame and to the office, frames a
-// second and frame time in the busy office, the module's memory there.
+// bytes to transfer per file (as they are, gzipped, brotli: the copies the page build leaves
+// beside each file, which the server sends), time from navigation to the first frame and to the
+// office, frames a second and frame time in the busy office, the module's memory there.
 //   node bench/web/figures.mjs [--web build/web] [--seconds 10] [--viewport 390x844x3]
 //                              [--chromium /usr/bin/chromium]
 // The viewport is CSS width x height x device pixel ratio (a phone by default, touch on).
 import { createRequire } from 'node:module';
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 // The browser driver the browser test installs (tests/web/package.json).
@@ -21,20 +22,29 @@ const argv = process.argv.slice(2);
 for (let i = 0; i + 1 < argv.length; i += 2) opt[argv[i].replace(/^--/, '')] = argv[i + 1];
 
 // --- Bytes ---------------------------------------------------------------------------------
-let total = 0;
-console.log('file                                bytes    gzipped');
+// What the server sends each file as: its compressed copy when the page build left one, else
+// the file itself (pictures), as `make serve` does.
 const filesUnder = (dir, prefix = '') => readdirSync(dir).sort().flatMap((name) => {
   const path = join(dir, name);
+  if (name.startsWith('.') || /\.(br|gz)$/.test(name)) return [];
   return statSync(path).isDirectory() ? filesUnder(path, `${prefix}${name}/`) : [`${prefix}${name}`];
 });
+const sent = (path, suffix, encode) => (existsSync(path + suffix) ? statSync(path + suffix).size : Math.min(statSync(path).size, encode(readFileSync(path)).length));
+const totals = { raw: 0, gzip: 0, br: 0 };
+const mb = (n) => (n / 1048576).toFixed(2);
+console.log(`${'file'.padEnd(30)} ${'bytes'.padStart(10)} ${'gzip'.padStart(10)} ${'brotli'.padStart(10)}`);
 for (const name of filesUnder(opt.web)) {
   const path = join(opt.web, name);
-  const raw = readFileSync(path);
-  const packed = gzipSync(raw, { level: 9 }).length;
-  total += packed;
-  console.log(`${name.padEnd(30)} ${String(raw.length).padStart(9)} ${String(packed).padStart(10)}`);
+  const raw = statSync(path).size;
+  const gzip = sent(path, '.gz', (b) => gzipSync(b, { level: 9 }));
+  const br = sent(path, '.br', (b) => brotliCompressSync(b, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }));
+  totals.raw += raw;
+  totals.gzip += gzip;
+  totals.br += br;
+  console.log(`${name.padEnd(30)} ${String(raw).padStart(10)} ${String(gzip).padStart(10)} ${String(br).padStart(10)}`);
 }
-console.log(`${'all'.padEnd(30)} ${''.padStart(9)} ${String(total).padStart(10)}  (${(total / 1048576).toFixed(2)} MB)`);
+console.log(`${'all'.padEnd(30)} ${String(totals.raw).padStart(10)} ${String(totals.gzip).padStart(10)} ${String(totals.br).padStart(10)}` +
+            `  (${mb(totals.raw)} / ${mb(totals.gzip)} / ${mb(totals.br)} MB)`);
 
 // --- Times, frames, memory ------------------------------------------------------------------
 const server = createServer(opt.web);

@@ -204,10 +204,22 @@ std::optional<std::string> FileUtils::getContents(const std::string& name) const
   const std::string path = fullPathForFilename(name);
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  // A regular file in one read of its size (a character at a time through the stream buffers
+  // costs the browser build most of the time an atlas takes to load); whatever else in pieces.
+  std::string bytes;
+  std::error_code ec;
+  const std::uintmax_t size = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
+  if (!ec && size > 0 && size < bytes.max_size()) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (in.bad()) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(in.gcount()));  // cut short meanwhile
+    if (!in || in.peek() == std::ifstream::traits_type::eof()) return bytes;
+  }
+  std::ostringstream rest;  // grown meanwhile, or of no known size
+  rest << in.rdbuf();
   if (in.bad()) return std::nullopt;
-  return std::move(ss).str();
+  return bytes + std::move(rest).str();
 }
 
 bool FileUtils::writeFileAtomic(const std::string& path, std::string_view contents) const {

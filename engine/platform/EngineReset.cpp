@@ -5,6 +5,7 @@
 #include "engine/base/Clock.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Director.h"
+#include "engine/platform/FileHandoff.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -21,6 +22,7 @@ void resetEngineAfterRun(Director* director) {
   AudioEngine::setInstance(nullptr);
   Clock::setCurrent(nullptr);
   Clipboard::setCurrent(nullptr);
+  FileHandoff::setCurrent(nullptr);
 }
 
 }  // namespace engine

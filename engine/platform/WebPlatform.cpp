@@ -10,6 +10,7 @@
 #include "engine/platform/Director.h"
 #include "engine/platform/NodeTree.h"
 #include "engine/platform/WebClipboard.h"
+#include "engine/platform/WebFileHandoff.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WebGlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -269,9 +270,7 @@ bool WebPlatform::fitCanvas() {
   return true;
 }
 
-void WebPlatform::launch() {
-  launched_ = true;
-  lo_call_hook("beforeLaunch", nullptr);
+void WebPlatform::startDrawing() {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.alpha = EM_FALSE;
@@ -280,6 +279,9 @@ void WebPlatform::launch() {
   attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_FALSE;
   attrs.majorVersion = 1;
+  // The renderer draws with WebGL 1 alone: enabling every extension the browser offers (the
+  // default) only costs the start a long task.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {
     logError("web: this browser cannot draw with WebGL");
@@ -299,11 +301,28 @@ void WebPlatform::launch() {
   applyInsets();
   director_->setRenderer(renderer_.get());
   TextureCache::getInstance().setRenderer(renderer_.get());
-  audio_ = std::make_shared<WebAudioEngine>();
-  AudioEngine::setInstance(audio_);
+}
+
+// The launch, in steps a frame apart so that no one task of the page's start runs long: the
+// drawing context and the director's view; the sound; the application's own launch.
+void WebPlatform::launch() {
+  switch (launchStep_++) {
+    case 0:
+      lo_call_hook("beforeLaunch", nullptr);
+      startDrawing();
+      return;
+    case 1:
+      audio_ = std::make_shared<WebAudioEngine>();
+      AudioEngine::setInstance(audio_);
+      return;
+    default:
+      break;
+  }
+  launched_ = true;
   clock_ = std::make_shared<ManualClock>(options_.now.value_or(SystemClock().now()));
   Clock::setCurrent(clock_);
   Clipboard::setCurrent(std::make_shared<WebClipboard>());
+  FileHandoff::setCurrent(std::make_shared<WebFileHandoff>());
   lastReal_ = emscripten_get_now();
 
   if (!app_.applicationDidFinishLaunching()) {

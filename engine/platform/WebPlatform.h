@@ -90,7 +90,10 @@ class WebPlatform : private ScriptRunner::Host {
  private:
   WebPlatform(Application& app, PlatformOptions options, std::optional<InputScript> script);
   static void tick(void* self);
+  // One step of the launch a frame (see launch()).
   void launch();
+  // The WebGL context, the renderer and the director's view at the canvas's size.
+  void startDrawing();
   void liveFrame();
   // The canvas's pixel size from its CSS size and the device pixel ratio; true when it changed.
   bool fitCanvas();
@@ -129,7 +132,8 @@ class WebPlatform : private ScriptRunner::Host {
   std::shared_ptr<ManualClock> clock_;
   Director* director_ = nullptr;
   bool storageChecked_ = false;
-  bool launched_ = false;
+  int launchStep_ = 0;
+  bool launched_ = false;  // the application's launch is done
   bool background_ = false;
   bool firstFrame_ = false;
   bool finished_ = false;

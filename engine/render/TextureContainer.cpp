@@ -18,7 +18,10 @@
 // The browser build has neither OpenSSL nor zlib: the cipher is ours, the streams are stb's.
 #include "engine/render/Aes128Ctr.h"
 
+#include <stb_image.h>
 #include <unistd.h>
+
+#include <climits>
 #else
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -235,18 +238,29 @@ std::optional<Image> TextureContainer::decode(std::string_view bytes, const Key&
     setError(error, "decryption failed");
     return std::nullopt;
   }
-  const auto pvr = Deflate::inflate(payload, plainSize);
-  if (!pvr || crc(*pvr) != expectedCrc) {
+  // The pixels' own CRC-32 checks the stream, so stb's inflater makes them: in the browser it
+  // takes half the time of the one that also reads the stream's trailer (Deflate::inflate), and
+  // every atlas is inflated at the start. One byte of room more than wanted: a stream that fills
+  // it is longer than it should be.
+  if (plainSize >= INT_MAX || payload.size() > INT_MAX) {
+    setError(error, "damaged texture container header");
+    return std::nullopt;
+  }
+  std::string pvr(plainSize + 1, '\0');
+  const int got = stbi_zlib_decode_buffer(pvr.data(), static_cast<int>(pvr.size()), payload.data(),
+                                          static_cast<int>(payload.size()));
+  pvr.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+  if (pvr.size() != plainSize || crc(pvr) != expectedCrc) {
     setError(error, kWrongKey);
     return std::nullopt;
   }
 
-  if (!isPvrRgba(pvr->data(), width, height)) {
+  if (!isPvrRgba(pvr.data(), width, height)) {
     setError(error, "texture data is not PVR RGBA8888");
     return std::nullopt;
   }
   Image image(static_cast<int>(width), static_cast<int>(height));
-  std::memcpy(image.pixels.data(), pvr->data() + kPvrHeaderSize, image.pixels.size());
+  std::memcpy(image.pixels.data(), pvr.data() + kPvrHeaderSize, image.pixels.size());
 #else
   // One pass over the file: each slice of the payload is decrypted into a small buffer and
   // inflated; the PVR header goes to a buffer of its own and the pixels straight into the

@@ -1,7 +1,9 @@
 // The window a launch shows before a new game starts over a save that could not be read: it says
 // so, names the damaged files kept in the data folder and goes on with a new game only when the
 // player taps OK. A kept file that still holds a readable dictionary can be put on the clipboard
-// as a save code first (导出存档), for a player whose files are out of reach (the browser).
+// as a save code first (导出存档); where the player cannot reach the data folder (the browser:
+// the platform hands files over, engine::FileHandoff), the kept files can be downloaded as they
+// are, one a tap (下载损坏的文件).
 #pragma once
 
 #include <functional>

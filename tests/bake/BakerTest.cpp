@@ -46,8 +46,6 @@ TEST(Baker, WritesEverythingElseWhenOneRecipeFails) {
   std::ofstream(assets / "data" / "TapPoint.plist") << "<plist><dict/></plist>";
   std::ofstream(assets / "scenario" / "scenario01.plist") << "<plist><array/></plist>";
   std::ofstream(assets / "scenario" / "notes.txt") << "not a resource";
-  const fs::path font = assets / "font.ttc";
-  std::ofstream(font) << "font bytes";
 
   bake::Registry r;
   r.frame("parts0", "a.png", [] { return solid(10, 6, 200); });
@@ -60,7 +58,7 @@ TEST(Baker, WritesEverythingElseWhenOneRecipeFails) {
     return s;
   });
 
-  bake::BakeOptions options{out.string(), assets.string(), font.string(), 2};
+  bake::BakeOptions options{out.string(), assets.string(), 2};
   const bake::BakeSummary summary = bake::bakeAll(r, options);
   ASSERT_EQ(summary.errors.size(), 1u);
   EXPECT_NE(summary.errors[0].find("broken.png"), std::string::npos);
@@ -86,7 +84,6 @@ TEST(Baker, WritesEverythingElseWhenOneRecipeFails) {
 
   EXPECT_TRUE(fs::exists(out / "main_bg" / "x.png"));
   EXPECT_TRUE(fs::exists(out / "se" / "beep.wav"));
-  EXPECT_TRUE(fs::exists(out / "fonts" / "DShirkg5.ttc"));
   EXPECT_TRUE(fs::exists(out / "TapPoint.plist"));
   EXPECT_TRUE(fs::exists(out / "scenario" / "scenario01.plist"));
   EXPECT_FALSE(fs::exists(out / "scenario" / "notes.txt"));

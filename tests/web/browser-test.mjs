@@ -15,6 +15,7 @@
 //             (mouse): real input converted from design points, the first finger only, the
 //             browser's back button as the game's back key
 //   save-code the settings window's save code through the browser's clipboard, out and back in
+//   download  both copies of the save unreadable: the damaged files downloaded by touches, byte for byte
 //   texts     texts from the page on the module's heap: a script of 1.4 MB runs, one past the
 //             limit is refused with a clear error; the table of damaged save codes gets the
 //             desktop's verdicts
@@ -25,13 +26,13 @@
 //   node tests/web/browser-test.mjs --web build/web --desktop build/test/bin/loan-office \
 //     --repo . --out build/test/web-test [--only tutorial,devices] [--chromium /usr/bin/chromium]
 import { spawnSync } from 'node:child_process';
-import { appendFileSync, copyFileSync, cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, copyFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createServer } from '../../web/serve.mjs';
 import {
   SCRIPT_TIMEOUT, centreOnPage, commands, expectEqual, find, nodes, openGame, phase, phone, recent, running,
-  runToExit, screen, scriptEnd, startBrowser, testOptions, until,
+  runToExit, screen, scriptEnd, startBrowser, testOptions, touchNode, until,
 } from './game-page.mjs';
 
 const NOW = '1767603600';  // 2026-01-05, the day the fixture saves took their login bonus
@@ -72,6 +73,9 @@ const inTheOffice = () => ({
   script: 'wait 9\nexpect GameScene\n',
   files: { '/data/data.plist': base64(fixture('office-quiet.plist')) },
 });
+
+// A phone in its browser: touch, 390 x 844 page points, pixel ratio 3.
+const PHONE = phone(390, 844);
 
 // --- Cases --------------------------------------------------------------------------------------
 
@@ -308,7 +312,15 @@ cases['share-tab'] = async (browser, url) => {
     await scriptEnd(page);
     const button = find(await nodes(page), (n) => n.name === 'TwitterBtn' && n.visible)[0];
     if (!button) throw new Error('no Twitter button on the record screen');
-    const opened = new Promise((done) => context.once('targetcreated', (t) => done(t.url())));
+    // A new tab; the page's service worker, registered after the first frame, is none.
+    const opened = new Promise((done) => {
+      const seen = (t) => {
+        if (t.type() !== 'page') return;
+        context.off('targetcreated', seen);
+        done(t.url());
+      };
+      context.on('targetcreated', seen);
+    });
     const at = centreOnPage(await screen(page), button);
     await page.mouse.click(at.x, at.y);
     const address = await Promise.race([opened, new Promise((done) => setTimeout(() => done('no tab'), 10000))]);
@@ -351,7 +363,7 @@ cases.devices = async (browser, url, report) => {
   const table = [
     {
       name: 'phone',
-      device: phone(390, 844),
+      device: PHONE,
       buffer: '1170x2532',
       tap: (page, at) => page.touchscreen.tap(at.x, at.y),
     },
@@ -430,24 +442,16 @@ cases['save-code'] = async (browser, url, report) => {
     await context.overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     const page = await openGame(context, url, {
       test: { ...inTheOffice(), files: { '/data/data.plist': base64(fixture('office-busy.plist')) } },
-      device: phone(390, 844),
+      device: PHONE,
     });
     await scriptEnd(page);
     await running(page);
-    const shape = await screen(page);
-    // A finger on the node of that name, where the page shows it.
-    const touch = async (name) => {
-      const node = find(await nodes(page), (n) => n.name === name && n.visible)[0];
-      if (!node) throw new Error(`no ${name} is shown`);
-      const at = centreOnPage(shape, node);
-      await page.touchscreen.tap(at.x, at.y);
-    };
     const shown = (name) => until(page, name, (n) => JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
       .includes(`"name":"${n}"`), name, 10000);
     const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
 
     await commands(page, 'tap-node GameScene/96/SettingBtn');
-    await touch('SaveExportBtn');
+    await touchNode(page, 'SaveExportBtn');
     await shown('SaveMessage');
     const code = await clipboard();
     if (!/^LO1-[A-Za-z0-9_-]+$/.test(code)) throw new Error(`the clipboard holds ${JSON.stringify(code.slice(0, 40))}`);
@@ -456,11 +460,11 @@ cases['save-code'] = async (browser, url, report) => {
 
     // Played on after the export, then brought back: the taps since are undone.
     await commands(page, 'tap-node GameScene/193/**/OkBtn\nrepeat 5 tap-node **/TapBtn\ntap-node GameScene/96/SettingBtn');
-    await touch('SaveImportBtn');
+    await touchNode(page, 'SaveImportBtn');
     await shown('YesBtn');
     await commands(page, 'expect GameScene/193/**/text=2,500回');
     await page.screenshot({ path: join(opt.out, 'save-code-import.web.png') });
-    await touch('YesBtn');
+    await touchNode(page, 'YesBtn');
     await until(page, 'the office again', () => !JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
       .includes('"tag":193'), null, 10000);
     await commands(page, 'background\nforeground');
@@ -473,7 +477,7 @@ cases['save-code'] = async (browser, url, report) => {
     // A damaged code on the clipboard: said, and nothing taken.
     await page.evaluate((c) => navigator.clipboard.writeText(c), code.slice(0, -5));
     await commands(page, 'tap-node GameScene/96/SettingBtn');
-    await touch('SaveImportBtn');
+    await touchNode(page, 'SaveImportBtn');
     await shown('SaveMessage');
     const said = find(await nodes(page), (n) => n.name === 'SaveMessage')[0];
     if (!said || !said.text.startsWith('存档代码已损坏或不完整。')) throw new Error(`the refusal says ${said && said.text}`);
@@ -483,11 +487,60 @@ cases['save-code'] = async (browser, url, report) => {
   }
 };
 
+// Both copies of the save unreadable, on a phone: the window offers the damaged files, and each
+// touch of 下载损坏的文件 downloads the next one, its bytes exactly those placed (a torn file with
+// bytes that are no text, and another program's dictionary) under the name the window gives.
+cases.download = async (browser, url, report) => {
+  const folder = mkdtempSync(join(tmpdir(), 'lo-downloads-'));
+  const context = await browser.createBrowserContext();
+  const cdp = await browser.target().createCDPSession();
+  try {
+    const placed = {
+      'data.plist': Buffer.concat([Buffer.from('<plist><dict><key>_money</key><integer>12'), Buffer.from([0, 0xff, 0xfe, 0x80, 10])]),
+      'data.plist.bak': Buffer.from('<plist version="1.0"><dict><key>score</key><integer>7</integer></dict></plist>'),
+    };
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, browserContextId: context.id, eventsEnabled: true });
+    // Each download's end: completed or canceled.
+    const ends = [];
+    cdp.on('Browser.downloadWillBegin', (e) => remember(`download of ${e.suggestedFilename} begins`));
+    cdp.on('Browser.downloadProgress', (e) => { if (e.state !== 'inProgress') ends.push(e.state); });
+    const page = await openGame(context, url, {
+      test: {
+        args: BASE_ARGS,
+        script: 'wait 12\nexpect **/DownloadDamagedBtn\n',
+        files: Object.fromEntries(Object.entries(placed).map(([name, bytes]) => [`/data/${name}`, bytes.toString('base64')])),
+      },
+      device: PHONE,
+    });
+    await scriptEnd(page);
+    // The files the window names, in its order: the save's, then the backup copy's.
+    const kept = find(await nodes(page), (n) => n.name === 'KeptFiles')[0].text.split('\n');
+    expectEqual('the kept files', kept.map((f) => f.replace(/\.damaged-\d+$/, '')).join(' '), 'data.plist data.plist.bak');
+    for (let k = 0; k < kept.length; ++k) {
+      await touchNode(page, 'DownloadDamagedBtn');
+      for (const deadline = Date.now() + 10000; ends.length <= k && Date.now() < deadline;) await new Promise((r) => setTimeout(r, 100));
+      expectEqual(`the download of ${kept[k]}`, ends[k] || 'none', 'completed');
+      const file = join(folder, kept[k]);
+      if (!existsSync(file)) throw new Error(`no ${kept[k]} among the downloads: ${readdirSync(folder).join(' ')}`);
+      const want = placed[kept[k].replace(/\.damaged-\d+$/, '')];
+      if (!readFileSync(file).equals(want)) throw new Error(`${kept[k]}: the download's bytes differ from the damaged file's`);
+    }
+    const note = find(await nodes(page), (n) => n.name === 'TakeOutNote')[0];
+    if (!note || !note.text.startsWith(`已下载：${kept[kept.length - 1]}`)) throw new Error(`the window says ${note && note.text}`);
+    await page.screenshot({ path: join(opt.out, 'unreadable-save-downloaded.web.png') });
+    report.downloads = kept.map((f) => `${f} (${readFileSync(join(folder, f)).length} bytes)`).join(', ');
+  } finally {
+    await cdp.detach();
+    await context.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+};
+
 // A new build on the server: the open game keeps its build; the next visit takes the new one
 // whole (its files only, the old copy gone).
 cases.update = async (browser, url, report) => {
   const copy = mkdtempSync(join(tmpdir(), 'lo-web-'));
-  cpSync(opt.web, copy, { recursive: true });
+  cpSync(opt.web, copy, { recursive: true, preserveTimestamps: true });
   const server = createServer(copy);
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const context = await browser.createBrowserContext();

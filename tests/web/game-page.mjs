@@ -51,7 +51,7 @@ export async function startBrowser(webDir, chromium) {
   }
   if (!existsSync(chromium)) throw new Error(`no Chromium at ${chromium} (set LOAN_OFFICE_CHROMIUM)`);
   const snapshot = mkdtempSync(join(tmpdir(), 'lo-web-'));
-  cpSync(webDir, snapshot, { recursive: true });
+  cpSync(webDir, snapshot, { recursive: true, preserveTimestamps: true });
   const server = createServer(snapshot);
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -158,6 +158,14 @@ export function toPage(s, x, y) {
 
 // The centre of a node's box as a point of the page.
 export const centreOnPage = (s, node) => toPage(s, node.box[0] + node.box[2] / 2, node.box[1] + node.box[3] / 2);
+
+// A finger on the shown node of that name, where the page shows it.
+export async function touchNode(page, name) {
+  const node = find(await nodes(page), (n) => n.name === name && n.visible)[0];
+  if (!node) throw new Error(`no ${name} is shown`);
+  const at = centreOnPage(await screen(page), node);
+  await page.touchscreen.tap(at.x, at.y);
+}
 
 // Runs script commands in the running game; fails the case on a failed check.
 export async function commands(page, text) {

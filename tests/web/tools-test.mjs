@@ -1,16 +1,18 @@
 // The web build's two tools, without a browser: the static server (what it serves, with which
-// type, never a file outside its folder; gzip and revalidation) and the page's build step (the
-// build id follows every file, the service worker keeps every file, a missing module stops it).
+// type, never a file outside its folder; the compressed copies by what the browser accepts, this
+// build's files cached for good and the rest revalidated) and the page's build step (the build id
+// follows every file, the service worker keeps every file, each gets its compressed copies, a
+// missing module stops it).
 //   node --test tests/web/tools-test.mjs
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { appendFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { appendFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { gunzipSync } from 'node:zlib';
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 import { createServer } from '../../web/serve.mjs';
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -87,12 +89,81 @@ test('the server answers inside its folder only, with the right types', async ()
   }
 });
 
+// What the browser receives, decoded as the browser decodes it.
+const decoded = (res) => (res.headers['content-encoding'] === 'br' ? brotliDecompressSync(res.body)
+  : res.headers['content-encoding'] === 'gzip' ? gunzipSync(res.body) : res.body);
+
+test('the server sends the copies the browser takes and keeps this build\'s files for good', async () => {
+  const root = mkdtempSync(join(tmpdir(), 'lo-serve-'));
+  const wasm = Buffer.from('wasm module '.repeat(500));
+  writeFileSync(join(root, 'loan-office.wasm'), wasm);
+  writeFileSync(join(root, 'loan-office.wasm.br'), brotliCompressSync(wasm));
+  writeFileSync(join(root, 'loan-office.wasm.gz'), gzipSync(wasm));
+  writeFileSync(join(root, 'index.html'), '<!doctype html>');
+  writeFileSync(join(root, 'manifest.webmanifest'), '{}');
+  writeFileSync(join(root, '.build-id'), 'abc123\n');
+  const server = createServer(root);
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  const { port } = server.address();
+  try {
+    const encodings = [
+      ['gzip, deflate, br', 'br'],
+      ['gzip', 'gzip'],
+      ['br;q=0, gzip', 'gzip'],
+      ['*', 'br'],
+      ['identity', undefined],
+      ['', undefined],
+    ];
+    for (const [accept, encoding] of encodings) {
+      const res = await get(port, '/loan-office.wasm?v=abc123', { 'accept-encoding': accept });
+      assert.equal(res.headers['content-encoding'], encoding, accept);
+      assert.equal(res.headers['content-type'], 'application/wasm', accept);
+      assert.equal(res.headers.vary, 'Accept-Encoding', accept);
+      assert.deepEqual(decoded(res), wasm, accept);
+    }
+
+    // This build's files for good; another build's, the page and the manifest revalidated.
+    const caching = [
+      ['/loan-office.wasm?v=abc123', 'public, max-age=31536000, immutable'],
+      ['/loan-office.wasm?v=0ld', 'no-cache'],
+      ['/loan-office.wasm', 'no-cache'],
+      ['/index.html?v=abc123', 'no-cache'],
+      ['/', 'no-cache'],
+      ['/manifest.webmanifest', 'no-cache'],
+    ];
+    for (const [path, cache] of caching) assert.equal((await get(port, path)).headers['cache-control'], cache, path);
+
+    // Each copy is its own version to revalidate: the same one gives 304, another does not.
+    const br = await get(port, '/loan-office.wasm', { 'accept-encoding': 'br' });
+    const gz = await get(port, '/loan-office.wasm', { 'accept-encoding': 'gzip' });
+    assert.notEqual(br.headers.etag, gz.headers.etag);
+    assert.equal((await get(port, '/loan-office.wasm', { 'accept-encoding': 'br', 'if-none-match': br.headers.etag })).status, 304);
+    assert.equal((await get(port, '/loan-office.wasm', { 'accept-encoding': 'gzip', 'if-none-match': br.headers.etag })).status, 200);
+
+    // A file written after its copies is sent as it is now, never as its stale copies.
+    const newer = Buffer.from('the next module '.repeat(500));
+    writeFileSync(join(root, 'loan-office.wasm'), newer);
+    const later = new Date(Date.now() + 5000);
+    utimesSync(join(root, 'loan-office.wasm'), later, later);
+    for (const accept of ['br', 'gzip, br']) {
+      const res = await get(port, '/loan-office.wasm', { 'accept-encoding': accept });
+      assert.deepEqual(decoded(res), newer, accept);
+    }
+  } finally {
+    server.close();
+    rmSync(root, { recursive: true, force: true });
+  }
+});
+
 test('the page build stamps one id over every file and keeps every file offline', () => {
   const out = mkdtempSync(join(tmpdir(), 'lo-page-'));
   const stamp = () => spawnSync(process.execPath, [join(repo, 'web/build-page.mjs'), '--out', out], { encoding: 'utf8' });
   try {
     assert.notEqual(stamp().status, 0, 'no module yet');
-    for (const f of ['loan-office.js', 'loan-office.wasm', 'loan-office.data']) writeFileSync(join(out, f), f);
+    for (const f of ['loan-office.js', 'loan-office.wasm', 'loan-office.data']) writeFileSync(join(out, f), f.repeat(300));
+    writeFileSync(join(out, 'extra.txt'), 'extra '.repeat(300));
+    mkdirSync(join(out, 'icons'));
+    writeFileSync(join(out, 'icons/icon-192.png'), Buffer.alloc(3000, 1));
     const first = stamp();
     assert.equal(first.status, 0, first.stderr);
     const id = /build (\w+)/.exec(first.stdout)[1];
@@ -105,9 +176,23 @@ test('the page build stamps one id over every file and keeps every file offline'
       assert.ok(kept.includes(f), f);
     }
 
+    assert.equal(readFileSync(join(out, '.build-id'), 'utf8'), `${id}\n`, 'the id the server caches under');
+    for (const f of ['index.html', 'boot.js', 'sw.js', 'loan-office.js', 'loan-office.wasm', 'loan-office.data']) {
+      const raw = readFileSync(join(out, f));
+      assert.deepEqual(brotliDecompressSync(readFileSync(join(out, `${f}.br`))), raw, `${f}.br`);
+      assert.deepEqual(gunzipSync(readFileSync(join(out, `${f}.gz`))), raw, `${f}.gz`);
+    }
+    assert.ok(!existsSync(join(out, 'icons/icon-192.png.br')), 'pictures are compressed already');
+    assert.ok(!kept.some((f) => /\.(br|gz)$/.test(f)), 'the browser decodes the copies; it keeps the files');
+
     assert.equal(/build (\w+)/.exec(stamp().stdout)[1], id, 'the same files, the same id');
     appendFileSync(join(out, 'loan-office.data'), 'x');
     assert.notEqual(/build (\w+)/.exec(stamp().stdout)[1], id, 'a changed resource, another id');
+    assert.deepEqual(gunzipSync(readFileSync(join(out, 'loan-office.data.gz'))), readFileSync(join(out, 'loan-office.data')),
+                     'a changed file, new copies');
+    rmSync(join(out, 'extra.txt'));
+    stamp();
+    assert.ok(!existsSync(join(out, 'extra.txt.br')) && !existsSync(join(out, 'extra.txt.gz')), 'no copies of a file that is gone');
   } finally {
     rmSync(out, { recursive: true, force: true });
   }

@@ -1,4 +1,6 @@
-// The asset baker: `bake --out DIR` writes the complete resources folder of the game;
+// The asset baker: `bake --out DIR` writes the resources folder of the game but its font;
+// `bake --font-subset --out DIR --texts PATH...` writes the game's font there, cut down to the
+// characters of the texts in PATH (files or folders of the game's sources);
 // `bake --contact-sheet FILE` draws every atlas frame on one labelled sheet for review;
 // `bake --duplicates` lists frames whose trimmed pixels are the same, so they can share a copy.
 #include "engine/base/Log.h"
@@ -6,6 +8,7 @@
 #include "tools/bake/core/Atlas.h"
 #include "tools/bake/core/Baker.h"
 #include "tools/bake/core/ContactSheet.h"
+#include "tools/bake/core/FontSubset.h"
 #include "tools/bake/core/ScreenSheet.h"
 
 #include <sched.h>
@@ -45,7 +48,8 @@ unsigned usableCpus() {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: bake --out DIR [--assets DIR] [--font FILE] [--threads N]\n"
+               "usage: bake --out DIR [--assets DIR] [--threads N]\n"
+               "       bake --font-subset --out DIR --texts PATH [--texts PATH]... [--font FILE]\n"
                "       bake --contact-sheet FILE [--atlas NAME]... [--threads N]\n"
                "       bake --screens FILE [--threads N]\n"
                "       bake --duplicates [--threads N]\n");
@@ -88,10 +92,11 @@ int listDuplicates(const bake::Registry& registry, unsigned threads) {
 int main(int argc, char** argv) {
   bake::BakeOptions options;
   options.assetsDir = std::string(LOAN_OFFICE_SOURCE_DIR) + "/assets";
-  options.fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   options.threads = usableCpus();
+  std::string fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  std::vector<std::string> textSources;
   std::string sheet, screens;
-  bool duplicates = false;
+  bool duplicates = false, fontSubset = false;
   std::vector<std::string> sheetAtlases;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -101,7 +106,11 @@ int main(int argc, char** argv) {
     } else if (arg == "--assets" && hasValue) {
       options.assetsDir = argv[++i];
     } else if (arg == "--font" && hasValue) {
-      options.fontFile = argv[++i];
+      fontFile = argv[++i];
+    } else if (arg == "--font-subset") {
+      fontSubset = true;
+    } else if (arg == "--texts" && hasValue) {
+      textSources.push_back(argv[++i]);
     } else if (arg == "--contact-sheet" && hasValue) {
       sheet = argv[++i];
     } else if (arg == "--screens" && hasValue) {
@@ -117,9 +126,24 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (options.outDir.empty() + sheet.empty() + screens.empty() + !duplicates != 3) {
+  if (options.outDir.empty() + sheet.empty() + screens.empty() + !duplicates != 3 ||
+      fontSubset != !textSources.empty() || (fontSubset && options.outDir.empty())) {
     usage();
     return 2;
+  }
+  if (fontSubset) {
+    const bake::FontBakeSummary font = bake::bakeGameFont(options.outDir, fontFile, textSources);
+    for (const auto& line : font.missing) {
+      std::fprintf(stderr, "bake: warning: %s has no glyph for %s\n", fontFile.c_str(), line.c_str());
+    }
+    for (const auto& e : font.errors) engine::log("bake: %s", e.c_str());
+    if (!font.errors.empty()) {
+      std::fprintf(stderr, "bake: %zu problem(s) with the font, see above\n", font.errors.size());
+      return 1;
+    }
+    std::printf("baked the font of %s: %zu characters, %zu bytes\n", options.outDir.c_str(), font.characters,
+                font.bytes);
+    return 0;
   }
 
   bake::Registry registry;

@@ -10,7 +10,10 @@
   'use strict';
 
   var BUILD = '__BUILD_ID__';  // written by web/build-page.mjs
+  var DATA_BYTES = Number('__DATA_BYTES__') || 0;  // the resources' size, written by web/build-page.mjs
   var MODULE_SCRIPT = 'loan-office.js';
+  var MODULE_CODE = 'loan-office.wasm';
+  var MODULE_DATA = 'loan-office.data';
   var LOCK_NAME = 'loan-office-game';
   var test = window.LOAN_OFFICE_TEST || null;
 
@@ -30,7 +33,7 @@
     retryRead: '重试',
     reload: '重新载入',
     loading: '正在载入…',
-    loadingData: '正在载入资源… ',
+    loadingData: '正在载入资源',
   };
 
   var canvas = document.getElementById('canvas');
@@ -278,26 +281,133 @@
 
   function versioned(path) { return path + '?v=' + BUILD; }
 
-  function startModule() {
+  // The resources' download, as a bar under the loading line: the line the page paints first
+  // stays as it is (its largest text), the bar grows.
+  var bar = null;
+  function showDataProgress(bytes) {
+    if (state.phase !== 'loading' || !DATA_BYTES) return;
+    if (!bar || !status.contains(bar)) {
+      bar = document.createElement('progress');
+      bar.max = DATA_BYTES;
+      bar.setAttribute('aria-label', TEXT.loadingData);
+      bar.style.cssText = 'display:block;width:60%;max-width:320px;height:8px;margin:12px auto 0;accent-color:#d9a441';
+      status.appendChild(bar);
+    }
+    bar.value = Math.min(bytes, DATA_BYTES);
+  }
+
+  // A file's bytes as one ArrayBuffer, `progress` told of the bytes so far.
+  function fetchBytes(url, progress) {
+    return fetch(url, { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      if (!response.body || !response.body.getReader) return response.arrayBuffer();
+      var reader = response.body.getReader();
+      var chunks = [];
+      var got = 0;
+      var next = function () {
+        return reader.read().then(function (step) {
+          if (step.done) return;
+          chunks.push(step.value);
+          got += step.value.length;
+          progress(got);
+          return next();
+        });
+      };
+      return next().then(function () {
+        var whole = new Uint8Array(got);
+        var at = 0;
+        chunks.forEach(function (c) { whole.set(c, at); at += c.length; });
+        return whole.buffer;
+      });
+    });
+  }
+
+  // The module's files, asked for beside the checks before the launch: the code compiles while
+  // it downloads (streaming compilation), the resources download beside it, the script waits in
+  // the browser's cache. The launch then finds them ready, where the module's script would ask
+  // for them only after the checks and after itself. From the network they are asked for once
+  // the page has painted its loading line (megabytes asked for before the first paint count
+  // against it in the browser's own reckoning); from the offline copy at once. Resolves to
+  // { compiled, data }, two promises.
+  function fetchModuleAfterFirstPaint() {
+    if ('serviceWorker' in navigator && navigator.serviceWorker.controller) return Promise.resolve(fetchModule());
+    return new Promise(function (resolve) {
+      var started = false;
+      var start = function () {
+        if (started) return;
+        started = true;
+        resolve(fetchModule());
+      };
+      // Once the browser has painted the line (a page opened behind another tab paints nothing).
+      try {
+        new PerformanceObserver(function (list, observer) {
+          if (!list.getEntriesByName('first-contentful-paint').length) return;
+          observer.disconnect();
+          setTimeout(start, 0);
+        }).observe({ type: 'paint', buffered: true });
+      } catch (e) {
+        start();  // no paint timing in this browser
+      }
+      setTimeout(start, 1000);
+    });
+  }
+
+  function fetchModule() {
+    var preload = document.createElement('link');
+    preload.rel = 'preload';
+    preload.as = 'script';
+    preload.href = versioned(MODULE_SCRIPT);
+    document.head.appendChild(preload);
+    var code = versioned(MODULE_CODE);
+    var whole = function (e) {
+      // A server that sends the code under another type than application/wasm: compiled once it
+      // is all here.
+      console.warn('no streaming compilation of ' + MODULE_CODE + ' (' + e + '); compiling it whole');
+      return fetchBytes(code, function () {}).then(function (bytes) { return WebAssembly.compile(bytes); });
+    };
+    var compiled = typeof WebAssembly.compileStreaming === 'function'
+      ? WebAssembly.compileStreaming(fetch(code, { credentials: 'same-origin' })).catch(whole)
+      : whole('not offered by this browser');
+    var data = fetchBytes(versioned(MODULE_DATA), showDataProgress);
+    // Failures are shown at the launch, which waits for both.
+    compiled.catch(function () {});
+    data.catch(function () {});
+    return { compiled: compiled, data: data };
+  }
+
+  // Starts the module on its fetched files; `afterFirstFrame`, when given, is called once the
+  // game has drawn its first frame.
+  function startModule(downloads, afterFirstFrame) {
     state.phase = 'loading';
     var args = [];
     if (test && test.args) args = args.concat(test.args);
     if (test && test.script) args.push('--play', '/session.play');
 
+    var resources = null;
     var Module = {
       canvas: canvas,
       arguments: args,
       locateFile: function (path, prefix) { return (prefix || '') + versioned(path); },
+      // The module's code and resources as the page has fetched them.
+      instantiateWasm: function (imports, receive) {
+        downloads.compiled.then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+        }).catch(function (e) { Module.onAbort('无法载入 ' + MODULE_CODE + ' (' + e + ')'); });
+        return {};
+      },
+      getPreloadedPackage: function () {
+        var bytes = resources;
+        resources = null;  // the module keeps its own view of them
+        return bytes;
+      },
       preRun: [function () {
         if (test && test.script) Module.FS.writeFile('/session.play', test.script);
       }],
       print: debug,
       printErr: function (line) { console.warn(line); },
-      setStatus: function (text) {
-        if (state.phase !== 'loading') return;
-        var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-        status.textContent = m ? TEXT.loadingData + Math.floor(100 * m[1] / m[2]) + '%' : TEXT.loading;
-      },
+      // The module's own status lines are not shown (the page shows its loading); given one, the
+      // module starts its run in a task of its own after its files are in.
+      setStatus: function () {},
       beforeLaunch: function () {
         if (!test || !test.files) return;
         Object.keys(test.files).forEach(function (path) {
@@ -347,6 +457,7 @@
       onFirstFrame: function () {
         state.firstFrameAt = Math.round(performance.now());
         status.hidden = true;
+        if (afterFirstFrame) afterFirstFrame();
       },
       onScriptEnd: function (result) {
         state.scriptResult = typeof result === 'string' ? JSON.parse(result) : result;
@@ -363,10 +474,14 @@
       },
     };
     window.Module = Module;
-    var script = document.createElement('script');
-    script.src = versioned(MODULE_SCRIPT);
-    script.onerror = function () { Module.onAbort('无法载入 ' + MODULE_SCRIPT); };
-    document.body.appendChild(script);
+    // The module's script takes the resources as it starts: it runs once they are here.
+    downloads.data.then(function (bytes) {
+      resources = bytes;
+      var script = document.createElement('script');
+      script.src = versioned(MODULE_SCRIPT);
+      script.onerror = function () { Module.onAbort('无法载入 ' + MODULE_SCRIPT); };
+      document.body.appendChild(script);
+    }, function (e) { Module.onAbort('无法载入 ' + MODULE_DATA + ' (' + e + ')'); });
   }
 
   // No WebGL, no game: said before anything is fetched.
@@ -391,11 +506,18 @@
     noWebGL();
     return;
   }
+  var downloads = fetchModuleAfterFirstPaint();
   holdTheGame().then(function (mayRun) {
     if (!mayRun) { refuse(); return; }
-    return offlineCopy().then(function (goOn) {
+    // A page the offline copy serves looks for a newer build first (which may take over and
+    // reload). A first visit leaves the network to the module's files and makes the offline copy
+    // after the game's first frame, from the files the browser has cached meanwhile.
+    var served = 'serviceWorker' in navigator && !!navigator.serviceWorker.controller;
+    return (served ? offlineCopy() : Promise.resolve(true)).then(function (goOn) {
       if (!goOn) return;
-      return checkStorage().then(startModule);
+      return Promise.all([downloads, checkStorage()]).then(function (ready) {
+        startModule(ready[0], served ? null : function () { offlineCopy(); });
+      });
     });
   }).catch(function (e) {
     state.phase = 'failed';

@@ -10,9 +10,13 @@ var PREFIX = 'loan-office-';
 var CACHE = PREFIX + BUILD;
 
 self.addEventListener('install', function (event) {
-  // Fresh copies, never the browser's HTTP cache, so the set is all of this build.
+  // The set is all of this build: the page's own files fresh from the server, never the browser's
+  // HTTP cache; the module's, named by this build's id, from that cache when the page has just
+  // fetched them (a first visit downloads them once, not twice).
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'reload' }); }));
+    return cache.addAll(FILES.map(function (f) {
+      return new Request(f, { cache: f.indexOf('?v=' + BUILD) > 0 ? 'default' : 'reload' });
+    }));
   }));
 });
 

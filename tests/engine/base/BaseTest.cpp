@@ -107,6 +107,19 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporaries) {
   EXPECT_FALSE(files.writeFileAtomic("/proc/no-such-dir/x", "y"));
 }
 
+TEST_F(FilesTest, ContentsComeWholeByteForByte) {
+  auto& files = FileUtils::getInstance();
+  std::string binary(1024 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 7 % 251);
+  ASSERT_TRUE(files.writeFileAtomic(dir_ + "big.bin", binary));
+  ASSERT_TRUE(files.writeFileAtomic(dir_ + "empty", ""));
+  EXPECT_TRUE(files.getContents(dir_ + "big.bin") == binary);
+  EXPECT_EQ(files.getContents(dir_ + "empty"), std::optional<std::string>(""));
+  EXPECT_EQ(files.getContents(dir_ + "missing"), std::nullopt);
+  // A file of no known size (the kernel's files say 0) is read to its end all the same.
+  EXPECT_EQ(files.getContents("/proc/self/status").value_or("").rfind("Name:", 0), 0u);
+}
+
 TEST_F(FilesTest, FullPathLooksThroughTheSearchPathsInOrder) {
   auto& files = FileUtils::getInstance();
   const auto saved = files.getSearchPaths();

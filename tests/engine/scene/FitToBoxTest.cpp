@@ -99,7 +99,7 @@ TEST_F(FitToBoxTest, FittingALabelReadsItsSizeWithoutDrawingItsTextAgain) {
   Label::setRasterizeFunction([](const std::string& text, const TextStyle&) {
     return Image(static_cast<int>(text.size()) * 10, 20);
   });
-  Label* amount = Label::createWithTTF("18446744073709551615", "fonts/DShirkg5.ttc", 28);
+  Label* amount = Label::createWithTTF("18446744073709551615", TextStyle::defaultFontFile(), 28);
   scene->addChild(amount);
   EXPECT_TRUE(fitToBox(amount, Size(150, 40), 1, 0.6f));
   EXPECT_FLOAT_EQ(amount->getScale(), 0.75f);

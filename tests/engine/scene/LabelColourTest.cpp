@@ -24,9 +24,10 @@ class LabelColourTest : public EngineTest {
     TextureCache::getInstance().setRenderer(nullptr);
   }
 
-  // Black letters with a white outline on a grey ground.
+  // Black letters with a white outline on a grey ground: two solid squares, in the whole system
+  // font (the game's own holds only the characters of its texts).
   Label* price() {
-    Label* label = Label::createWithTTF("■■", "fonts/DShirkg5.ttc", 60);
+    Label* label = Label::createWithTTF("■■", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 60);
     label->setTextColor(Color4B(0, 0, 0, 255));
     label->enableOutline(Color4B(255, 255, 255, 255), 3);
     label->setPosition(kW / 2.0f, kH / 2.0f);
@@ -94,7 +95,7 @@ TEST_F(LabelColourTest, TintToAndSetTextColorChangeTheSameColour) {
 }
 
 TEST_F(LabelColourTest, ADisabledLabelItemGreysItsLettersAndGetsThemBack) {
-  Label* label = Label::createWithTTF("故事", "fonts/DShirkg5.ttc", 30);
+  Label* label = Label::createWithTTF("故事", TextStyle::defaultFontFile(), 30);
   auto* item = MenuItemLabel::create(label);
   item->setEnabled(false);
   EXPECT_EQ(label->getTextColor(), Color4B(126, 126, 126, 255));

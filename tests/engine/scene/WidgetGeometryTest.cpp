@@ -80,7 +80,7 @@ class LabelTest : public EngineTest {
 };
 
 TEST_F(LabelTest, RasterisesLazilyAndOnlyWhenTextOrStyleChange) {
-  Label* label = Label::createWithTTF("+100", "fonts/DShirkg5.ttc", 32);
+  Label* label = Label::createWithTTF("+100", TextStyle::defaultFontFile(), 32);
   scene->addChild(label);
   label->setString("+200");
   label->setString("+300");
@@ -102,14 +102,14 @@ TEST_F(LabelTest, RasterisesLazilyAndOnlyWhenTextOrStyleChange) {
 }
 
 TEST_F(LabelTest, WrappingWidthAndLineBreaksReachTheRasteriserAndShapeTheBox) {
-  Label* wrapped = Label::createWithTTF("0123456789\nab", "fonts/DShirkg5.ttc", 28, Size(60, 0), TextAlign::Center);
+  Label* wrapped = Label::createWithTTF("0123456789\nab", TextStyle::defaultFontFile(), 28, Size(60, 0), TextAlign::Center);
   EXPECT_EQ(wrapped->getContentSize(), Size(60, 60)) << "three lines in a box 60 wide";
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].style.wrapWidth, 60);
   EXPECT_EQ(requests[0].style.align, TextAlign::Center);
   EXPECT_EQ(requests[0].text, "0123456789\nab");
 
-  Label* boxed = Label::createWithTTF("abc", "fonts/DShirkg5.ttc", 27, Size(400, 100), TextAlign::Left, VerticalAlign::Center);
+  Label* boxed = Label::createWithTTF("abc", TextStyle::defaultFontFile(), 27, Size(400, 100), TextAlign::Left, VerticalAlign::Center);
   scene->addChild(boxed);
   boxed->setAnchorPoint(Vec2());
   EXPECT_EQ(boxed->getContentSize(), Size(400, 100));

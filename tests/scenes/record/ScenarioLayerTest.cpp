@@ -12,6 +12,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/GameFont.h"
 #include "scenes/record/ScenarioLayer.h"
 #include "tests/support/ScreenTest.h"
 
@@ -224,7 +225,7 @@ TEST_F(ScenarioLayerTest, LinesStandOnTheirSidesAndBreakWhereTheWordsSay) {
   // Backslash-n and a real line break both give two lines.
   EXPECT_EQ(words[0]->getString(), "第一句。\n第二行。");
   EXPECT_EQ(words[1]->getString(), "第二句，\n真的换行。");
-  auto* oneLine = engine::Label::createWithTTF("第一句。", "fonts/DShirkg5.ttc", 24);
+  auto* oneLine = engine::Label::createWithTTF("第一句。", GAME_FONT, 24);
   for (auto* w : words) EXPECT_GT(w->getContentSize().height, 1.5f * oneLine->getContentSize().height);
   step(0.3);
   shot("story-mirrored-line.png");

@@ -213,13 +213,7 @@ BakeSummary bakeAll(const Registry& registry, const BakeOptions& options) {
     summary.atlases[a] = {name, atlas->texture.width, atlas->texture.height, byAtlas[a].size()};
   });
 
-  // The font, the data files and the episodes are copied as they are.
-  fs::create_directories(out / "fonts", ec);
-  if (!fs::copy_file(options.fontFile, out / "fonts" / "DShirkg5.ttc", fs::copy_options::overwrite_existing, ec)) {
-    errors.add("cannot copy the font " + options.fontFile + ": " + ec.message());
-  } else {
-    ++summary.copied;
-  }
+  // The data files and the episodes are copied as they are.
   const fs::path assets(options.assetsDir);
   summary.copied += copyTree(assets / "data", out, anyFile, errors);
   summary.copied += copyTree(assets / "scenario", out / "scenario", plistFile, errors);

@@ -1,5 +1,6 @@
 // The baker's run: draws every registered recipe on a pool of threads and writes the complete
-// resources folder (atlases, plain images, sounds, the font, data and episode files).
+// resources folder (atlases, plain images, sounds, data and episode files; the game's font is
+// its own step, bakeGameFont, as it follows the texts rather than the art).
 #pragma once
 
 #include "engine/render/Image.h"
@@ -20,7 +21,6 @@ inline const std::array<std::string, 22> kAtlasNames = {
 struct BakeOptions {
   std::string outDir;     // the resources folder to write
   std::string assetsDir;  // sources: data/ and scenario/ are copied from here
-  std::string fontFile;   // becomes fonts/DShirkg5.ttc
   unsigned threads = 2;
 };
 

@@ -556,6 +556,8 @@ void registerWidgets(Registry& r) {
   // the settings window's save code: out to the clipboard, in from it
   r.frame("parts0", "btn_save_export.png", button(190, 76, BLUE, "导出存档", false, 28));
   r.frame("parts0", "btn_save_import.png", button(190, 76, WOOD, "导入存档", false, 28));
+  // the window of an unreadable save, in the browser: the damaged files downloaded as they are
+  r.frame("parts0", "btn_save_download.png", button(250, 76, GOLD_DARK, "下载损坏的文件", false, 28));
   r.frame("parts0", "on.png", sized(140, 64, [](Canvas& c) { toggle(c, true); }));
   r.frame("parts0", "off.png", sized(140, 64, [](Canvas& c) { toggle(c, false); }));
   r.frame("parts0", "sns_f.png", sized(100, 100, [](Canvas& c) { shareMark(c, Share::Face); }));

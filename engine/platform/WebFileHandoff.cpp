@@ -1,0 +1,46 @@
+// A file of the page's folder downloaded as it is.
+#include "engine/platform/WebFileHandoff.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
+
+#include <emscripten.h>
+
+#include <filesystem>
+
+namespace engine {
+
+namespace {
+
+// The bytes are copied out of the module's memory into a Blob at once; its address is given up
+// a minute later, long after the browser has taken the download.
+EM_JS(void, lo_download_file, (const char* name, const unsigned char* bytes, int size), {
+  var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'application/octet-stream'});
+  var address = URL.createObjectURL(blob);
+  var link = document.createElement('a');
+  link.href = address;
+  link.download = UTF8ToString(name);
+  link.style.display = 'none';
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function() { URL.revokeObjectURL(address); }, 60000);
+});
+
+}  // namespace
+
+bool WebFileHandoff::hand(const std::string& path) {
+  // Only a file is read: anything else kept aside would never give its bytes.
+  const auto bytes = RegularFile::isRegular(path) ? FileUtils::getInstance().getContents(path) : std::nullopt;
+  if (!bytes) {
+    log("download: %s is no file that can be read", path.c_str());
+    return false;
+  }
+  const std::string name = std::filesystem::path(path).filename().string();
+  lo_download_file(name.c_str(), reinterpret_cast<const unsigned char*>(bytes->data()), static_cast<int>(bytes->size()));
+  log("download: %s handed to the browser (%zu bytes)", name.c_str(), bytes->size());
+  return true;
+}
+
+}  // namespace engine
