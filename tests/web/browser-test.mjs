@@ -32,7 +32,7 @@ import { join } from 'node:path';
 import { createServer } from '../../web/serve.mjs';
 import {
   SCRIPT_TIMEOUT, centreOnPage, commands, expectEqual, find, nodes, openGame, phase, phone, recent, running,
-  runToExit, screen, scriptEnd, startBrowser, testOptions, touchNode, until,
+  remember, runToExit, screen, scriptEnd, startBrowser, testOptions, touchNode, until,
 } from './game-page.mjs';
 
 const NOW = '1767603600';  // 2026-01-05, the day the fixture saves took their login bonus
