@@ -59,7 +59,7 @@ struct EngineScene {
     renderer = SdlRenderer::createOffscreen(kW, kH);
     director->reset();
     director->setFrameSize(kW, kH);
-    director->setDesignResolutionSize(kW, kH, ResolutionPolicy::NO_BORDER);
+    director->setDesignResolutionSize(kW, kH, ResolutionPolicy::SHOW_ALL);
     TextureCache::getInstance().setRenderer(renderer.get());
     director->setRenderer(draw ? renderer.get() : nullptr);
     TexturePtr texture = TextureCache::getInstance().addImage(spriteImage(), "bench/sprite.png");

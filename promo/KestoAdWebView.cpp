@@ -26,6 +26,7 @@ bool KestoAdWebView::init() {
   webView->setAnchorPoint(engine::Vec2(0, 0));
   webView->setPosition(director->getVisibleOrigin());
   webView->setContentSize(director->getVisibleSize());
+  webView->followScreen(engine::Vec2(0, 0), engine::Vec2(1, 1));
   addChild(webView, 0, "WebView");
   webView->loadURL(settings::RECOMMEND_URL);
 

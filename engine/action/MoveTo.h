@@ -1,4 +1,5 @@
-// Moves a node in a straight line to a point.
+// Moves a node in a straight line to a point. A move made by others meanwhile (the screen
+// turned under it) is carried over: start and end shift with it, as MoveBy's start does.
 #pragma once
 
 #include "engine/action/ActionInterval.h"
@@ -16,14 +17,19 @@ class MoveTo : public ActionInterval {
   }
   void startWithTarget(Node* target) override {
     ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
+    start_ = previous_ = target->getPosition();
   }
   void update(float t) override {
-    if (target_) target_->setPosition(start_ + (end_ - start_) * t);
+    if (!target_) return;
+    const Vec2 outside = target_->getPosition() - previous_;
+    start_ += outside;
+    end_ += outside;
+    previous_ = start_ + (end_ - start_) * t;
+    target_->setPosition(previous_);
   }
 
  private:
-  Vec2 start_, end_;
+  Vec2 start_, end_, previous_;
 };
 
 }  // namespace engine

@@ -112,10 +112,6 @@ int DesktopPlatform::run() {
     finish(false);
     return 1;
   }
-  // The screens are laid out against the visible area the launch gave them; a window resized
-  // later shows the same area, letter-boxed.
-  director_->keepVisibleArea(true);
-
   if (script_) {
     ScriptRunner runner(*this, *script_, false);
     const ScriptRunner::Outcome outcome = runner.run(exitCode_);

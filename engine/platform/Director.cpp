@@ -69,37 +69,53 @@ void Director::setDefaultDesignSize(Size size) {
   updateVisibleArea();
 }
 
-void Director::keepVisibleArea(bool keep) {
-  keepVisibleArea_ = keep;
-  if (!keep) updateVisibleArea();
+void Director::setSafeAreaInsets(const ScreenInsets& insets) {
+  const bool sane = insets.top >= 0 && insets.right >= 0 && insets.bottom >= 0 && insets.left >= 0 &&
+                    insets.left + insets.right < frameSize_.width && insets.top + insets.bottom < frameSize_.height;
+  if (!sane) {
+    log("engine: safe-area insets %g %g %g %g ignored on a %gx%g frame", insets.top, insets.right, insets.bottom,
+        insets.left, frameSize_.width, frameSize_.height);
+    return;
+  }
+  insets_ = insets;
+  updateVisibleArea();
 }
 
 void Director::updateVisibleArea() {
+  const Rect oldVisible = getVisibleRect();
+  const Rect oldCanvas = canvas_;
   if (!(designSize_.width > 0) || !(frameSize_.width > 0)) {
     // No design size given yet: nothing to map.
     scale_ = 1;
     visibleSize_ = designSize_;
     visibleOrigin_ = Vec2();
-    letterbox_ = Vec2();
+    canvas_ = safe_ = Rect(Vec2(), designSize_);
     return;
   }
-  if (keepVisibleArea_) {
-    // The same area, as large as fits, centred between bars.
-    scale_ = std::min(frameSize_.width / visibleSize_.width, frameSize_.height / visibleSize_.height);
-    letterbox_ = Vec2((frameSize_.width - visibleSize_.width * scale_) / 2,
-                      (frameSize_.height - visibleSize_.height * scale_) / 2);
-    return;
-  }
-  // No border: fill the screen with the larger ratio; what overflows is cut off evenly.
-  scale_ = std::max(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
-  visibleSize_ = Size(frameSize_.width / scale_, frameSize_.height / scale_);
-  visibleOrigin_ = Vec2((designSize_.width - visibleSize_.width) / 2, (designSize_.height - visibleSize_.height) / 2);
-  letterbox_ = Vec2();
+  // Insets that a smaller frame no longer leaves room for are dropped.
+  if (insets_.left + insets_.right >= frameSize_.width || insets_.top + insets_.bottom >= frameSize_.height)
+    insets_ = ScreenInsets();
+  const float safeWidth = frameSize_.width - insets_.left - insets_.right;
+  const float safeHeight = frameSize_.height - insets_.top - insets_.bottom;
+  scale_ = std::min(safeWidth / designSize_.width, safeHeight / designSize_.height);
+  // The design area centred in the safe area; the visible area is its column, as tall as the
+  // safe area.
+  const Size safeSize(safeWidth / scale_, safeHeight / scale_);
+  safe_ = Rect(Vec2((designSize_.width - safeSize.width) / 2, (designSize_.height - safeSize.height) / 2), safeSize);
+  visibleOrigin_ = Vec2(0, safe_.origin.y);
+  visibleSize_ = Size(designSize_.width, safeSize.height);
+  canvas_ = Rect(Vec2(safe_.origin.x - insets_.left / scale_, safe_.origin.y - insets_.bottom / scale_),
+                 Size(frameSize_.width / scale_, frameSize_.height / scale_));
+  if (running_) running_->followScreenChange(oldVisible, getVisibleRect(), oldCanvas, canvas_);
+  if (pending_) pending_->followScreenChange(oldVisible, getVisibleRect(), oldCanvas, canvas_);
 }
 
 Vec2 Director::convertFramePointToDesign(const Vec2& pixelPoint) const {
-  return Vec2(visibleOrigin_.x + (pixelPoint.x - letterbox_.x) / scale_,
-              visibleOrigin_.y + (frameSize_.height - letterbox_.y - pixelPoint.y) / scale_);
+  return Vec2(canvas_.origin.x + pixelPoint.x / scale_, canvas_.origin.y + (frameSize_.height - pixelPoint.y) / scale_);
+}
+
+Vec2 Director::convertDesignPointToFrame(const Vec2& designPoint) const {
+  return Vec2((designPoint.x - canvas_.origin.x) * scale_, frameSize_.height - (designPoint.y - canvas_.origin.y) * scale_);
 }
 
 void Director::setAnimationInterval(double seconds) {
@@ -160,21 +176,19 @@ void Director::step(float dt) {
   actionManager_->update(dt);
   MainThread::drain();
   applyPendingScene();
-  if (renderer_ && running_) {
-    // The bars of a letter-boxed area: the design point at the output's bottom-left corner lies
-    // that far outside the visible area, and nothing is drawn over them.
-    const bool boxed = letterbox_.x > 0 || letterbox_.y > 0;
-    renderer_->setViewport(static_cast<int>(frameSize_.width + 0.5f), static_cast<int>(frameSize_.height + 0.5f),
-                           scale_, visibleOrigin_ - letterbox_ * (1 / scale_));
-    renderer_->beginFrame(clearColor_);
-    if (boxed) renderer_->pushClip(getVisibleRect());
-    renderer_->pushCullRect(getVisibleRect());
-    running_->visit(*renderer_, AffineTransform::identity());
-    renderer_->popCullRect();
-    if (boxed) renderer_->popClip();
-    renderer_->endFrame();
-  }
+  if (renderer_ && running_) drawFrame(*renderer_);
   AutoreleasePool::getInstance().clear();
+}
+
+void Director::drawFrame(Renderer& renderer) {
+  // The output's bottom-left pixel shows the canvas's bottom-left point.
+  renderer.setViewport(static_cast<int>(frameSize_.width + 0.5f), static_cast<int>(frameSize_.height + 0.5f), scale_,
+                       canvas_.origin);
+  renderer.beginFrame(clearColor_);
+  renderer.pushCullRect(canvas_);
+  if (running_) running_->visit(renderer, AffineTransform::identity());
+  renderer.popCullRect();
+  renderer.endFrame();
 }
 
 void Director::reset() {
@@ -192,7 +206,7 @@ void Director::reset() {
   eventDispatcher_->removeAllEventListeners();
   MainThread::drain();
   AutoreleasePool::getInstance().clear();
-  keepVisibleArea_ = false;
+  insets_ = ScreenInsets();
   frameSize_ = defaultDesignSize_;
   designSize_ = defaultDesignSize_;
   platform_ = PlatformKind::NONE;

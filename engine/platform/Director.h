@@ -11,10 +11,25 @@
 //   6. the autorelease pool: objects created and not kept during the frame are released.
 // Input is dispatched by the platform between steps, through getEventDispatcher().
 //
+// The screen: the whole design area is always on screen, scaled uniformly to fit inside the
+// frame's safe area (the frame less the insets of a notch or rounded corners). Around it lies
+// more of the frame, where each screen's own art goes on. Three rectangles, in design points:
+//   the canvas    the whole frame: what is drawn, culled and cleared; full-screen colour layers
+//                 and backgrounds cover it;
+//   the safe area the canvas less the insets; the design area lies centred inside it;
+//   the visible area, which the screens lay themselves out against: the design's width (the
+//                 column the screens are drawn for) by the safe area's height. On a taller
+//                 screen it is taller than the design; a wider one leaves the column as it is
+//                 and shows the screens' art at its sides.
+// A new frame size or new insets (a phone turned, a window resized) change the three at once,
+// and the nodes that follow a point of the visible area or the canvas (Node::followScreen) move
+// with it within the same frame.
+//
 //   Director* director = Director::getInstance();
 //   const Size visible = director->getVisibleSize();
 //   const Vec2 origin = director->getVisibleOrigin();       // the visible area's bottom-left
 //   label->setPosition(origin.x + visible.width / 2, origin.y + visible.height - 40);
+//   label->followScreen(Vec2(0.5f, 1));                     // stays 40 points below the top
 //   director->replaceScene(ShopScene::createScene());       // at the end of this frame
 #pragma once
 
@@ -42,9 +57,17 @@ enum class PlatformKind {
 };
 
 enum class ResolutionPolicy {
-  // Scales the design area uniformly by the larger of the two screen-to-design ratios so that it
-  // fills the screen; what overflows is cut off, never letter-boxed.
-  NO_BORDER,
+  // Scales the design area uniformly by the smaller of the two safe-area-to-design ratios, so
+  // that all of it is on screen; the rest of the frame shows the screens' own art, never bars.
+  SHOW_ALL,
+};
+
+// Strips along the frame's edges, in pixels, that buttons and text must keep clear of.
+struct ScreenInsets {
+  float top = 0, right = 0, bottom = 0, left = 0;
+  bool operator==(const ScreenInsets& o) const {
+    return top == o.top && right == o.right && bottom == o.bottom && left == o.left;
+  }
 };
 
 class Director {
@@ -59,18 +82,14 @@ class Director {
   // Records the view's name (the window title); keeps the frame size if one was set.
   void createView(const std::string& name);
   const std::string& getViewName() const { return viewName_; }
-  // The window size in pixels. Normally the no-border policy then decides the visible area
-  // afresh; while the visible area is kept (below), the same area is scaled to fit the new size
-  // instead, centred, with bars of the clear colour where the shapes differ.
+  // The window size in pixels; the screen's rectangles follow at once (the nodes that follow
+  // them move), and from the next frame on the picture has that size.
   void setFrameSize(float pixelWidth, float pixelHeight);
-  // Keeps the visible area as it stands through later frame sizes. Screens lay themselves out
-  // once, against the visible area of the moment they are built, so a desktop window resized
-  // after launch must not move the area under them: it is letter-boxed instead.
-  void keepVisibleArea(bool keep);
-  bool isVisibleAreaKept() const { return keepVisibleArea_; }
-  // Pixels of bar left and below the picture (0, 0 unless the kept area is letter-boxed).
-  Vec2 getLetterbox() const { return letterbox_; }
   Size getFrameSize() const { return frameSize_; }
+  // The safe area's insets in pixels (none until given); a nonsense value (negative, or insets
+  // that leave no frame) is refused with a log line.
+  void setSafeAreaInsets(const ScreenInsets& insets);
+  const ScreenInsets& getSafeAreaInsets() const { return insets_; }
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   Size getDesignResolutionSize() const { return designSize_; }
   // The application's design size (AppIdentity::designSize), given before the launch: from
@@ -81,10 +100,13 @@ class Director {
   Size getDefaultDesignSize() const { return defaultDesignSize_; }
   // The design size.
   Size getWinSize() const { return designSize_; }
-  // The part of the design area that is on screen.
+  // The area the screens lay themselves out against (above): at least the design size.
   Size getVisibleSize() const { return visibleSize_; }
   Vec2 getVisibleOrigin() const { return visibleOrigin_; }
   Rect getVisibleRect() const { return Rect(visibleOrigin_, visibleSize_); }
+  // The whole frame, and the frame less its insets, in design points.
+  Rect getCanvasRect() const { return canvas_; }
+  Rect getSafeRect() const { return safe_; }
   // The three sizes a screen lays itself out against, read at once: the visible size, the
   // window (design) size and the visible origin.
   void getScreenArea(Size& visibleSize, Size& winSize, Vec2& visibleOrigin) const {
@@ -94,8 +116,9 @@ class Director {
   }
   // Pixels per design point.
   float getDesignScale() const { return scale_; }
-  // A window point in pixels (origin top-left, y down) as a design point.
+  // A window point in pixels (origin top-left, y down) as a design point, and back.
   Vec2 convertFramePointToDesign(const Vec2& pixelPoint) const;
+  Vec2 convertDesignPointToFrame(const Vec2& designPoint) const;
   void setClearColor(const Color4B& color) { clearColor_ = color; }
 
   // --- Platform --------------------------------------------------------------------------
@@ -121,6 +144,9 @@ class Director {
   void end() { ending_ = true; }
   bool isEnding() const { return ending_; }
   void step(float dt);
+  // Draws the running scene as a frame's drawing does (a screenshot of a frame that was stepped
+  // without drawing).
+  void drawFrame(Renderer& renderer);
   std::uint64_t totalFrames() const { return totalFrames_; }
   // Length of the step being run (or the last one).
   float getDeltaTime() const { return deltaTime_; }
@@ -147,6 +173,7 @@ class Director {
  private:
   Director();
   void applyPendingScene();
+  // Works out the rectangles afresh; the nodes that follow them move by what changed.
   void updateVisibleArea();
 
   Renderer* renderer_ = nullptr;
@@ -159,9 +186,10 @@ class Director {
   Size designSize_;
   Size visibleSize_;
   Vec2 visibleOrigin_;
+  Rect canvas_;
+  Rect safe_;
+  ScreenInsets insets_;
   float scale_ = 1;
-  bool keepVisibleArea_ = false;
-  Vec2 letterbox_;
   Color4B clearColor_{0, 0, 0, 255};
   double animationInterval_ = 1.0 / 60;
   bool animationStopped_ = false;

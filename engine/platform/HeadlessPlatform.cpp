@@ -50,16 +50,22 @@ int HeadlessPlatform::run() {
 int HeadlessPlatform::runFrames() {
   director_ = Director::getInstance();
   const Size design = director_->getDesignResolutionSize();
-  width_ = static_cast<int>(std::lround(design.width));
-  height_ = static_cast<int>(std::lround(design.height));
-  renderer_ = SdlRenderer::createOffscreen(width_, height_);
+  const int width = options_.width > 0 ? options_.width : static_cast<int>(std::lround(design.width));
+  const int height = options_.height > 0 ? options_.height : static_cast<int>(std::lround(design.height));
+  // One surface for the whole run (the textures belong to its renderer): as large as the
+  // largest screen the script turns to.
+  side_ = std::max(width, height);
+  if (script_)
+    for (const auto& c : script_->commands())
+      if (c.kind == InputScript::Kind::Resize) side_ = std::max({side_, static_cast<int>(c.from.x), static_cast<int>(c.from.y)});
+  renderer_ = SdlRenderer::createOffscreen(side_, side_);
   if (!renderer_) {
     logError("headless: cannot create the offscreen renderer");
     return 1;
   }
   director_->setPlatform(PlatformKind::HEADLESS, false);
   director_->createView(app_.identity().title);
-  director_->setFrameSize(static_cast<float>(width_), static_cast<float>(height_));
+  director_->setFrameSize(static_cast<float>(width), static_cast<float>(height));
   // Textures are always real; the director only gets the renderer on frames that are pictured.
   TextureCache::getInstance().setRenderer(renderer_.get());
   director_->setRenderer(nullptr);
@@ -174,12 +180,7 @@ bool HeadlessPlatform::writeScreenshot(const std::string& path) {
   if (!lastFrameDrawn_) {
     // The last frame was stepped without drawing (or none has run): draw its scene now, as the
     // director would have.
-    renderer_->setViewport(width_, height_, director_->getDesignScale(), director_->getVisibleOrigin());
-    renderer_->beginFrame(Color4B(0, 0, 0, 255));
-    renderer_->pushCullRect(director_->getVisibleRect());
-    if (Scene* scene = director_->getRunningScene()) scene->visit(*renderer_, AffineTransform::identity());
-    renderer_->popCullRect();
-    renderer_->endFrame();
+    director_->drawFrame(*renderer_);
     lastFrameDrawn_ = true;
   }
   Image picture;
@@ -192,6 +193,16 @@ bool HeadlessPlatform::writeScreenshot(const std::string& path) {
     logError("headless: cannot write screenshot %s", path.c_str());
     return false;
   }
+  return true;
+}
+
+bool HeadlessPlatform::resizeFrame(int width, int height, std::string& why) {
+  if (width > side_ || height > side_) {
+    why = "larger than this run's offscreen surface";
+    return false;
+  }
+  director_->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+  lastFrameDrawn_ = false;  // the last picture has the old size
   return true;
 }
 

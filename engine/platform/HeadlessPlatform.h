@@ -1,6 +1,7 @@
 // The headless platform: no window, frames of exactly 1/60 s on a manual clock, input from a
-// script, pictures from a software renderer drawing offscreen at the application's design size
-// (one pixel a point). Tests and scripted runs drive the real game through it.
+// script, pictures from a software renderer drawing offscreen, at the application's design size
+// (one pixel a point) or the screen size --size gives; the script may change the size and the
+// safe-area insets as it goes. Tests and scripted runs drive the real game through it.
 #pragma once
 
 #include "engine/platform/FrameStatsLog.h"
@@ -42,6 +43,7 @@ class HeadlessPlatform : private ScriptRunner::Host {
   // The recording audio engine, its calls to the sound log (or the log).
   bool startAudio();
   bool writeScreenshot(const std::string& path) override;
+  bool resizeFrame(int width, int height, std::string& why) override;
   void enterBackground() override;
   void enterForeground() override;
   bool inBackground() const override { return background_; }
@@ -54,7 +56,7 @@ class HeadlessPlatform : private ScriptRunner::Host {
   PlatformOptions options_;
   std::optional<InputScript> script_;
   std::unique_ptr<SdlRenderer> renderer_;
-  int width_ = 0, height_ = 0;  // the picture, in pixels: the design size
+  int side_ = 0;  // the offscreen surface is a square this large: every size of the run fits in it
   std::shared_ptr<ManualClock> clock_;
   Director* director_ = nullptr;
   std::optional<std::int64_t> frameLimit_;

@@ -113,6 +113,17 @@ std::optional<InputScript::Command> InputScript::parseCommand(const std::string&
     if (!numbers(1)) return bad("clock +SECONDS");
     c.kind = Kind::Clock;
     c.seconds = n[0];
+  } else if (name == "resize") {
+    if (!numbers(2) || n[0] < 1 || n[1] < 1 || n[0] > 4096 || n[1] > 4096 || n[0] != std::floor(n[0]) ||
+        n[1] != std::floor(n[1]))
+      return bad("resize WIDTH HEIGHT, whole pixels from 1 to 4096");
+    c.kind = Kind::Resize;
+    c.from = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
+  } else if (name == "insets") {
+    if (!numbers(4) || n[0] < 0 || n[1] < 0 || n[2] < 0 || n[3] < 0) return bad("insets TOP RIGHT BOTTOM LEFT, pixels");
+    c.kind = Kind::Insets;
+    c.from = Vec2(static_cast<float>(n[0]), static_cast<float>(n[1]));
+    c.to = Vec2(static_cast<float>(n[2]), static_cast<float>(n[3]));
   } else if (name == "screenshot" || name == "nodes") {
     if (rest.empty()) return bad(name + " FILE");
     c.kind = name == "screenshot" ? Kind::Screenshot : Kind::Nodes;

@@ -10,6 +10,8 @@
 //                           (one frame; a page takes ScrollView::WHEEL_SECONDS to get there)
 //   background, foreground  the application's lifecycle hooks, as a phone sends them
 //   clock +S                the wall clock jumps S seconds (may be negative) without frames
+//   resize W H              the screen becomes W x H pixels (a phone turned, a window resized)
+//   insets T R B L          the screen's safe-area insets in pixels: top, right, bottom, left
 //   screenshot FILE         the last frame as a PNG
 //   nodes FILE              the running scene's node tree as JSON (see NodeTree)
 //   expect PATH             the run fails here unless the path names a shown node
@@ -37,7 +39,7 @@ class InputScript {
  public:
   enum class Kind {
     Wait, Tap, TapNode, Drag, Key, Wheel, Background, Foreground, Clock, Screenshot, Nodes, Expect, ExpectNot,
-    Clipboard, ExpectClipboard, Quit
+    Clipboard, ExpectClipboard, Resize, Insets, Quit
   };
 
   static constexpr long kMaxRepeat = 100000;
@@ -46,8 +48,8 @@ class InputScript {
     Kind kind = Kind::Wait;
     int line = 0;        // 1-based line of the script
     double seconds = 0;  // wait, drag, clock
-    Vec2 from;           // tap, drag start, wheel
-    Vec2 to;             // drag end
+    Vec2 from;           // tap, drag start, wheel; resize: width, height; insets: top, right
+    Vec2 to;             // drag end; insets: bottom, left
     std::string text;    // tap-node, expect and expect-not path; screenshot and nodes file; clipboard text
     double notches = 0;  // wheel
     KeyCode key = KeyCode::NONE;  // key

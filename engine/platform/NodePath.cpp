@@ -179,7 +179,7 @@ bool NodePath::isShown(const Node* node) {
   for (const Node* n = node; n; n = n->getParent())
     if (!n->isVisible()) return false;
   const Rect box = worldBoundingBox(node);
-  if (!meets(box, Director::getInstance()->getVisibleRect())) return false;
+  if (!meets(box, Director::getInstance()->getCanvasRect())) return false;
   for (const Node* p = node->getParent(); p; p = p->getParent())
     if (p->clipsChildren() && !meets(box, worldBoundingBox(p))) return false;
   return true;

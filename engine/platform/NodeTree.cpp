@@ -3,6 +3,7 @@
 
 #include "engine/platform/NodePath.h"
 #include "engine/scene/Button.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Node.h"
@@ -75,8 +76,15 @@ void write(const Node* node, int depth, std::string& out) {
          ", \"name\": " + quoted(node->getName()) + ", \"z\": " + std::to_string(node->getLocalZOrder()) +
          ", \"visible\": " + (NodePath::isShown(node) ? "true" : "false") + ", \"box\": [" + number(box.origin.x) +
          ", " + number(box.origin.y) + ", " + number(box.size.width) + ", " + number(box.size.height) + "]";
-  if (auto* item = dynamic_cast<const MenuItem*>(node)) out += std::string(", \"enabled\": ") + (item->isEnabled() ? "true" : "false");
-  if (auto* button = dynamic_cast<const Button*>(node)) out += std::string(", \"enabled\": ") + (button->isEnabled() ? "true" : "false");
+  if (auto* item = dynamic_cast<const MenuItem*>(node)) {
+    out += std::string(", \"enabled\": ") + (item->isEnabled() ? "true" : "false");
+    if (item->isSelected()) out += ", \"pressed\": true";
+  }
+  if (auto* button = dynamic_cast<const Button*>(node)) {
+    out += std::string(", \"enabled\": ") + (button->isEnabled() ? "true" : "false");
+    if (button->isHighlighted()) out += ", \"pressed\": true";
+  }
+  if (auto* layer = dynamic_cast<const ColorLayer*>(node); layer && layer->fillsScreen()) out += ", \"fillsScreen\": true";
   if (const auto text = NodePath::text(node)) out += ", \"text\": " + quoted(*text);
   const std::string picture = NodePath::pictureName(node);
   if (!picture.empty()) out += ", \"frame\": " + quoted(picture);

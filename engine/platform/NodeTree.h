@@ -5,7 +5,9 @@
 // "class" is the node's C++ class (engine classes without their namespace); "visible" says whether
 // a player sees it, as tap-node and expect decide (NodePath::isShown); "box" is its world bounding
 // box in design points, [x, y, width, height] from the bottom-left. Only where they apply:
-// "enabled" (menu items, buttons), "text" (labels, digit labels), "frame" (the atlas frame or
+// "enabled" (menu items, buttons), "pressed": true (a menu item or button under a finger that
+// went down on it), "fillsScreen": true (a colour layer over the whole canvas, as under a
+// window), "text" (labels, digit labels), "frame" (the atlas frame or
 // image file of a sprite, of a menu item's normal picture, of a button), "missing": true (a
 // placeholder for a picture that could not be found), "children" (when it has any; a scroll
 // view's are those of its container).

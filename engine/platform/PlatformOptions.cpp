@@ -38,6 +38,18 @@ std::optional<std::int64_t> parseEpoch(const std::string& text) {
 
 }  // namespace
 
+bool PlatformOptions::parseSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  const std::string w = text.substr(0, x), h = text.substr(x + 1);
+  const auto side = [](const std::string& t, int& out) {
+    if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(t);
+    return out >= 1 && out <= MAX_FRAME_SIDE;
+  };
+  return side(w, width) && side(h, height);
+}
+
 const char* PlatformOptions::usage() {
   return "options:\n"
          "  --headless         no window; frames of exactly 1/60 s on a manual clock\n"
@@ -47,6 +59,7 @@ const char* PlatformOptions::usage() {
          "  --now EPOCH        start of the manual clock (default: the real time)\n"
          "  --play FILE        a script of input commands (fixed 1/60 s frames; in a window, then live)\n"
          "  --seed N           seed every random draw: the same script gives the same run\n"
+         "  --size WxH         headless: the screen in pixels (default: the design size)\n"
          "  --sound-log FILE   write every sound call, one line each (headless; else the log)\n"
          "  --frame-stats FILE write draw calls and texture switches, one line a second (draws every frame)\n"
          "  --verbose          copy every log line to stderr (by default only errors)\n"
@@ -73,7 +86,7 @@ PlatformOptions::Result PlatformOptions::parse(const std::vector<std::string>& a
     }
 
     const bool takesValue = name == "--seconds" || name == "--screenshot" || name == "--data-dir" ||
-                            name == "--now" || name == "--play" || name == "--seed" || name == "--sound-log" ||
+                            name == "--now" || name == "--play" || name == "--seed" || name == "--size" || name == "--sound-log" ||
                             name == "--frame-stats";
     if (!takesValue) {
       if (inlineValue) return fail("option " + name + " takes no value");
@@ -109,6 +122,10 @@ PlatformOptions::Result PlatformOptions::parse(const std::vector<std::string>& a
     } else if (name == "--seed") {
       o.seed = parseSeed(value);
       if (!o.seed) return fail("--seed: not a whole number from 0 to 2^64 - 1: '" + value + "'");
+    } else if (name == "--size") {
+      if (!parseSize(value, o.width, o.height))
+        return fail("--size: not a size in pixels like 390x844 (each side 1 to " + std::to_string(MAX_FRAME_SIDE) +
+                    "): '" + value + "'");
     } else {
       if (value.empty()) return fail("option " + name + " needs a value");
       if (name == "--screenshot") o.screenshot = value;

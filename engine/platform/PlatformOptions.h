@@ -1,6 +1,6 @@
 // The command-line options every executable on the engine understands, and their parser.
 //   --headless  --seconds S  --screenshot FILE  --data-dir DIR  --now EPOCH  --play FILE
-//   --seed N  --sound-log FILE  --frame-stats FILE  --verbose  --version  --help
+//   --seed N  --size WxH  --sound-log FILE  --frame-stats FILE  --verbose  --version  --help
 // Each option with a value takes it as the next argument or after "=" ("--seconds=3").
 #pragma once
 
@@ -19,6 +19,7 @@ struct PlatformOptions {
   std::optional<std::int64_t> now;  // start of the manual clock, epoch seconds
   std::string playFile;             // a script of input commands
   std::optional<std::uint64_t> seed;  // the one random generator's seed; the same run each time
+  int width = 0, height = 0;        // --size: a headless run's frame in pixels (0: the design size)
   std::string soundLog;             // headless: every sound call, one line each, to this file
   std::string frameStats;           // drawing counters, one line a second, to this file
   bool verbose = false;             // every log line to stderr too, not only the errors
@@ -30,6 +31,9 @@ struct PlatformOptions {
   static Result parse(const std::vector<std::string>& args);
   static Result parse(int argc, char** argv);
   static const char* usage();
+  // "390x844" as a frame size in pixels, each side from 1 to MAX_FRAME_SIDE; false when it is not one.
+  static bool parseSize(const std::string& text, int& width, int& height);
+  static constexpr int MAX_FRAME_SIDE = 4096;
 };
 
 struct PlatformOptions::Result {

@@ -163,6 +163,17 @@ ScriptRunner::Outcome ScriptRunner::runOnce(const InputScript::Command& c, bool 
     case Kind::Clock:
       host_.advanceClock(c.seconds);
       return Outcome::Continue;
+    case Kind::Resize: {
+      std::string why;
+      if (!host_.resizeFrame(static_cast<int>(c.from.x), static_cast<int>(c.from.y), why)) return fail(c, "resize: " + why);
+      return Outcome::Continue;
+    }
+    case Kind::Insets: {
+      const ScreenInsets insets{c.from.x, c.from.y, c.to.x, c.to.y};
+      director->setSafeAreaInsets(insets);
+      if (!(director->getSafeAreaInsets() == insets)) return fail(c, "insets: they leave no screen");
+      return Outcome::Continue;
+    }
     case Kind::Screenshot:
       if (!host_.writeScreenshot(c.text)) writeError_ = true;
       return Outcome::Continue;

@@ -23,6 +23,9 @@ class ScriptRunner {
     virtual bool inBackground() const = 0;
     virtual void advanceClock(double seconds) = 0;
     virtual bool writeScreenshot(const std::string& path) = 0;
+    // The screen becomes `width` x `height` pixels; false and the reason when this platform
+    // cannot (the browser's page decides its own size).
+    virtual bool resizeFrame(int width, int height, std::string& why) = 0;
   };
 
   enum class Outcome { Continue, End, Failed };

@@ -297,13 +297,9 @@ void WebPlatform::startDrawing() {
   director_->setPlatform(PlatformKind::WEB, true);
   director_->createView(app_.identity().title);
   fitCanvas();
-  // A landscape screen launches on the largest portrait area of the design's shape it holds;
-  // the picture is then letter-boxed in the whole canvas, as a widened desktop window shows it.
-  const Size design = director_->getDesignResolutionSize();
-  const float designShape = design.width / design.height;
-  const float w = static_cast<float>(canvasWidth_), h = static_cast<float>(canvasHeight_);
-  if (w / h > designShape) director_->setFrameSize(h * designShape, h);
-  else director_->setFrameSize(w, h);
+  director_->setFrameSize(static_cast<float>(canvasWidth_), static_cast<float>(canvasHeight_));
+  insetsPending_ = true;
+  applyInsets();
   director_->setRenderer(renderer_.get());
   TextureCache::getInstance().setRenderer(renderer_.get());
   // The page's frames are shown as they come: what a screen waits for is made behind the one
@@ -338,8 +334,6 @@ void WebPlatform::launch() {
     finished_ = true;
     return;
   }
-  director_->keepVisibleArea(true);
-  director_->setFrameSize(static_cast<float>(canvasWidth_), static_cast<float>(canvasHeight_));
   installEvents();
   lo_call_hook("onGameStarted", nullptr);
 
@@ -412,7 +406,12 @@ void WebPlatform::followRealTime() {
 }
 
 void WebPlatform::liveFrame() {
-  if (fitCanvas()) director_->setFrameSize(static_cast<float>(canvasWidth_), static_cast<float>(canvasHeight_));
+  // A turned phone or a resized window: the screens follow before this frame is drawn.
+  if (fitCanvas()) {
+    director_->setFrameSize(static_cast<float>(canvasWidth_), static_cast<float>(canvasHeight_));
+    insetsPending_ = true;  // the same CSS insets are other buffer pixels now
+  }
+  applyInsets();
   followRealTime();
   if (director_->isEnding()) {
     ended();
@@ -562,15 +561,7 @@ void WebPlatform::advanceClock(double seconds) { clock_->advance(seconds); }
 bool WebPlatform::writeScreenshot(const std::string& path) {
   if (!lastFrameDrawn_) {
     // The last frame was stepped without drawing: draw its scene now, as the director would have.
-    const Vec2 box = director_->getLetterbox();
-    renderer_->setViewport(canvasWidth_, canvasHeight_, director_->getDesignScale(),
-                           director_->getVisibleOrigin() - box * (1 / director_->getDesignScale()));
-    renderer_->beginFrame(Color4B(0, 0, 0, 255));
-    const bool boxed = box.x > 0 || box.y > 0;
-    if (boxed) renderer_->pushClip(director_->getVisibleRect());
-    if (Scene* scene = director_->getRunningScene()) scene->visit(*renderer_, AffineTransform::identity());
-    if (boxed) renderer_->popClip();
-    renderer_->endFrame();
+    director_->drawFrame(*renderer_);
     lastFrameDrawn_ = true;
   }
   Image picture;
@@ -618,6 +609,43 @@ std::string WebPlatform::frameStats() const {
   return text;
 }
 
+bool WebPlatform::resizeFrame(int, int, std::string& why) {
+  why = "the page's canvas decides the screen's size here";
+  return false;
+}
+
+void WebPlatform::setPageInsets(const ScreenInsets& cssInsets) {
+  pageInsets_ = cssInsets;
+  insetsPending_ = true;
+  applyInsets();
+}
+
+void WebPlatform::applyInsets() {
+  if (!insetsPending_ || !director_) return;
+  insetsPending_ = false;
+  // CSS pixels of the page to the canvas's drawing-buffer pixels.
+  const float sx = cssWidth_ > 0 ? static_cast<float>(canvasWidth_ / cssWidth_) : 1.0f;
+  const float sy = cssHeight_ > 0 ? static_cast<float>(canvasHeight_ / cssHeight_) : 1.0f;
+  director_->setSafeAreaInsets(
+      ScreenInsets{pageInsets_.top * sy, pageInsets_.right * sx, pageInsets_.bottom * sy, pageInsets_.left * sx});
+}
+
+std::string WebPlatform::screen() const {
+  if (!director_) return "null";
+  const auto rect = [](const Rect& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "[%.3f,%.3f,%.3f,%.3f]", r.origin.x, r.origin.y, r.size.width, r.size.height);
+    return std::string(text);
+  };
+  const ScreenInsets& in = director_->getSafeAreaInsets();
+  char head[200];
+  std::snprintf(head, sizeof head,
+                "{\"frame\":[%d,%d],\"css\":[%.3f,%.3f],\"scale\":%.6f,\"insets\":[%.3f,%.3f,%.3f,%.3f],", canvasWidth_,
+                canvasHeight_, cssWidth_, cssHeight_, director_->getDesignScale(), in.top, in.right, in.bottom, in.left);
+  return std::string(head) + "\"visible\":" + rect(director_->getVisibleRect()) + ",\"safe\":" +
+         rect(director_->getSafeRect()) + ",\"canvas\":" + rect(director_->getCanvasRect()) + "}";
+}
+
 std::string WebPlatform::nodes() const {
   return director_ ? NodeTree::toJson(director_->getRunningScene()) : std::string("null");
 }
@@ -639,6 +667,23 @@ EMSCRIPTEN_KEEPALIVE const char* lo_nodes() {
   engine::WebPlatform* p = engine::WebPlatform::instance();
   result = p ? p->nodes() : "null";
   return result.c_str();
+}
+
+// How design points lie on the canvas: its size in drawing-buffer and CSS pixels, the scale
+// (buffer pixels a point), the safe-area insets in buffer pixels and the visible, safe and
+// canvas rectangles in design points (x, y from the bottom-left, width, height).
+EMSCRIPTEN_KEEPALIVE const char* lo_screen() {
+  static std::string result;
+  engine::WebPlatform* p = engine::WebPlatform::instance();
+  result = p ? p->screen() : "null";
+  return result.c_str();
+}
+
+// The page's safe-area insets in CSS pixels (env(safe-area-inset-*)), measured by the page.
+EMSCRIPTEN_KEEPALIVE void lo_set_insets(double top, double right, double bottom, double left) {
+  if (engine::WebPlatform* p = engine::WebPlatform::instance())
+    p->setPageInsets(engine::ScreenInsets{static_cast<float>(top), static_cast<float>(right),
+                                          static_cast<float>(bottom), static_cast<float>(left)});
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lo_frame_stats() {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Director.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PlatformOptions.h"
 #include "engine/platform/ScriptRunner.h"
@@ -56,6 +57,11 @@ class WebPlatform : private ScriptRunner::Host {
   static constexpr std::size_t MAX_PAGE_TEXT = 16u << 20;
   // The running scene's node tree as JSON.
   std::string nodes() const;
+  // How design points lie on the canvas, as JSON (lo_screen).
+  std::string screen() const;
+  // The page's safe-area insets in CSS pixels; the screen follows at once (and again, in the
+  // canvas's new pixels, whenever the canvas changes size).
+  void setPageInsets(const ScreenInsets& cssInsets);
   // For benchmarks: live frames stepped, the milliseconds their steps took in all, the last
   // frame's draw calls, the module's memory and the part of it in use, as JSON.
   std::string frameStats() const;
@@ -112,6 +118,9 @@ class WebPlatform : private ScriptRunner::Host {
   bool inBackground() const override { return background_; }
   void advanceClock(double seconds) override;
   bool writeScreenshot(const std::string& path) override;
+  bool resizeFrame(int width, int height, std::string& why) override;
+  // Hands the page's insets, in the canvas's pixels, to the director.
+  void applyInsets();
 
   friend struct WebEvents;
 
@@ -144,6 +153,8 @@ class WebPlatform : private ScriptRunner::Host {
   bool restarted_ = true;
   long long liveFrames_ = 0;
   double stepMilliseconds_ = 0;
+  ScreenInsets pageInsets_;
+  bool insetsPending_ = false;
   int touchId_ = -1;  // the finger that is the touch, -1 when none; -2 the mouse
 };
 

@@ -110,6 +110,12 @@ class Renderer {
   void pushCullRect(const Rect& rect, bool newSpace = false);
   void popCullRect();
   bool hasCullRect() const { return !cull_.empty(); }
+  // The innermost of them; false when none is pushed.
+  bool cullRect(Rect& out) const {
+    if (cull_.empty()) return false;
+    out = cull_.back();
+    return true;
+  }
   // Whether a box in the current drawing space lies wholly outside what can show.
   bool isCulled(const Rect& box) const;
 

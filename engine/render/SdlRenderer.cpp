@@ -450,12 +450,19 @@ bool SdlRenderer::readPixels(Image& out) {
     log("renderer: cannot read the output size: %s", SDL_GetError());
     return false;
   }
+  // An output larger than the frame (an offscreen surface that frames of several sizes share)
+  // holds the frame at its top-left corner.
+  if (width_ > 0 && height_ > 0) {
+    w = std::min(w, width_);
+    h = std::min(h, height_);
+  }
   Image img(w, h);
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, nullptr);
   // Reading ignores the clip rectangle only when none is set.
   SDL_RenderSetClipRect(renderer_, nullptr);
-  const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), w * 4);
+  const SDL_Rect area{0, 0, w, h};
+  const int rc = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), w * 4);
   SDL_SetRenderTarget(renderer_, previous);
   applyClip();
   if (rc != 0) {

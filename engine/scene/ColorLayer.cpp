@@ -28,10 +28,15 @@ ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) 
 bool ColorLayer::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
 
 bool ColorLayer::initWithColor(const Color4B& color) {
-  const Director* d = Director::getInstance();
-  const Vec2 o = d->getVisibleOrigin();
-  const Size v = d->getVisibleSize();
-  return initWithColor(color, o.x + v.width, o.y + v.height);
+  const Size design = Director::getInstance()->getWinSize();
+  if (!initWithColor(color, design.width, design.height)) return false;
+  fillsScreen_ = true;
+  return true;
+}
+
+bool ColorLayer::getDrawBounds(Rect& bounds) const {
+  if (fillsScreen_) return false;  // the whole canvas: never culled
+  return Layer::getDrawBounds(bounds);
 }
 
 bool ColorLayer::initWithColor(const Color4B& color, float width, float height) {
@@ -47,9 +52,16 @@ void ColorLayer::draw(Renderer& renderer, const AffineTransform& transform) {
   if (alpha == 0) return;
   const Color3B c = getDisplayedColor();
   const Color4B vc(c, alpha);
-  const Size& s = getContentSize();
-  const Vec2 local[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
-  for (int i = 0; i < 4; ++i) quad_[i] = Vertex{transform.apply(local[i]), vc, Vec2()};
+  if (fillsScreen_) {
+    const Rect canvas = Director::getInstance()->getCanvasRect();
+    const Vec2 corners[4] = {canvas.origin, Vec2(canvas.getMaxX(), canvas.getMinY()),
+                             Vec2(canvas.getMinX(), canvas.getMaxY()), Vec2(canvas.getMaxX(), canvas.getMaxY())};
+    for (int i = 0; i < 4; ++i) quad_[i] = Vertex{corners[i], vc, Vec2()};
+  } else {
+    const Size& s = getContentSize();
+    const Vec2 local[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
+    for (int i = 0; i < 4; ++i) quad_[i] = Vertex{transform.apply(local[i]), vc, Vec2()};
+  }
   static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
   renderer.drawTriangles(nullptr, quad_.data(), 4, kIndices, 6);
 }

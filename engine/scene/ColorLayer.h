@@ -1,6 +1,7 @@
-// A layer filled with one colour at an opacity (a translucent overlay, a fade). It covers its
-// content size; by default that reaches from the design origin to the top-right corner of the
-// visible area, so a colour layer at (0, 0) covers the whole screen.
+// A layer filled with one colour at an opacity (a translucent overlay, a fade). Made with a size,
+// it covers that size; made without one, it covers the whole canvas (Director::getCanvasRect)
+// whatever the screen's shape, now and after the screen changes, and its own content size is
+// the design size, so what a screen places on it keeps its design coordinates.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -20,8 +21,11 @@ class ColorLayer : public Layer {
   virtual bool initWithColor(const Color4B& color, float width, float height);
 
   void draw(Renderer& renderer, const AffineTransform& transform) override;
+  bool getDrawBounds(Rect& bounds) const override;
+  bool fillsScreen() const { return fillsScreen_; }
 
  private:
+  bool fillsScreen_ = false;
   std::array<Vertex, 4> quad_{};
 };
 

@@ -89,6 +89,33 @@ Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
   return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
 }
 
+void Node::followScreen(const Vec2& point, const Vec2& stretch, ScreenArea area) {
+  follow_ = Follow{true, area, point, stretch};
+}
+
+void Node::followScreenChange(const Rect& oldVisible, const Rect& newVisible, const Rect& oldCanvas,
+                              const Rect& newCanvas) {
+  if (follow_.on) {
+    const bool canvas = follow_.area == ScreenArea::CANVAS;
+    const Rect& from = canvas ? oldCanvas : oldVisible;
+    const Rect& to = canvas ? newCanvas : newVisible;
+    const Vec2 a(from.origin.x + from.size.width * follow_.point.x, from.origin.y + from.size.height * follow_.point.y);
+    const Vec2 b(to.origin.x + to.size.width * follow_.point.x, to.origin.y + to.size.height * follow_.point.y);
+    // The world's move as the parent sees it (a scaled parent sees it scaled).
+    const Vec2 delta = parent_ ? parent_->convertToNodeSpace(b) - parent_->convertToNodeSpace(a) : b - a;
+    if (delta != Vec2()) setPosition(position_ + delta);
+    if (follow_.stretch != Vec2()) {
+      const Size& s = getContentSize();
+      stretchWithScreen(Size(s.width + (to.size.width - from.size.width) * follow_.stretch.x,
+                             s.height + (to.size.height - from.size.height) * follow_.stretch.y));
+    }
+  }
+  // A copy: a node's move must not disturb the walk.
+  const std::vector<Node*> children = children_;
+  for (Node* child : children) child->followScreenChange(oldVisible, newVisible, oldCanvas, newCanvas);
+  onScreenChanged();
+}
+
 Rect Node::getBoundingBox() const { return getNodeToParentTransform().apply(Rect(Vec2(), getContentSize())); }
 
 bool Node::containsWorldPoint(const Vec2& worldPoint) const {

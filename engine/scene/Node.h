@@ -180,6 +180,25 @@ class Node : public Ref {
   // Nodes that clip their children to their own rectangle answer true.
   virtual bool clipsChildren() const { return false; }
 
+  // --- Following the screen ---------------------------------------------------------------
+  // What a node placed against the screen keeps when the screen changes shape (a phone turned,
+  // a window resized): its position keeps its distance to a point of the visible area (or of
+  // the canvas), given as fractions of it ((0.5, 1) is the top centre), and its content size
+  // grows by `stretch` times the area's growth ((0, 1): as much taller as the area). Moves
+  // made since by the game or by actions compose with it. Only the nodes placed against the
+  // screen declare it, not the children that their parent carries along.
+  enum class ScreenArea { VISIBLE, CANVAS };
+  void followScreen(const Vec2& point, const Vec2& stretch = Vec2(), ScreenArea area = ScreenArea::VISIBLE);
+  bool isFollowingScreen() const { return follow_.on; }
+  // Moves this node and its descendants as above from one visible area and canvas to the next.
+  void followScreenChange(const Rect& oldVisible, const Rect& newVisible, const Rect& oldCanvas, const Rect& newCanvas);
+  // The size a following node takes when the screen stretches it (scroll views keep their page
+  // where it was).
+  virtual void stretchWithScreen(const Size& size) { setContentSize(size); }
+  // Told, after the moves, that the screen changed: a screen that keeps the visible area in
+  // fields of its own reads it again here.
+  virtual void onScreenChanged() {}
+
   // --- Actions ---------------------------------------------------------------------------
   // Starts the action on this node and returns it.
   Action* runAction(Action* action);
@@ -275,6 +294,12 @@ class Node : public Ref {
   void insertChild(Node* child, int zOrder);
   void detachChild(std::size_t index, bool cleanup);
 
+  struct Follow {
+    bool on = false;
+    ScreenArea area = ScreenArea::VISIBLE;
+    Vec2 point, stretch;
+  };
+  Follow follow_;
   int tag_ = INVALID_TAG;
   std::string name_;
   int zOrder_ = 0;

@@ -56,7 +56,16 @@ void ScrollView::setContentSize(const Size& size) {
   jumpToTop();
 }
 
+void ScrollView::stretchWithScreen(const Size& size) {
+  const float top = contentSize_.height - container_->getPositionY();
+  Layer::setContentSize(size);
+  container_->setContentSize(Size(std::max(innerAsked_.width, size.width), std::max(innerAsked_.height, size.height)));
+  autoScrolling_ = flinging_ = false;
+  container_->setPosition(clampInside(Vec2(container_->getPositionX(), size.height - top)));
+}
+
 void ScrollView::setInnerContainerSize(const Size& size) {
+  innerAsked_ = size;
   container_->setContentSize(Size(std::max(size.width, contentSize_.width), std::max(size.height, contentSize_.height)));
   jumpToTop();
 }
@@ -226,10 +235,16 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransfor
     visitChildren(renderer, t);
     return;
   }
-  const Rect box = t.apply(Rect(Vec2(), contentSize_));
+  Rect box = t.apply(Rect(Vec2(), contentSize_));
   if (renderer.hasCullRect() && renderer.isCulled(box)) {
     renderer.countCulledNode();  // everything it holds is cut to its box
     return;
+  }
+  Rect showing;
+  if (!clipAcross_ && direction_ != Direction::BOTH && renderer.cullRect(showing)) {
+    // Cut at the two ends only: across, as far as anything can show.
+    if (direction_ == Direction::VERTICAL) box = Rect(showing.getMinX(), box.getMinY(), showing.size.width, box.size.height);
+    else box = Rect(box.getMinX(), showing.getMinY(), box.size.width, showing.size.height);
   }
   renderer.pushClip(box);
   renderer.pushCullRect(box);

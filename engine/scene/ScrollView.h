@@ -62,6 +62,11 @@ class ScrollView : public Layer {
   bool isInertiaScrollEnabled() const { return inertia_; }
   void setClippingEnabled(bool enabled) { clipping_ = enabled; }
   bool isClippingEnabled() const { return clipping_; }
+  // Whether the clip also cuts across the scrolling direction (by default it does). Off, a list
+  // that scrolls up and down is cut only at its top and bottom, so that what its rows carry
+  // beyond the view's sides (their wall and floor going on into the screen's margins) shows to
+  // the edges of the screen. Touches still reach the rows only inside the view.
+  void setClippingAcross(bool across) { clipAcross_ = across; }
   void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
   bool isTouchEnabled() const { return touchEnabled_; }
   // Whether a finger is dragging the page or it is still moving by itself.
@@ -77,6 +82,8 @@ class ScrollView : public Layer {
   void removeAllChildrenWithCleanup(bool cleanup) override;
 
   void setContentSize(const Size& size) override;
+  // A new view size from the screen: the row at the view's top stays there, within the ends.
+  void stretchWithScreen(const Size& size) override;
   bool clipsChildren() const override { return clipping_; }
   void update(float dt) override;
   void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
@@ -99,10 +106,12 @@ class ScrollView : public Layer {
   void startAutoScroll(Vec2 target, float seconds);
 
   Layer* container_ = nullptr;
+  Size innerAsked_;  // the content's own size; the container is at least the view's
   Direction direction_ = Direction::VERTICAL;
   bool bounce_ = false;
   bool inertia_ = true;
   bool clipping_ = true;
+  bool clipAcross_ = true;
   bool touchEnabled_ = true;
   bool dragging_ = false;
   int touchId_ = -1;

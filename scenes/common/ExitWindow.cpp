@@ -20,6 +20,8 @@ bool ExitWindow::init() {
   const engine::Vec2 origin = director->getVisibleOrigin();
 
   auto* content = engine::Layer::create();
+  // The window keeps to the centre of the screen; the overlay under it covers all of it anyway.
+  content->followScreen(engine::Vec2(0.5f, 0.5f));
   addChild(content);
 
   const engine::Size size(visible.width + origin.x - 40, visible.height / 2 + origin.y + 140);

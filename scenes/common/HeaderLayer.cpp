@@ -1,4 +1,5 @@
 #include "scenes/common/HeaderLayer.h"
+#include "scenes/common/ScreenFrame.h"
 
 #include "audio/AudioManager.h"
 #include "engine/platform/Director.h"
@@ -54,6 +55,8 @@ std::string groupDigits(const std::string& digits) {
 
 HeaderLayer* HeaderLayer::create() { return engine::makeRef<HeaderLayer>(); }
 
+void HeaderLayer::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
+
 bool HeaderLayer::init() {
   if (!engine::Layer::init()) return false;
   engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
@@ -63,10 +66,13 @@ bool HeaderLayer::init() {
   auto* bar = engine::Sprite::createWithSpriteFrameName("top_f_header.png");
   bar->setAnchorPoint(engine::Vec2(0.5f, 1));
   bar->setPosition(visibleOrigin.x + visibleSize.width / 2, top);
+  bar->followScreen(engine::Vec2(0.5f, 1));
+  ScreenFrame::addPlainEdges(bar, true, false);
   addChild(bar, BACKGROUND_TAG, BACKGROUND_TAG);
   auto* right = engine::Sprite::createWithSpriteFrameName("top_right.png");
   right->setAnchorPoint(engine::Vec2(1, 0.5f));
   right->setPosition(visibleOrigin.x + visibleSize.width, top - 150);
+  right->followScreen(engine::Vec2(0.5f, 1));
   addChild(right, RIGHT_PICTURE_TAG, RIGHT_PICTURE_TAG);
   scheduleUpdate();
   return true;
@@ -108,6 +114,7 @@ void HeaderLayer::showCounter(const Counter& c, const std::string& text) {
     label->setAnchorPoint(c.anchor);
     label->setScale(c.scale);
     label->setPosition(engine::Vec2(centre + c.offset.x, top + c.offset.y));
+    label->followScreen(engine::Vec2(0.5f, 1));
     label->setColor(engine::Color3B::BLACK);
     addChild(label, c.tag, c.tag);
   } else {
@@ -123,6 +130,7 @@ void HeaderLayer::showCounter(const Counter& c, const std::string& text) {
     unit->setColor(engine::Color3B::BLACK);
     unit->setAnchorPoint(c.unitAnchor);
     unit->setPosition(centre + c.unitOffset.x, top + c.unitOffset.y);
+    unit->followScreen(engine::Vec2(0.5f, 1));
     addChild(unit, UNIT_LABEL_TAG, UNIT_LABEL_TAG);
   }
 }

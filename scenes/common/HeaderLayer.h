@@ -49,6 +49,8 @@ class HeaderLayer : public engine::Layer {
 
   static HeaderLayer* create();
   bool init() override;
+  // Reads the visible area again after the screen changed shape.
+  void onScreenChanged() override;
   // Boost colour and music, income and counters, boost countdowns.
   void update(float dt) override;
 

@@ -7,6 +7,71 @@
 #include "scenes/common/ScreenTextures.h"
 #include "state/DataManager.h"
 
+#include <vector>
+
+namespace {
+
+// How far margins reach beyond a picture: two design widths a side cover a screen about three
+// times as wide as tall (mirrored copies: two of the picture's own widths); a design height above
+// or below covers any notch or home bar.
+constexpr float kMarginWidths = 2;
+constexpr float kMarginHeights = 1;
+
+// Strips reach this far under their picture where they meet it, so that no row or column of
+// pixels on the seam is left to neither of them (two edges on one pixel's centre).
+constexpr float kOverlap = 0.5f;
+
+// A strip of margin. What it shows beyond its picture meets the picture's edge exactly, so a strip
+// that only touches the edge of what can show (on the design's own shape, every strip beside the
+// design) shows nothing and is passed over, where the renderer's culling, which keeps boxes a
+// little beyond the edge for rounding, would draw it.
+class MarginStrip : public engine::Sprite {
+ public:
+  // A strip made by `initialise` (a file's, a texture's or a frame's picture); a placeholder when
+  // that fails.
+  template <class Init>
+  static MarginStrip* make(Init initialise) {
+    auto* strip = engine::makeRef<MarginStrip>();
+    if (!initialise(strip)) strip->initAsPlaceholder("");
+    return strip;
+  }
+  // Behind `picture` over `area` (the picture's points, beside `pictureArea`), reaching kOverlap
+  // under the picture on the sides where it meets it.
+  void place(engine::Node* picture, const engine::Rect& area, const engine::Rect& pictureArea) {
+    constexpr float e = 0.01f;
+    float x0 = area.getMinX(), x1 = area.getMaxX(), y0 = area.getMinY(), y1 = area.getMaxY();
+    if (x1 <= pictureArea.getMinX() + e) x1 += kOverlap;
+    if (x0 >= pictureArea.getMaxX() - e) x0 -= kOverlap;
+    if (y1 <= pictureArea.getMinY() + e) y1 += kOverlap;
+    if (y0 >= pictureArea.getMaxY() - e) y0 -= kOverlap;
+    shown_ = area;
+    const engine::Size s = getContentSize();
+    if (s.width > 0 && s.height > 0) setScale((x1 - x0) / s.width, (y1 - y0) / s.height);
+    setName("Bleed");
+    setAnchorPoint(engine::Vec2(0, 0));
+    setPosition(x0, y0);
+    picture->addChild(this, -1);
+  }
+  void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override {
+    engine::Rect showing;
+    if (isVisible() && renderer.cullRect(showing)) {
+      constexpr float e = 0.01f;
+      const engine::Rect box = parentTransform.apply(shown_);  // the picture's transform
+      if (box.getMaxX() <= showing.getMinX() + e || box.getMinX() >= showing.getMaxX() - e ||
+          box.getMaxY() <= showing.getMinY() + e || box.getMinY() >= showing.getMaxY() - e) {
+        renderer.countCulledNode();
+        return;
+      }
+    }
+    engine::Sprite::visit(renderer, parentTransform);
+  }
+
+ private:
+  engine::Rect shown_;  // in the picture's points
+};
+
+}  // namespace
+
 engine::Scene* ScreenFrame::wrap(engine::Node* layer, const std::string& name) {
   auto* scene = engine::Scene::create();
   scene->addChild(layer, 0, name);
@@ -14,15 +79,98 @@ engine::Scene* ScreenFrame::wrap(engine::Node* layer, const std::string& name) {
   return scene;
 }
 
-engine::Sprite* ScreenFrame::addTopPicture(engine::Node* screen, const std::string& file, int tag) {
+engine::Sprite* ScreenFrame::addTopPicture(engine::Node* screen, const std::string& file, int tag, bool bleedBelow) {
   auto* picture = engine::Sprite::create(file);
   auto* director = engine::Director::getInstance();
   const engine::Vec2 origin = director->getVisibleOrigin();
   const engine::Size size = director->getVisibleSize();
   picture->setAnchorPoint(engine::Vec2(0.5f, 1));
   picture->setPosition(origin.x + size.width / 2, origin.y + size.height);
+  picture->followScreen(engine::Vec2(0.5f, 1));
+  addBleed(picture, file, true, bleedBelow);
   screen->addChild(picture, tag, tag);
   return picture;
+}
+
+void ScreenFrame::addBleed(engine::Node* picture, const std::string& name, bool above, bool below) {
+  // The margin picture is five copies across and three down; the middle one is the picture's.
+  constexpr int kColumns = 5, kRows = 3;
+  const std::string file = "bleed/" + name;
+  const engine::Size margin = engine::Sprite::create(file)->getContentSize();
+  const engine::Size size = picture->getContentSize();
+  if (!(margin.width > 0) || !(size.width > 0) || !(size.height > 0)) return;
+  const float tileW = margin.width / kColumns, tileH = margin.height / kRows;
+  // Each strip: columns and rows of the margin picture (rows counted from the top), and where its
+  // bottom-left corner lies in the picture's own points.
+  struct Strip {
+    int column, row, columns, rows;
+    float x, y;
+  };
+  // The sides reach as far up and down as the strips above and below.
+  const int firstRow = above ? 0 : 1, rows = (below ? 3 : 2) - firstRow;
+  const float sideY = below ? -size.height : 0;
+  std::vector<Strip> strips = {{0, firstRow, 2, rows, -2 * size.width, sideY}, {3, firstRow, 2, rows, size.width, sideY}};
+  if (above) strips.push_back({2, 0, 1, 1, 0, size.height});
+  if (below) strips.push_back({2, 2, 1, 1, 0, -size.height});
+  for (const Strip& s : strips) {
+    const engine::Rect part(tileW * static_cast<float>(s.column), tileH * static_cast<float>(s.row),
+                            tileW * static_cast<float>(s.columns), tileH * static_cast<float>(s.rows));
+    MarginStrip::make([&](engine::Sprite* m) { return m->initWithFile(file, part); })
+        ->place(picture,
+                engine::Rect(s.x, s.y, size.width * static_cast<float>(s.columns), size.height * static_cast<float>(s.rows)),
+                engine::Rect(engine::Vec2(), size));
+  }
+}
+
+void ScreenFrame::addMirroredSides(engine::Sprite* picture) {
+  const engine::Size size = picture->getContentSize();
+  if (!(size.width > 0) || !(size.height > 0) || !picture->getTexture()) return;
+  const int copies = static_cast<int>(kMarginWidths);
+  for (int k = 1; k <= copies; ++k) {
+    for (const float side : {-1.0f, 1.0f}) {
+      const engine::SpriteFramePtr& frame = picture->getSpriteFrame();
+      auto* copy = MarginStrip::make([&](engine::Sprite* m) {
+        return frame ? m->initWithSpriteFrame(frame) : m->initWithTexture(picture->getTexture(), picture->getTextureRect());
+      });
+      copy->setFlippedX(k % 2 == 1);
+      const float x = side < 0 ? -size.width * static_cast<float>(k) : size.width * static_cast<float>(k);
+      copy->place(picture, engine::Rect(x, 0, size.width, size.height), engine::Rect(engine::Vec2(), size));
+    }
+  }
+}
+
+void ScreenFrame::addPlainEdges(engine::Sprite* picture, bool above, bool below) {
+  const engine::Rect r = picture->getTextureRect();
+  // Where the texture is drawn in the picture (a frame trimmed of transparent rows is smaller).
+  const engine::Rect at = picture->pictureRect();
+  if (!picture->getTexture() || r.size.width < 4 || r.size.height < 4 || !(at.size.width > 0)) return;
+  const engine::Size design = engine::Director::getInstance()->getDesignResolutionSize();
+  const float wide = design.width * kMarginWidths, tall = design.height * kMarginHeights;
+  // One texel just inside each edge (texture rows count from the top), drawn as large as the
+  // margin: the columns, the rows, and the corners between them.
+  struct Piece {
+    float texX, texY, texW, texH;  // in the texture
+    float x, y, w, h;              // in the picture's points, bottom-left corner and size
+  };
+  const float left = r.getMinX() + 1, right = r.getMaxX() - 2, top = r.getMinY() + 1, bottom = r.getMaxY() - 2;
+  const float x0 = at.getMinX(), x1 = at.getMaxX(), y0 = at.getMinY(), y1 = at.getMaxY();
+  std::vector<Piece> pieces = {{left, r.getMinY(), 1, r.size.height, x0 - wide, y0, wide, at.size.height},
+                               {right, r.getMinY(), 1, r.size.height, x1, y0, wide, at.size.height}};
+  if (above) {
+    pieces.push_back({r.getMinX(), top, r.size.width, 1, x0, y1, at.size.width, tall});
+    pieces.push_back({left, top, 1, 1, x0 - wide, y1, wide, tall});
+    pieces.push_back({right, top, 1, 1, x1, y1, wide, tall});
+  }
+  if (below) {
+    pieces.push_back({r.getMinX(), bottom, r.size.width, 1, x0, y0 - tall, at.size.width, tall});
+    pieces.push_back({left, bottom, 1, 1, x0 - wide, y0 - tall, wide, tall});
+    pieces.push_back({right, bottom, 1, 1, x1, y0 - tall, wide, tall});
+  }
+  for (const Piece& p : pieces) {
+    MarginStrip::make(
+        [&](engine::Sprite* m) { return m->initWithTexture(picture->getTexture(), engine::Rect(p.texX, p.texY, p.texW, p.texH)); })
+        ->place(picture, engine::Rect(p.x, p.y, p.w, p.h), at);
+  }
 }
 
 HeaderLayer* ScreenFrame::addHeader(engine::Node* screen) {

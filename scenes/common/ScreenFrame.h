@@ -24,8 +24,25 @@ class ScreenFrame {
  public:
   // A new scene holding `layer` under `name`.
   static engine::Scene* wrap(engine::Node* layer, const std::string& name);
-  // The plain image file, anchored at its top centre at the top centre of the visible area.
-  static engine::Sprite* addTopPicture(engine::Node* screen, const std::string& file, int tag);
+  // The plain image file, anchored at its top centre at the top centre of the visible area,
+  // with its margins (addBleed; below it too unless the screen has more under it).
+  static engine::Sprite* addTopPicture(engine::Node* screen, const std::string& file, int tag, bool bleedBelow = true);
+  // What lies around a picture on a screen of another shape than the design's: the baked margin
+  // picture "bleed/" + `name` (the picture's file or frame name), cut into strips at its sides
+  // and, when asked, above and below it (a bar at the top of the screen goes on upwards, not
+  // over the screen under it). The strips are children of `picture` behind it, so they move,
+  // scale and fade with it; named "Bleed", and on the design's shape never drawn (off screen).
+  static void addBleed(engine::Node* picture, const std::string& name, bool above = true, bool below = true);
+  // Copies of the sprite's own picture at its left and right, behind it and moving with it, as far
+  // as the widest screens reach, the neighbours flipped so that each meets the next at a seamless
+  // edge: a row of a list whose wall and floor go on into the margins (the list then clips only at
+  // its ends). No new picture is loaded. Named "Bleed", like addBleed's strips.
+  static void addMirroredSides(engine::Sprite* picture);
+  // The sprite's outermost texture columns drawn on at its left and right, and when asked its top
+  // row upwards and its bottom row downwards (corners included), as far as the widest and tallest
+  // screens reach, behind it and moving with it: a bar, a shade or a veil that goes on as its own
+  // plain edge, at the picture's full resolution and with no new picture. Named "Bleed".
+  static void addPlainEdges(engine::Sprite* picture, bool above = false, bool below = false);
   // Seconds of play between two saves on the screens with the header.
   static constexpr float AUTOSAVE_SECONDS = 30;
   // A new header bar at tag 184; while it runs, the game is saved every AUTOSAVE_SECONDS.

@@ -113,6 +113,8 @@ void WindowFrame::refusePrice(engine::Label* price) {
 ModalLayer* WindowFrame::openWindow(engine::Node* screen, int tag, engine::Rect visibleArea, engine::Size size,
                                     float raise, engine::Node** frame) {
   auto* overlay = ModalLayer::create();
+  // The overlay covers the whole screen wherever it stands; what it holds keeps to the centre.
+  overlay->followScreen(engine::Vec2(0.5f, 0.5f));
   screen->addChild(overlay, tag, tag);
   const engine::Vec2 centre(visibleArea.origin.x + visibleArea.size.width / 2,
                             visibleArea.origin.y + visibleArea.size.height / 2 + raise);

@@ -19,6 +19,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/GameFont.h"
+#include "scenes/common/ScreenFrame.h"
 #include "scenes/common/ModalLayer.h"
 #include "state/DataManager.h"
 
@@ -89,6 +90,8 @@ std::string secondsLeftText(double elapsed) {
 
 ShutterLayer* ShutterLayer::create() { return engine::makeRef<ShutterLayer>(); }
 
+void ShutterLayer::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
+
 bool ShutterLayer::init() {
   if (!engine::Layer::init()) return false;
   engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
@@ -121,6 +124,8 @@ void ShutterLayer::showBg() {
   const float top = visibleOrigin.y + visibleSize.height;
   door->setAnchorPoint(Vec2(0.5f, 1));
   door->setPosition(centreX, top + kOffScreen);
+  door->followScreen(Vec2(0.5f, 1));
+  ScreenFrame::addBleed(door, "main_bg/door.jpg");
   overlayLayer->addChild(door, kTagDoor, kTagDoor);
   door->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideTime, Vec2(centreX, top)),
                                            engine::CallFunc::create([this] { showDoor(); })));
@@ -150,6 +155,7 @@ void ShutterLayer::showDoor() {
   auto* header = engine::Sprite::createWithSpriteFrameName("door_hdr_txt.png");
   header->setAnchorPoint(Vec2(0.5f, 0));
   header->setPosition(centreX, centreY + 100);
+  header->followScreen(Vec2(0.5f, 0.5f));
   overlayLayer->addChild(header, kTagHeader, kTagHeader);
 
   const int debtor = pickDebtor();
@@ -172,6 +178,7 @@ void ShutterLayer::showDoor() {
 
   for (engine::Node* node : {static_cast<engine::Node*>(portrait), static_cast<engine::Node*>(bubble),
                              static_cast<engine::Node*>(plea)}) {
+    node->followScreen(Vec2(0.5f, 0.5f));
     overlayLayer->addChild(node, kTagPlea, kTagPlea);
     node->runAction(engine::Sequence::create(engine::DelayTime::create(kPleaTime), engine::RemoveSelf::create()));
   }
@@ -190,6 +197,7 @@ void ShutterLayer::showLabel() {
   auto* panel = engine::Sprite::createWithSpriteFrameName("door_no_bg.png");
   panel->setAnchorPoint(Vec2(0.5f, 1));
   panel->setPosition(centreX, centreY + 30);
+  panel->followScreen(Vec2(0.5f, 0.5f));
   overlayLayer->addChild(panel, kTagPanel, kTagPanel);
   const Vec2 panelCentre(centreX, panel->getPositionY() - panel->getContentSize().height / 2);
   const float numberHeight = kGlyphHeight * kNumberScale;
@@ -206,20 +214,25 @@ void ShutterLayer::showLabel() {
     number->setScale(kNumberScale);
     number->setAnchorPoint(Vec2(0.5f, 0));
     number->setPosition(at);
+    number->followScreen(Vec2(0.5f, 0.5f));
     overlayLayer->addChild(number, tag, tag);
     const float half = number->getContentSize().width / 2;
     return Placed{at.x - half, at.x + half, at.y};
   };
 
+  auto centred = [](engine::Node* node) {
+    node->followScreen(Vec2(0.5f, 0.5f));
+    return node;
+  };
   const Placed taps = placeNumber(tapsLeftText(doorTapCount), "d_number00.png", Vec2(panelCentre.x - 40, panelCentre.y),
                                   kTagTaps);
-  overlayLayer->addChild(makeWord("还有", Vec2(1, 0), Vec2(taps.left, taps.bottom)), kTagWords, kTagWords);
-  overlayLayer->addChild(makeWord("点击", Vec2(0, 0), Vec2(taps.right, taps.bottom)), kTagWords, kTagWords);
+  overlayLayer->addChild(centred(makeWord("还有", Vec2(1, 0), Vec2(taps.left, taps.bottom))), kTagWords, kTagWords);
+  overlayLayer->addChild(centred(makeWord("点击", Vec2(0, 0), Vec2(taps.right, taps.bottom))), kTagWords, kTagWords);
 
   const Placed seconds = placeNumber(secondsLeftText(doorElapsed), "d_number01.png",
                                      Vec2(panelCentre.x, panelCentre.y - numberHeight), kTagSeconds);
-  overlayLayer->addChild(makeWord("剩余", Vec2(1, 0), Vec2(seconds.left + 30, seconds.bottom)), kTagWords, kTagWords);
-  overlayLayer->addChild(makeWord("秒", Vec2(0, 0), Vec2(seconds.right - 30, seconds.bottom)), kTagWords, kTagWords);
+  overlayLayer->addChild(centred(makeWord("剩余", Vec2(1, 0), Vec2(seconds.left + 30, seconds.bottom))), kTagWords, kTagWords);
+  overlayLayer->addChild(centred(makeWord("秒", Vec2(0, 0), Vec2(seconds.right - 30, seconds.bottom))), kTagWords, kTagWords);
 }
 
 void ShutterLayer::updateTime() {

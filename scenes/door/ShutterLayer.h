@@ -32,6 +32,8 @@ class ShutterLayer : public engine::Layer {
   static const char* const COMMENT[10];
   static ShutterLayer* create();
   bool init() override;
+  // Reads the visible area again after the screen changed shape.
+  void onScreenChanged() override;
   // The time limit.
   void update(float dt) override;
 

@@ -29,6 +29,8 @@ engine::Scene* GameScene::createScene() { return ScreenFrame::wrap(create(), "Ga
 
 GameScene* GameScene::create() { return engine::makeRef<GameScene>(); }
 
+void GameScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
+
 bool GameScene::init() {
   if (!engine::Layer::init()) return false;
   engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
@@ -119,7 +121,8 @@ void GameScene::showMain() {
   const float centreX = visibleOrigin.x + visibleSize.width / 2;
   const float top = visibleOrigin.y + visibleSize.height;
 
-  auto* background = ScreenFrame::addTopPicture(this, "main_bg/top_bg.png", BACKGROUND_TAG);
+  // Under the street: the debtor list and its floor.
+  auto* background = ScreenFrame::addTopPicture(this, "main_bg/top_bg.png", BACKGROUND_TAG, false);
   const float backgroundHeight = background->getContentSize().height;
 
   char frame[32];
@@ -129,17 +132,22 @@ void GameScene::showMain() {
   auto* office = engine::Sprite::createWithSpriteFrameName(frame);
   office->setName("MainChara");
   office->setPosition(background->getPositionX(), background->getPositionY() - 100);
+  office->followScreen(engine::Vec2(0.5f, 1));
   grid->addChild(office);
   addChild(grid, OFFICE_TAG, OFFICE_TAG);
 
   auto* lowShadow = engine::Sprite::createWithSpriteFrameName("top_bg_kage01.png");
   lowShadow->setAnchorPoint(engine::Vec2(0.5f, 1));
   lowShadow->setPosition(centreX, top - backgroundHeight + 20);
+  lowShadow->followScreen(engine::Vec2(0.5f, 1));
+  ScreenFrame::addPlainEdges(lowShadow);
   addChild(lowShadow, SHADOW_LOW_TAG, SHADOW_LOW_TAG);
   auto* shadow = engine::Sprite::createWithSpriteFrameName("top_bg_kage.png");
   const float shadowY = top - backgroundHeight + 70;
   shadow->setAnchorPoint(engine::Vec2(0.5f, 1));
   shadow->setPosition(centreX, shadowY);
+  shadow->followScreen(engine::Vec2(0.5f, 1));
+  ScreenFrame::addPlainEdges(shadow);
   addChild(shadow, SHADOW_TAG, SHADOW_TAG);
 
   auto* normal = engine::Sprite::createWithSpriteFrameName("top_config_btn.png");
@@ -152,6 +160,7 @@ void GameScene::showMain() {
   setting->setPosition(visibleOrigin.x + visibleSize.width - 30, shadowY + 20);
   auto* settingMenu = engine::Menu::create(setting);
   settingMenu->setPosition(0, 0);
+  setting->followScreen(engine::Vec2(0.5f, 1));
   addChild(settingMenu, SETTING_BTN_TAG, SETTING_BTN_TAG);
 
   KestoAdManager* ads = KestoAdManager::getInstance();
@@ -164,5 +173,6 @@ void GameScene::showMain() {
   item->setPosition(setting->getPositionX(), setting->getPositionY() + setting->getContentSize().height + 30);
   auto* iconMenu = engine::Menu::create(item);
   iconMenu->setPosition(0, 0);
+  item->followScreen(engine::Vec2(0.5f, 1));
   addChild(iconMenu, AD_ICON_TAG, AD_ICON_TAG);
 }

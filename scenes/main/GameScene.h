@@ -75,6 +75,8 @@ class GameScene : public engine::Layer {
   static engine::Scene* createScene();
   static GameScene* create();
   bool init() override;
+  // Reads the visible area again after the screen changed shape.
+  void onScreenChanged() override;
   void update(float dt) override;
   void onExit() override;
 
@@ -153,6 +155,9 @@ class GameScene : public engine::Layer {
   // True, the login bonus of that kind kept for later, while another window is open.
   bool waitForWindow(int bonusKind);
   void completeTutorialStep();
+  // A height of the design's office (the upper part of the screen, under the header) where the
+  // office is now: it keeps its distance to the top of the visible area.
+  float officeY(float designY) const { return visibleOrigin.y + visibleSize.height - (winSize.height - designY); }
 
   engine::Size visibleSize;
   engine::Size winSize;

@@ -5,6 +5,7 @@
 #include "audio/AudioManager.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
+#include "scenes/common/TouchGuard.h"
 #include "scenes/common/ExitWindow.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/WindowFrame.h"
@@ -79,6 +80,7 @@ void GameScene::showAbsenceWindow() {
   engine::Node* overlay = WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize},
                                                   engine::Size(kWidth, 250 + kRowStep * static_cast<float>(rows.size())),
                                                   20, &frame);
+  TouchGuard::holdBack(overlay);  // it opens by itself, maybe under a tapping finger
   const float centreX = frame->getPositionX();
 
   float y = WindowFrame::addHeading(overlay, frame, "你不在的时候", 26, 10) - 20;

@@ -4,6 +4,7 @@
 #include "audio/AudioManager.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Director.h"
 #include "engine/scene/GridNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "scenes/common/GameFont.h"
 #include "scenes/common/HeaderLayer.h"
+#include "scenes/common/ScreenFrame.h"
 #include "scenes/main/AreaCharacter.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/main/UILayer.h"
@@ -96,10 +98,13 @@ void GameScene::showArea() {
     const int i = n - 1;
     const float top = kListHeight - y;
     auto* background = sprite(format("area_bg%02d.png", n), engine::Vec2(0.5f, 1), engine::Vec2(visibleSize.width / 2, top));
+    // The row's wall and floor, and its shade, go on into the screen's margins.
+    ScreenFrame::addMirroredSides(background);
     container->addChild(background, backgroundTag(n), backgroundTag(n));
     const engine::Size bgSize = background->getContentSize();
-    container->addChild(sprite("area_bg_kage.png", engine::Vec2(0.5f, 1), background->getPosition()), shadowTag(n),
-                        shadowTag(n));
+    auto* shade = sprite("area_bg_kage.png", engine::Vec2(0.5f, 1), background->getPosition());
+    ScreenFrame::addPlainEdges(shade);
+    container->addChild(shade, shadowTag(n), shadowTag(n));
 
     if (dataManager->getAreaUnlock(i) == 1) {
       container->addChild(sprite(format("area_m_%02d_%02d.png", n, dataManager->getAreaLv(i) - 1), engine::Vec2(0, 1),
@@ -117,8 +122,9 @@ void GameScene::showArea() {
       container->addChild(stripLabel(countText(dataManager, i), 28, engine::Vec2(0, 1), engine::Vec2(5, top - 5)),
                           countTag(n), countTag(n));
     } else {
-      container->addChild(sprite("area_bg_secret.png", engine::Vec2(0.5f, 1), background->getPosition()), veilTag(n),
-                          veilTag(n));
+      auto* veil = sprite("area_bg_secret.png", engine::Vec2(0.5f, 1), background->getPosition());
+      ScreenFrame::addPlainEdges(veil);  // its padlock stays in the middle
+      container->addChild(veil, veilTag(n), veilTag(n));
       container->addChild(sprite(format("area_m_%02d_secret.png", n), engine::Vec2(0, 1), engine::Vec2(0, top)),
                           officeTag(n), officeTag(n));
     }
@@ -150,8 +156,11 @@ void GameScene::showArea() {
   list->setContentSize(engine::Size(width, height));
   list->setBounceEnabled(true);
   list->setDirection(engine::ScrollView::Direction::VERTICAL);
+  list->setClippingAcross(false);  // the rows' sides show in the margins
   list->setInnerContainerSize(container->getContentSize());
   list->setPosition(visibleOrigin.x + visibleSize.width / 2, top);
+  // Below the office, down to the footer, however tall the screen is.
+  list->followScreen(engine::Vec2(0.5f, 1), engine::Vec2(0, 1));
   list->addChild(container, AREA_CONTAINER_TAG, AREA_CONTAINER_TAG);
   addChild(list, AREA_LIST_TAG, AREA_LIST_TAG);
 
@@ -162,6 +171,8 @@ void GameScene::showArea() {
   if (top > footerHeight) {
     floor->setAnchorPoint(engine::Vec2(0.5f, 0));
     floor->setPosition(winSize.width / 2, footerHeight);
+    floor->followScreen(engine::Vec2(0.5f, 0));
+    ScreenFrame::addBleed(floor, "area_bg_floor.png", true, false);
     addChild(floor, LIST_FLOOR_TAG, LIST_FLOOR_TAG);
   }
 }
@@ -252,6 +263,7 @@ void GameScene::showCharacter() {
   const float top = visibleOrigin.y + visibleSize.height;
   const float bottom = top - backgroundHeight;
   auto& random = engine::Random::instance();
+  const engine::Rect canvas = engine::Director::getInstance()->getCanvasRect();
   for (int i = 0; i < 10; ++i) {
     int& w = walkingCount[i];
     const int loans = dataManager->getAreaNum(i);
@@ -266,9 +278,10 @@ void GameScene::showCharacter() {
       float x;
       if (y <= bottom + 30)
         x = static_cast<float>(random.fraction()) * (visibleOrigin.x + visibleSize.width - figure->getContentSize().width / 2);
-      else
-        x = random.next32() % 2 == 1 ? visibleOrigin.x + visibleSize.width + 100 : -100;
+      else  // in from beyond the edges of the whole screen, however wide it is
+        x = random.next32() % 2 == 1 ? canvas.getMaxX() + 100 : canvas.getMinX() - 100;
       figure->setPosition(x, y);
+      figure->followScreen(engine::Vec2(0.5f, 1));
       figure->setVisible(false);
       addChild(figure, WALKER_TAG, WALKER_TAG);
       ++j;

@@ -9,6 +9,7 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
+#include "scenes/common/TouchGuard.h"
 #include "scenes/common/AdItem.h"
 #include "scenes/common/CutIn.h"
 #include "scenes/common/ExitWindow.h"
@@ -67,6 +68,7 @@ void GameScene::showLoginBonusWindow(int kind) {
   engine::Node* frame = nullptr;
   engine::Node* overlay =
       WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize}, engine::Size(530, 590), 20, &frame);
+  TouchGuard::holdBack(overlay);  // it opens by itself, maybe under a tapping finger
   const float centreX = frame->getPositionX();
 
   auto* title = WindowFrame::text("登陆奖励", 26, 0, engine::TextAlign::Center);

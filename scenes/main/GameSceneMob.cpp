@@ -6,6 +6,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Director.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/CutIn.h"
 #include "scenes/main/GameScene.h"
@@ -35,13 +36,16 @@ void GameScene::showMobChara() {
   auto* background = getChildByTag(BACKGROUND_TAG);
   const float y = background ? background->getPositionY() - background->getContentSize().height / 2 - 100
                              : visibleOrigin.y + visibleSize.height / 2;
-  mob->setPosition(-200, y);
+  // In from beyond the left edge of the whole screen, along the office's street.
+  mob->setPosition(engine::Director::getInstance()->getCanvasRect().getMinX() - 200, y);
+  mob->followScreen(engine::Vec2(0.5f, 1));
   addChild(mob, MOB_TAG, MOB_TAG);
 
   if (!dataManager->isTutorialDone()) {
     auto* arrow = engine::Sprite::createWithSpriteFrameName("arrow.png");
     arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
     arrow->setPosition(mob->getPositionX() - 30, mob->getPositionY() + mob->getContentSize().height / 2);
+    arrow->followScreen(engine::Vec2(0.5f, 1));
     addChild(arrow, ARROW_TAG, ARROW_TAG);
     arrow->runAction(engine::RepeatForever::create(engine::Blink::create(2, 5)));
     arrow->runAction(engine::MoveTo::create(MobCharacter::WALK_SECONDS,

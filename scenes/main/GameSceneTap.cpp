@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/KeyTap.h"
+#include "engine/platform/Director.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/GridNode.h"
 #include "engine/scene/Label.h"
@@ -36,7 +37,8 @@ void GameScene::showTapBtn() {
   // On a keyboard, Space or Enter is a tap at its centre (nothing while a window covers it).
   engine::KeyTap::add(item, {engine::KeyCode::SPACE, engine::KeyCode::ENTER});
   item->setOpacity(kIdleOpacity);
-  item->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2 - 140);
+  item->setPosition(visibleOrigin.x + visibleSize.width / 2, officeY(winSize.height / 2 - 140));
+  item->followScreen(engine::Vec2(0.5f, 1));
   auto* menu = engine::Menu::create(item);
   menu->setPosition(0, 0);
   auto* layer = engine::Layer::create();
@@ -94,10 +96,11 @@ void GameScene::showConstantTap() {
     }
   } else {
     counter = engine::Layer::create();
+    counter->followScreen(engine::Vec2(0.5f, 1));
     addChild(counter, COMBO_TAG, COMBO_TAG);
     auto* number = engine::CharMapLabel::create(text, "tap_number.png", 27, 39, '0');
     number->setAnchorPoint(engine::Vec2(0, 0.5f));
-    number->setPosition(winSize.width / 2 + 100, visibleSize.height / 2 + 70);
+    number->setPosition(winSize.width / 2 + 100, officeY(winSize.height / 2 + 70));
     counter->addChild(number, COMBO_NUMBER_TAG, COMBO_NUMBER_TAG);
     auto* combo = engine::Sprite::create("combo_txt.png");
     combo->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -119,7 +122,8 @@ void GameScene::showTapPoint(Money amount) {
   std::snprintf(text, sizeof text, "+%" PRIu64, amount);
   auto* label = engine::Label::createWithTTF(text, GAME_FONT, 32);
   label->enableOutline(engine::Color4B(0, 0, 0, 255), 5);
-  label->setPosition(winSize.width / 2 + 10, winSize.height / 2 - 70);
+  label->setPosition(winSize.width / 2 + 10, officeY(winSize.height / 2 - 70));
+  label->followScreen(engine::Vec2(0.5f, 1));
   addChild(label, TAP_POINT_TAG, TAP_POINT_TAG);
   label->runAction(engine::Sequence::create(engine::MoveBy::create(0.5f, engine::Vec2(0, 100)),
                                             engine::FadeOut::create(0.2f), engine::RemoveSelf::create()));
@@ -138,8 +142,9 @@ void GameScene::showTapEffectChara() {
   engine::Node* office = officePicture();
   if (!office) return;
   const engine::Vec2 start(office->getPositionX(), office->getPositionY() - 250);
+  // Away beyond the edges of the whole screen, however wide it is.
+  const engine::Rect canvas = engine::Director::getInstance()->getCanvasRect();
   const float top = visibleOrigin.y + visibleSize.height;
-  const float right = visibleOrigin.x + visibleSize.width;
   auto& random = engine::Random::instance();
   char frame[32];
   for (int k = 1; k <= 10; ++k) {
@@ -151,10 +156,11 @@ void GameScene::showTapEffectChara() {
       auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
       sprite->setPosition(start);
       sprite->setVisible(false);
+      sprite->followScreen(engine::Vec2(0.5f, 1));
       addChild(sprite, TAP_EFFECT_TAG, TAP_EFFECT_TAG);
       const engine::Size size = sprite->getContentSize();
-      const float farRight = right + size.width + 100;
-      const float farLeft = -100 - size.width;
+      const float farRight = canvas.getMaxX() + size.width + 100;
+      const float farLeft = canvas.getMinX() - 100 - size.width;
       const float high = top + size.height + 100;
       const float middle = visibleOrigin.y + visibleSize.height / 2;
       engine::Vec2 target;
@@ -185,14 +191,16 @@ void GameScene::showTapComment() {
   if (!picture) {
     picture = engine::Sprite::createWithSpriteFrameName(set[0]);
     picture->setAnchorPoint(engine::Vec2(0, 0.5f));
-    picture->setPosition(0, visibleSize.height / 2 + 225);
+    picture->setPosition(0, officeY(winSize.height / 2 + 225));
+    picture->followScreen(engine::Vec2(0.5f, 1));
     addChild(picture, COMMENT_PICTURE_TAG, COMMENT_PICTURE_TAG);
   }
   engine::Node* strip = getChildByTag(COMMENT_STRIP_TAG);
   if (!strip) {
     strip = engine::Sprite::createWithSpriteFrameName("top_f_footer.png");
     strip->setAnchorPoint(engine::Vec2(0.5f, 1));
-    strip->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleSize.height / 2 + 200);
+    strip->setPosition(visibleOrigin.x + visibleSize.width / 2, officeY(winSize.height / 2 + 200));
+    strip->followScreen(engine::Vec2(0.5f, 1));
     addChild(strip, COMMENT_STRIP_TAG, COMMENT_STRIP_TAG);
   }
   const std::string& comment = set[1 + (engine::Random::instance().next32() & 1)];
@@ -203,7 +211,8 @@ void GameScene::showTapComment() {
     text = engine::Label::createWithTTF(comment, GAME_FONT, 32);
     text->setColor(engine::Color3B::BLACK);
     text->setAnchorPoint(engine::Vec2(0, 0.5f));
-    text->setPosition(30, visibleSize.height / 2 + 120);
+    text->setPosition(30, officeY(winSize.height / 2 + 120));
+    text->followScreen(engine::Vec2(0.5f, 1));
     addChild(text, COMMENT_TEXT_TAG, COMMENT_TEXT_TAG);
   }
   for (engine::Node* node : {picture, strip, static_cast<engine::Node*>(text)})
@@ -220,6 +229,7 @@ void GameScene::showDummyBtn() {
   item->setName("DummyBtn");
   item->setAnchorPoint(engine::Vec2(0.5f, 1));
   item->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
+  item->followScreen(engine::Vec2(0.5f, 1));
   auto* menu = engine::Menu::create(item);
   menu->setPosition(0, 0);
   addChild(menu, DUMMY_BTN_TAG, DUMMY_BTN_TAG);

@@ -8,6 +8,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/TouchGuard.h"
 #include "scenes/common/ModalLayer.h"
 #include "scenes/common/WindowFrame.h"
 #include "scenes/main/GameScene.h"
@@ -75,6 +76,8 @@ void GameScene::showArrow(engine::Node* parent, engine::Vec2 bottomCentre, float
   arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
   arrow->setPosition(bottomCentre);
   arrow->setRotation(rotation);
+  // Over the telephone it stays with the office; in the list, the list carries it.
+  if (parent == this) arrow->followScreen(engine::Vec2(0.5f, 1));
   parent->addChild(arrow, ARROW_TAG, ARROW_TAG);
   arrow->runAction(engine::RepeatForever::create(engine::Blink::create(2, 5)));
 }
@@ -90,6 +93,8 @@ void GameScene::showTutorialWindow(int state) {
   engine::Node* frame = nullptr;
   engine::Node* overlay = WindowFrame::openWindow(this, WINDOW_TAG, {visibleOrigin, visibleSize},
                                                   engine::Size(window->width, window->height), 20, &frame);
+  // The player may still be tapping what the last step asked for.
+  TouchGuard::holdBack(overlay);
   auto* text = WindowFrame::text(window->text, 26, state == DM::TUTORIAL_REPAYMENT_STATE ? 450 : 410);
   text->setAnchorPoint(engine::Vec2(0, 0.5f));
   text->setPosition(WindowFrame::left(frame) + 60, frame->getPositionY() + 50);

@@ -85,23 +85,27 @@ void MobCharacter::moveCar(Money reward) {
   auto* director = engine::Director::getInstance();
   const engine::Vec2 origin = director->getVisibleOrigin();
   const engine::Size size = director->getVisibleSize();
+  // The car comes and goes beyond the edges of the whole screen, however wide it is.
+  const engine::Rect canvas = director->getCanvasRect();
   const engine::Vec2 at = getPosition();
 
   auto* car = engine::Sprite::createWithSpriteFrameName("car.png");
-  car->setPosition(origin.x + size.width + 300, at.y);
+  car->setPosition(canvas.getMaxX() + 300, at.y);
+  car->followScreen(engine::Vec2(0.5f, 1));
   ownerScene->addChild(car, GameScene::CAR_TAG, GameScene::CAR_TAG);
-  car->runAction(engine::Sequence::create(engine::MoveTo::create(1, engine::Vec2(origin.x - 300, at.y)),
+  car->runAction(engine::Sequence::create(engine::MoveTo::create(1, engine::Vec2(canvas.getMinX() - 300, at.y)),
                                           engine::RemoveSelf::create()));
   auto* hit = engine::Sprite::createWithSpriteFrameName("car_effect.png");
   hit->setPosition(at.x + 20, at.y);
   hit->setOpacity(0);
+  hit->followScreen(engine::Vec2(0.5f, 1));
   ownerScene->addChild(hit, GameScene::CAR_EFFECT_TAG, GameScene::CAR_EFFECT_TAG);
   hit->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeIn::create(0.1f),
                                           engine::FadeOut::create(0.5f), engine::RemoveSelf::create()));
   runAction(engine::Sequence::create(
       engine::DelayTime::create(0.5f),
       engine::Spawn::create(engine::Repeat::create(engine::RotateBy::create(0.1f, 180), 10),
-                            engine::MoveTo::create(1, engine::Vec2(origin.x - 100, origin.y + size.height - 100))),
+                            engine::MoveTo::create(1, engine::Vec2(canvas.getMinX() - 100, origin.y + size.height - 100))),
       engine::DelayTime::create(0.2f), engine::CallFunc::create([this, reward] { showCrushCutIn(reward); }),
       engine::DelayTime::create(2), engine::RemoveSelf::create()));
 }

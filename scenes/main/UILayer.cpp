@@ -11,6 +11,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/common/ScreenFrame.h"
 #include "scenes/common/ScreenTextures.h"
 #include "scenes/main/GameScene.h"
 #include "scenes/record/RecordScene.h"
@@ -32,6 +33,11 @@ UILayer* UILayer::addTo(engine::Node* screen, void (UILayer::*markCurrent)()) {
   (footer->*markCurrent)();
   screen->addChild(footer, TAG, TAG);
   return footer;
+}
+
+void UILayer::onScreenChanged() {
+  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  setContentSize(engine::Size(visibleSize.width, visibleOrigin.y + BAR_HEIGHT));
 }
 
 bool UILayer::init() {
@@ -71,10 +77,14 @@ void UILayer::showBtn() {
   under->setAnchorPoint(engine::Vec2(0.5f, 0));
   under->setPosition(winSize.width / 2, visibleOrigin.y);
   under->setScale(winSize.width / size.width, BAR_HEIGHT / size.height);
+  under->followScreen(engine::Vec2(0.5f, 0));
+  ScreenFrame::addBleed(under, "menu_bg_base.png", false, true);
   addChild(under, BASE_Z);
   auto* background = engine::Sprite::createWithSpriteFrameName("menu_bg.png");
   background->setAnchorPoint(engine::Vec2(0.5f, 0));
   background->setPosition(winSize.width / 2, base);
+  background->followScreen(engine::Vec2(0.5f, 0));
+  ScreenFrame::addPlainEdges(background);
   addChild(background, BACKGROUND_TAG, BACKGROUND_TAG);
 
   const char* const frames[3] = {"menu0_b.png", "menu1_b.png", "menu2_b.png"};
@@ -101,6 +111,7 @@ void UILayer::showBtn() {
     item->setAnchorPoint(engine::Vec2(0.5f, 0));
     const float width = item->getContentSize().width;
     item->setPosition(left + width / 2, base + 15);
+    item->followScreen(engine::Vec2(0.5f, 0));
     left += width + 10;
     menu->addChild(item);
   }

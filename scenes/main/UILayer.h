@@ -40,6 +40,8 @@ class UILayer : public engine::Layer {
   //   footerLayer = UILayer::addTo(this, &UILayer::showShopBtn);
   static UILayer* addTo(engine::Node* screen, void (UILayer::*markCurrent)());
   bool init() override;
+  // Reads the visible area again after the screen changed shape.
+  void onScreenChanged() override;
   // The intruder badge check, once a second. Not scheduled: the office's own check brings the
   // intruder, and a check here would mark an intruder present while the player is in the shop.
   void update(float dt) override;

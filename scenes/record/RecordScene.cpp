@@ -128,6 +128,8 @@ engine::Scene* RecordScene::createScene() { return ScreenFrame::wrap(create(), "
 
 RecordScene* RecordScene::create() { return engine::makeRef<RecordScene>(); }
 
+void RecordScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
+
 bool RecordScene::init() {
   if (!engine::Layer::init()) return false;
   engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
@@ -176,6 +178,8 @@ void RecordScene::showScrollView() {
   scroll->setBounceEnabled(true);
   scroll->setAnchorPoint(engine::Vec2(0.5f, 1));
   scroll->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
+  // From the top of the screen down to the footer, however tall the screen is.
+  scroll->followScreen(engine::Vec2(0.5f, 1), engine::Vec2(0, 1));
   scroll->setInnerContainerSize(layer->getContentSize());
   scroll->addChild(layer, CONTENT_TAG, CONTENT_TAG);
   addChild(scroll, SCROLL_TAG, SCROLL_TAG);  // showing the top of the page

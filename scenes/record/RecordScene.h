@@ -70,6 +70,8 @@ class RecordScene : public engine::Layer {
   static engine::Scene* createScene();
   static RecordScene* create();
   bool init() override;
+  // Reads the visible area again after the screen changed shape.
+  void onScreenChanged() override;
 
   // The footer with the record button marked as the current screen, at tag 178.
   void showFooterBtn();

@@ -18,6 +18,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/GameFont.h"
+#include "scenes/common/ScreenFrame.h"
 #include "state/DataManager.h"
 
 #include <cstdio>
@@ -95,6 +96,8 @@ std::string stringField(const engine::Value& line, const char* key) {
 
 ScenarioLayer* ScenarioLayer::create() { return engine::makeRef<ScenarioLayer>(); }
 
+void ScenarioLayer::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
+
 bool ScenarioLayer::init() {
   engine::log("init data");
   for (int i = 0; i < 4; ++i) engine::TextureContainer::setKeyPart(i, settings::TEXTURE_KEY[i]);
@@ -103,7 +106,10 @@ bool ScenarioLayer::init() {
   if (!engine::Layer::init()) return false;
   engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
 
-  // Any touch anywhere shows the next line, and nothing below the player sees it.
+  // Any touch anywhere shows the next line, and nothing below the player sees it. From the start:
+  // a story opens on the first start or after a press of the player's (a window's OK, a loan, a
+  // purchase, a replay), never under a finger still tapping something else, so no touch is held
+  // back as a window the game opens by itself holds them (TouchGuard).
   auto* listener = engine::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
@@ -120,6 +126,8 @@ bool ScenarioLayer::init() {
   auto* bg = engine::Sprite::create("main_bg/talk_f_bg.png");
   bg->setAnchorPoint(Vec2(0.5f, 1));
   bg->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
+  bg->followScreen(Vec2(0.5f, 1));
+  ScreenFrame::addBleed(bg, "main_bg/talk_f_bg.png");
   addChild(bg);
   showSkipBtn();
   return true;
@@ -139,6 +147,7 @@ void ScenarioLayer::showSkipBtn() {
   auto* item = engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref*) { endScenario(); });
   item->setAnchorPoint(Vec2(1, 0.5f));
   item->setPosition(visibleOrigin.x + visibleSize.width - 20, visibleOrigin.y + 300);
+  item->followScreen(Vec2(0.5f, 0));
   item->setName("SkipBtn");
   // Above the lines, so a speaker standing near it never hides it.
   addChild(engine::Menu::create(item), 1, "SkipMenu");
@@ -222,6 +231,9 @@ void ScenarioLayer::showScenario() {
   engine::Sprite* balloon = createTalkSprite(line.balloon, kPlainBalloon);
   engine::Sprite* chara = createTalkSprite(line.chara, Size());
   const float balloonWidth = balloon->getContentSize().width;
+  // The lines rise from the bottom of the screen.
+  balloon->followScreen(Vec2(0.5f, 0));
+  chara->followScreen(Vec2(0.5f, 0));
   const float y = visibleOrigin.y + kLineHeight;
   float balloonLeft;
   if (line.charaDirection == 0) {
@@ -251,6 +263,7 @@ void ScenarioLayer::showScenario() {
   label->setTextColor(engine::Color4B(0, 0, 0, 255));
   label->setAnchorPoint(Vec2(0, 0.5f));
   label->setPosition(balloonLeft + kWordsInset, y - kSpeakerDrop);
+  label->followScreen(Vec2(0.5f, 0));
   addChild(label);
   wordLabels.emplace_back(label);
 

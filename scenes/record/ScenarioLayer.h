@@ -70,6 +70,8 @@ class ScenarioLayer : public engine::Layer {
   // record screen do not record it again), the episode read and its first line shown at once.
   static ScenarioLayer* play(engine::Node* screen, int index, bool recordOpenDate);
   bool init() override;
+  // Reads the visible area again after the screen changed shape.
+  void onScreenChanged() override;
 
   // The file of an episode: "scenario/scenario%02d.plist" with index + 1.
   static std::string getScenarioFile(int index);

@@ -47,6 +47,8 @@ engine::Scene* ShopScene::createScene() { return ScreenFrame::wrap(create(), "Sh
 
 ShopScene* ShopScene::create() { return engine::makeRef<ShopScene>(); }
 
+void ShopScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
+
 bool ShopScene::init() {
   if (!engine::Layer::init()) return false;
   engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
@@ -85,6 +87,8 @@ void ShopScene::showScrollView() {
   scroll->setBounceEnabled(true);
   scroll->setAnchorPoint(engine::Vec2(0.5f, 1));
   scroll->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
+  // From the top of the screen down to the footer, however tall the screen is.
+  scroll->followScreen(engine::Vec2(0.5f, 1), engine::Vec2(0, 1));
   scroll->setInnerContainerSize(layer->getContentSize());
   scroll->addChild(layer, CONTENT_TAG, CONTENT_TAG);
   addChild(scroll, SCROLL_TAG, SCROLL_TAG);

@@ -81,6 +81,8 @@ class ShopScene : public engine::Layer {
   static engine::Scene* createScene();
   static ShopScene* create();
   bool init() override;
+  // Reads the visible area again after the screen changed shape.
+  void onScreenChanged() override;
   // Refreshes the two boost labels of the item section twice a second.
   void update(float dt) override;
 

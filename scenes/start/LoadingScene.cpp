@@ -23,6 +23,8 @@ engine::Scene* LoadingScene::createScene() { return ScreenFrame::wrap(create(), 
 
 LoadingScene* LoadingScene::create() { return engine::makeRef<LoadingScene>(); }
 
+void LoadingScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
+
 bool LoadingScene::init() {
   if (!engine::Layer::init()) return false;
   auto* director = engine::Director::getInstance();
@@ -37,6 +39,7 @@ bool LoadingScene::init() {
   auto* caption = engine::Sprite::createWithSpriteFrameName("l_txt.png");
   caption->setAnchorPoint(engine::Vec2(0.5f, 1));
   caption->setPosition(backgroundCentre);
+  caption->followScreen(engine::Vec2(0.5f, 1));
   addChild(caption, CAPTION_TAG, CAPTION_TAG);
   showBar();
 
@@ -50,6 +53,7 @@ void LoadingScene::showBar() {
   auto* frame = engine::Sprite::createWithSpriteFrameName("l_bar_bg.png");
   frame->setAnchorPoint(engine::Vec2(0.5f, 0));
   frame->setPosition(backgroundCentre);
+  frame->followScreen(engine::Vec2(0.5f, 1));
   addChild(frame, BAR_FRAME_TAG, BAR_FRAME_TAG);
   auto* bar = engine::ProgressBar::create(engine::Sprite::createWithSpriteFrameName("l_bar.png"));
   bar->setType(engine::ProgressBar::Type::BAR);
@@ -58,6 +62,7 @@ void LoadingScene::showBar() {
   bar->setPercentage(0);
   bar->setAnchorPoint(engine::Vec2(0.5f, 0));
   bar->setPosition(backgroundCentre);
+  bar->followScreen(engine::Vec2(0.5f, 1));
   addChild(bar, BAR_TAG, BAR_TAG);
 }
 
@@ -104,6 +109,7 @@ void LoadingScene::showKestoAd(float) {
   if (!item) return;
   item->setAnchorPoint(engine::Vec2(0.5f, 1));
   item->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
+  item->followScreen(engine::Vec2(0.5f, 1));
   auto* menu = engine::Menu::create(item);
   menu->setPosition(0, 0);
   addChild(menu, BANNER_TAG, BANNER_TAG);

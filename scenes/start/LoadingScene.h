@@ -22,6 +22,8 @@ class LoadingScene : public engine::Layer {
   static engine::Scene* createScene();
   static LoadingScene* create();
   bool init() override;
+  // Reads the visible area again after the screen changed shape.
+  void onScreenChanged() override;
   void update(float dt) override;
 
   void showBar();

@@ -14,6 +14,8 @@ engine::Scene* OpeningScene::createScene() { return ScreenFrame::wrap(create(), 
 
 OpeningScene* OpeningScene::create() { return engine::makeRef<OpeningScene>(); }
 
+void OpeningScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
+
 bool OpeningScene::init() {
   if (!engine::Layer::init()) return false;
   engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
@@ -31,6 +33,7 @@ bool OpeningScene::init() {
   const float centreX = visibleOrigin.x + visibleSize.width / 2;
   story->setAnchorPoint(engine::Vec2(0.5f, 0));
   story->setPosition(centreX, visibleOrigin.y + visibleSize.height - story->getContentSize().height);
+  story->followScreen(engine::Vec2(0.5f, 1));
   addChild(story, STORY_TAG, STORY_TAG);
   story->runAction(engine::Sequence::create(
       engine::DelayTime::create(WAIT_SECONDS),

@@ -21,6 +21,8 @@ class OpeningScene : public engine::Layer {
   static engine::Scene* createScene();
   static OpeningScene* create();
   bool init() override;
+  // Reads the visible area again after the screen changed shape.
+  void onScreenChanged() override;
 
  private:
   engine::Size visibleSize;

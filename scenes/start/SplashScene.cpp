@@ -17,6 +17,8 @@ bool SplashScene::init() {
   const engine::Rect visible = director->getVisibleRect();
   auto* splash = engine::Sprite::create("splash.png");
   splash->setPosition(visible.getMidX(), visible.getMidY());
+  splash->followScreen(engine::Vec2(0.5f, 0.5f));
+  ScreenFrame::addBleed(splash, "splash.png");
   addChild(splash, 0);
   scheduleOnce([this](float dt) { gameStart(dt); }, SHOW_SECONDS, "gameStart");
   return true;

@@ -152,7 +152,7 @@ TEST_F(NativeLauncherTest, WithoutAMetricsSourceTheDirectorsViewIsUsed) {
   const engine::Size oldFrame = director->getFrameSize();
   director->setFrameSize(1080, 1920);
   const engine::Size design = LOAN_OFFICE_IDENTITY.designSize;
-  director->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::NO_BORDER);
+  director->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::SHOW_ALL);
   host->density = 3;
   NativeLauncher::initNendAdIcon();
   NativeLauncher::showNendAdBanner();

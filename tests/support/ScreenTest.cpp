@@ -36,10 +36,12 @@ constexpr int kFinger = 0;
 const engine::Size& design() { return LOAN_OFFICE_IDENTITY.designSize; }
 
 // One offscreen software renderer for the whole test process: the textures of the atlases live
-// in it, so it must outlive every test.
+// in it, so it must outlive every test. Square and as large as the largest screen a test sets
+// (frames of other sizes lie at its top-left corner).
+constexpr int kOffscreenSide = 1280;
 engine::SdlRenderer& offscreen() {
   static std::unique_ptr<engine::SdlRenderer> renderer =
-      engine::SdlRenderer::createOffscreen(static_cast<int>(design().width), static_cast<int>(design().height));
+      engine::SdlRenderer::createOffscreen(kOffscreenSide, kOffscreenSide);
   if (!renderer) {
     ADD_FAILURE() << "cannot create the offscreen renderer";
     std::abort();
@@ -79,7 +81,7 @@ void ScreenTest::SetUp() {
   engine::TextureCache::getInstance().setRenderer(&offscreen());
   director->setRenderer(nullptr);
   director->setFrameSize(design().width, design().height);
-  director->setDesignResolutionSize(design().width, design().height, engine::ResolutionPolicy::NO_BORDER);
+  director->setDesignResolutionSize(design().width, design().height, engine::ResolutionPolicy::SHOW_ALL);
   loadAtlasesOnce();
 
   clock_ = std::make_shared<engine::ManualClock>(kStart);
@@ -142,11 +144,18 @@ engine::Node* ScreenTest::node(const std::string& path) const {
 void ScreenTest::tap(const std::string& path) {
   engine::Node* target = node(path);
   ASSERT_NE(target, nullptr) << "no node at " << path;
-  tapAt(engine::NodePath::worldCenter(target));
+  tap(target);
 }
 
 void ScreenTest::tap(engine::Node* target) {
   ASSERT_NE(target, nullptr) << "no node to tap";
+  // A window the game opened by itself takes no touch at first (scenes/common/TouchGuard): a
+  // player aiming at one of its buttons has read it for a moment first.
+  for (engine::Node* n = target; n; n = n->getParent())
+    if (n->getChildByName("TouchGuard")) {
+      step(0.45);
+      break;
+    }
   tapAt(engine::NodePath::worldCenter(target));
 }
 
@@ -182,11 +191,7 @@ void ScreenTest::backKey() {
 bool ScreenTest::picture(engine::Image& out) {
   auto* director = engine::Director::getInstance();
   engine::SdlRenderer& renderer = offscreen();
-  renderer.setViewport(static_cast<int>(design().width), static_cast<int>(design().height), director->getDesignScale(),
-                       director->getVisibleOrigin());
-  renderer.beginFrame(engine::Color4B(0, 0, 0, 255));
-  if (engine::Scene* scene = director->getRunningScene()) scene->visit(renderer, engine::AffineTransform::identity());
-  renderer.endFrame();
+  director->drawFrame(renderer);
   const bool ok = renderer.readPixels(out);
   EXPECT_TRUE(ok) << "cannot read the drawn picture";
   return ok;

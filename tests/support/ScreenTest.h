@@ -72,7 +72,7 @@ class ScreenTest : public ::testing::Test {
   // Touch down at `from`, move to `to` over `seconds` (one move a frame), lift.
   void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
   void backKey();
-  // Draws the running scene offscreen at the design size and writes it as a PNG (false, with a
+  // Draws the running scene offscreen at the frame size and writes it as a PNG (false, with a
   // failed expectation, when it cannot).
   bool screenshot(const std::string& file);
   // The same picture in memory, rows from the top (false, with a failed expectation, when it

@@ -26,55 +26,25 @@
 //   node tests/web/browser-test.mjs --web build/web --desktop build/test/bin/loan-office \
 //     --repo . --out build/test/web-test [--only tutorial,devices] [--chromium /usr/bin/chromium]
 import { spawnSync } from 'node:child_process';
-import { appendFileSync, copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, copyFileSync, cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { join } from 'node:path';
 import { createServer } from '../../web/serve.mjs';
+import {
+  SCRIPT_TIMEOUT, centreOnPage, commands, expectEqual, find, nodes, openGame, phase, phone, recent, running,
+  remember, runToExit, screen, scriptEnd, startBrowser, testOptions, touchNode, until,
+} from './game-page.mjs';
 
 const NOW = '1767603600';  // 2026-01-05, the day the fixture saves took their login bonus
 const BASE_ARGS = ['--now', NOW, '--seed', '1'];
-const LAUNCH_TIMEOUT = 60000;
-const SCRIPT_TIMEOUT = 150000;
 const WHOLE_RUN_TIMEOUT = 600000;
 
 // --- Options ------------------------------------------------------------------------------------
 
-function options(argv) {
-  const opt = { web: 'build/web', desktop: null, repo: '.', out: null, only: null, chromium: null };
-  for (let i = 0; i < argv.length; ++i) {
-    const name = argv[i].replace(/^--/, '');
-    if (!(name in opt) || i + 1 >= argv.length) throw new Error(`unknown or incomplete option ${argv[i]}`);
-    opt[name] = argv[++i];
-  }
-  opt.repo = resolve(opt.repo);
-  opt.web = resolve(opt.web);
-  if (opt.desktop) opt.desktop = resolve(opt.desktop);
-  opt.out = resolve(opt.out || join(tmpdir(), 'loan-office-web-test'));
-  opt.chromium = opt.chromium || process.env.LOAN_OFFICE_CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
-  return opt;
-}
-
-function findOnPath(names) {
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const n of names) if (dir && existsSync(join(dir, n))) return join(dir, n);
-  }
-  return '/usr/bin/chromium';
-}
-
-const opt = options(process.argv.slice(2));
-mkdirSync(opt.out, { recursive: true });
+const opt = testOptions(process.argv.slice(2), 'loan-office-web-test', { desktop: null });
 const fixture = (name) => join(opt.repo, 'tests/fixtures/saves', name);
 const play = (name) => readFileSync(join(opt.repo, 'tests/play', name), 'utf8');
 const base64 = (path) => readFileSync(path).toString('base64');
-
-// The last lines the pages logged, shown when a case fails.
-const recent = [];
-function remember(line) {
-  if (process.env.LOAN_OFFICE_WEB_TEST_LOG) console.log(`  | ${line}`);
-  recent.push(line);
-  if (recent.length > 40) recent.shift();
-}
 
 // The plain entries of a property list (a save).
 function plistValues(text) {
@@ -85,28 +55,9 @@ function plistValues(text) {
 
 // --- The page -----------------------------------------------------------------------------------
 
-// A fresh profile's page (own storage, service worker and locks) showing the game.
-async function openGame(context, url, { test = {}, device = null, before = null } = {}) {
-  const page = await context.newPage();
-  page.on('console', (m) => remember(`${m.type()}: ${m.text()}`));
-  page.on('pageerror', (e) => remember(`pageerror: ${e.message}`));
-  await page.emulateTimezone('UTC');
-  if (device) await page.emulate(device);
-  else await page.setViewport({ width: 640, height: 1136, deviceScaleFactor: 1 });
-  if (before) await page.evaluateOnNewDocument(before);
-  page.testScript = await page.evaluateOnNewDocument((t) => { window.LOAN_OFFICE_TEST = t; }, test);
-  await page.goto(url, { waitUntil: 'domcontentloaded', timeout: LAUNCH_TIMEOUT });
-  return page;
-}
-
-// Waits until fn answers something true in the page; a timeout names what was awaited.
-async function until(page, what, fn, arg, timeout = LAUNCH_TIMEOUT) {
-  try {
-    return await page.waitForFunction(fn, { timeout, polling: 200 }, arg);
-  } catch (e) {
-    const seen = await page.evaluate(() => JSON.stringify(window.loanOfficePage)).catch(() => '(no page)');
-    throw new Error(`waiting for ${what}: ${e.message}; the page: ${seen}`);
-  }
+// The saved game's values (the property list's plain entries).
+async function saved(page) {
+  return plistValues(await page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/data/data.plist'))));
 }
 
 // The page runs this build's service worker, which has every file.
@@ -114,63 +65,6 @@ const offlineReady = (page) => until(page, 'the offline copy', async () => {
   const reg = await navigator.serviceWorker.getRegistration();
   return reg && reg.active && reg.active.state === 'activated' && navigator.serviceWorker.controller;
 });
-
-// Waits until the page's phase is one of `phases`; a failed start ends the wait at once.
-async function phase(page, phases, timeout = LAUNCH_TIMEOUT) {
-  const list = [].concat(phases);
-  const handle = await until(page, `the phase ${list.join(' or ')}`, (l) => {
-    const s = window.loanOfficePage;
-    return s && (l.includes(s.phase) || s.phase === 'failed') && s.phase;
-  }, list, timeout);
-  const seen = await handle.jsonValue();
-  if (!list.includes(seen)) throw new Error(`the page's phase is ${seen}, not ${list.join(' or ')}`);
-}
-
-// The result of the scripted session the page was opened with.
-async function scriptEnd(page) {
-  const handle = await until(page, 'the end of the script', () => {
-    const s = window.loanOfficePage;
-    return s && (s.scriptResult || (s.phase === 'failed' && { ok: false, line: 0, error: 'the game did not start' }));
-  }, null, SCRIPT_TIMEOUT);
-  const result = await handle.jsonValue();
-  if (!result.ok) throw new Error(`the script failed at line ${result.line}: ${result.error}`);
-}
-
-// The game is drawing and its scene is up.
-async function running(page, scene = 'GameScene') {
-  await phase(page, 'running');
-  await until(page, `the scene ${scene}`, (s) => {
-    try {
-      return JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])).children
-        .some((c) => c.class === s || c.name === s);
-    } catch (e) {
-      return false;
-    }
-  }, scene, SCRIPT_TIMEOUT);
-}
-
-const nodes = (page) => page.evaluate(() => JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])));
-
-// Runs script commands in the running game; fails the case on a failed check.
-async function commands(page, text) {
-  const result = await page.evaluate((t) => JSON.parse(window.Module.loCall('lo_script', t)), text);
-  if (!result.ok) throw new Error(`"${text.split('\n')[result.line - 1] || text}" failed: ${result.error}`);
-}
-
-// The saved game's values (the property list's plain entries).
-async function saved(page) {
-  return plistValues(await page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/data/data.plist'))));
-}
-
-function find(tree, test, found = []) {
-  if (test(tree)) found.push(tree);
-  for (const c of tree.children || []) find(c, test, found);
-  return found;
-}
-
-function expectEqual(what, got, want) {
-  if (String(got) !== String(want)) throw new Error(`${what}: ${got}, expected ${want}`);
-}
 
 // A game saved in the office, played by script up to the office (on fixed frames, quicker than
 // waiting for the splash and the loading bar in real time).
@@ -181,20 +75,7 @@ const inTheOffice = () => ({
 });
 
 // A phone in its browser: touch, 390 x 844 page points, pixel ratio 3.
-const PHONE = {
-  viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36',
-};
-
-// A finger on the shown node of that name, where a phone's page (the picture as tall as the
-// page) shows it.
-async function touch(page, name) {
-  const { width, height } = PHONE.viewport;
-  const node = find(await nodes(page), (n) => n.name === name && n.visible)[0];
-  if (!node) throw new Error(`no ${name} is shown`);
-  const scale = height / 1136;
-  await page.touchscreen.tap(width / 2 + (node.box[0] + node.box[2] / 2 - 320) * scale, (1136 - node.box[1] - node.box[3] / 2) * scale);
-}
+const PHONE = phone(390, 844);
 
 // --- Cases --------------------------------------------------------------------------------------
 
@@ -440,7 +321,8 @@ cases['share-tab'] = async (browser, url) => {
       };
       context.on('targetcreated', seen);
     });
-    await page.mouse.click(button.box[0] + button.box[2] / 2, 1136 - (button.box[1] + button.box[3] / 2));
+    const at = centreOnPage(await screen(page), button);
+    await page.mouse.click(at.x, at.y);
     const address = await Promise.race([opened, new Promise((done) => setTimeout(() => done('no tab'), 10000))]);
     if (!address.startsWith('https://twitter.com/intent/tweet?text=')) throw new Error(`the click opened ${address}`);
   } finally {
@@ -474,9 +356,9 @@ cases.music = async (browser, url) => {
   }
 };
 
-// A phone in its browser (touch, 390 x 844, pixel ratio 3: the picture fills the screen) and a
-// desktop browser's landscape window (mouse: the picture between bars), played by real input at
-// design points converted to page points.
+// A phone in its browser (touch, 390 x 844, pixel ratio 3) and a desktop browser's landscape
+// window (mouse), each showing the whole design with the scene going on around it, played by real
+// input at design points mapped to page points through lo_screen().
 cases.devices = async (browser, url, report) => {
   const table = [
     {
@@ -505,13 +387,9 @@ cases.devices = async (browser, url, report) => {
       const buffer = await page.evaluate(() => `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`);
       expectEqual(`${row.name}: drawing buffer`, buffer, row.buffer);
 
-      // The picture is as tall as the page: filling a narrow screen (cut off at the sides), or
-      // between bars in a wide one.
-      const scale = height / 1136;
-      const toPage = (x, y) => ({ x: width / 2 + (x - 320) * scale, y: (1136 - y) * scale });
       const tapButton = find(await nodes(page), (n) => n.name === 'TapBtn' && n.visible)[0];
       if (!tapButton) throw new Error(`${row.name}: no telephone to tap`);
-      const at = toPage(tapButton.box[0] + tapButton.box[2] / 2, tapButton.box[1] + tapButton.box[3] / 2);
+      const at = centreOnPage(await screen(page), tapButton);
 
       const taps = async () => {
         await commands(page, 'background\nforeground');
@@ -573,7 +451,7 @@ cases['save-code'] = async (browser, url, report) => {
     const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
 
     await commands(page, 'tap-node GameScene/96/SettingBtn');
-    await touch(page, 'SaveExportBtn');
+    await touchNode(page, 'SaveExportBtn');
     await shown('SaveMessage');
     const code = await clipboard();
     if (!/^LO1-[A-Za-z0-9_-]+$/.test(code)) throw new Error(`the clipboard holds ${JSON.stringify(code.slice(0, 40))}`);
@@ -582,11 +460,11 @@ cases['save-code'] = async (browser, url, report) => {
 
     // Played on after the export, then brought back: the taps since are undone.
     await commands(page, 'tap-node GameScene/193/**/OkBtn\nrepeat 5 tap-node **/TapBtn\ntap-node GameScene/96/SettingBtn');
-    await touch(page, 'SaveImportBtn');
+    await touchNode(page, 'SaveImportBtn');
     await shown('YesBtn');
     await commands(page, 'expect GameScene/193/**/text=2,500回');
     await page.screenshot({ path: join(opt.out, 'save-code-import.web.png') });
-    await touch(page, 'YesBtn');
+    await touchNode(page, 'YesBtn');
     await until(page, 'the office again', () => !JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
       .includes('"tag":193'), null, 10000);
     await commands(page, 'background\nforeground');
@@ -599,7 +477,7 @@ cases['save-code'] = async (browser, url, report) => {
     // A damaged code on the clipboard: said, and nothing taken.
     await page.evaluate((c) => navigator.clipboard.writeText(c), code.slice(0, -5));
     await commands(page, 'tap-node GameScene/96/SettingBtn');
-    await touch(page, 'SaveImportBtn');
+    await touchNode(page, 'SaveImportBtn');
     await shown('SaveMessage');
     const said = find(await nodes(page), (n) => n.name === 'SaveMessage')[0];
     if (!said || !said.text.startsWith('存档代码已损坏或不完整。')) throw new Error(`the refusal says ${said && said.text}`);
@@ -639,7 +517,7 @@ cases.download = async (browser, url, report) => {
     const kept = find(await nodes(page), (n) => n.name === 'KeptFiles')[0].text.split('\n');
     expectEqual('the kept files', kept.map((f) => f.replace(/\.damaged-\d+$/, '')).join(' '), 'data.plist data.plist.bak');
     for (let k = 0; k < kept.length; ++k) {
-      await touch(page, 'DownloadDamagedBtn');
+      await touchNode(page, 'DownloadDamagedBtn');
       for (const deadline = Date.now() + 10000; ends.length <= k && Date.now() < deadline;) await new Promise((r) => setTimeout(r, 100));
       expectEqual(`the download of ${kept[k]}`, ends[k] || 'none', 'completed');
       const file = join(folder, kept[k]);
@@ -809,35 +687,12 @@ cases.screens = async (browser, url, report) => {
 // --- The run ------------------------------------------------------------------------------------
 
 async function main() {
-  for (const f of ['index.html', 'loan-office.js', 'loan-office.wasm', 'loan-office.data', 'sw.js']) {
-    if (!existsSync(join(opt.web, f))) throw new Error(`${join(opt.web, f)} is missing: run \`make web\``);
-  }
-  if (!existsSync(opt.chromium)) throw new Error(`no Chromium at ${opt.chromium} (set LOAN_OFFICE_CHROMIUM)`);
   const chosen = opt.only ? opt.only.split(',') : Object.keys(cases);
   if (chosen.includes('screens') && !(opt.desktop && existsSync(opt.desktop))) throw new Error('--desktop names no program');
 
-  // The build as it is now: a `make web` during the run must not hand one page two builds' files.
-  const snapshot = mkdtempSync(join(tmpdir(), 'lo-web-'));
-  cpSync(opt.web, snapshot, { recursive: true, preserveTimestamps: true });
-  opt.web = snapshot;
-  const server = createServer(snapshot);
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = mkdtempSync(join(tmpdir(), 'lo-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: opt.chromium,
-    headless: true,
-    userDataDir: profile,
-    protocolTimeout: SCRIPT_TIMEOUT + 30000,
-    args: [
-      '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-      '--disable-quic', '--disable-features=Translate,MediaRouter',
-      // No name resolves: the share tabs and anything else outside the loopback server stay off the network.
-      '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
-      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
-    ],
-  });
+  const run = await startBrowser(opt.web, opt.chromium);
+  const { browser, url } = run;
+  opt.web = run.web;
   let failed = 0;
   try {
     for (const name of chosen) {
@@ -856,21 +711,10 @@ async function main() {
       for (const [k, v] of Object.entries(report)) console.log(`  ${k}: ${v}`);
     }
   } finally {
-    await browser.close();
-    server.close();
-    rmSync(profile, { recursive: true, force: true });
-    rmSync(snapshot, { recursive: true, force: true });
+    await run.close();
   }
   console.log(`pictures in ${opt.out}`);
   return failed ? 1 : 0;
 }
 
-const watchdog = setTimeout(() => {
-  console.log(`FAIL: the whole run took more than ${WHOLE_RUN_TIMEOUT / 1000} s`);
-  process.exit(1);
-}, WHOLE_RUN_TIMEOUT);
-watchdog.unref();
-main().then((code) => process.exit(code), (e) => {
-  console.log(`FAIL: ${e.stack || e}`);
-  process.exit(1);
-});
+runToExit(main, WHOLE_RUN_TIMEOUT);

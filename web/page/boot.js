@@ -4,7 +4,8 @@
 // debug lines; only warnings and errors show by default.
 // A test driver may set window.LOAN_OFFICE_TEST before this script runs: { args: [...] (more
 // engine options, e.g. --now, --seed), script: '...' (a scripted session played from the
-// launch), files: { '/data/data.plist': base64 } (placed before the launch) }.
+// launch), files: { '/data/data.plist': base64 } (placed before the launch), safeArea: [top, right,
+// bottom, left] (CSS pixels, instead of the browser's insets; read again on every resize) }.
 (function () {
   'use strict';
 
@@ -53,6 +54,7 @@
     syncs: 0,             // writes of the saved game to IndexedDB
     startedAt: null,      // milliseconds from the navigation to the launch
     firstFrameAt: null,   // ... and to the first frame drawn
+    safeArea: null,       // the insets last handed to the game, CSS pixels: top, right, bottom, left
   };
   window.loanOfficePage = state;
 
@@ -247,6 +249,27 @@
     });
   }
 
+  // --- The screen's safe area -------------------------------------------------------------------
+
+  // The insets of a notch, rounded corners or a home bar in CSS pixels (top, right, bottom, left),
+  // as the browser gives them (env(safe-area-inset-*) on a hidden element's paddings), handed to
+  // the game at its start and whenever the page changes shape; the game keeps its buttons clear
+  // of them and fills them with its scene.
+  var safeAreaElement = document.getElementById('safe-area');
+  function handSafeArea() {
+    if (state.phase !== 'running' || !window.Module || !window.Module.ccall) return;
+    var insets = test && test.safeArea;
+    if (!insets) {
+      var style = getComputedStyle(safeAreaElement);
+      insets = [style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft].map(parseFloat);
+    }
+    insets = insets.map(function (v) { return v > 0 ? v : 0; });
+    state.safeArea = insets;
+    window.Module.ccall('lo_set_insets', null, ['number', 'number', 'number', 'number'], insets);
+  }
+  window.addEventListener('resize', handSafeArea);
+  window.addEventListener('orientationchange', handSafeArea);
+
   // --- The module -----------------------------------------------------------------------------
 
   function decodeBase64(text) {
@@ -429,6 +452,7 @@
         state.startedAt = Math.round(performance.now());
         status.hidden = true;
         panel.hidden = true;
+        handSafeArea();
       },
       onFirstFrame: function () {
         state.firstFrameAt = Math.round(performance.now());

@@ -2,7 +2,8 @@
 // design points, its wheel scrolling the page under it, Escape as the back key, F11 and
 // Alt+Enter switching full screen, minimise and restore as background and foreground, and
 // closing the window as background then the end; no input while minimised. The first window
-// takes the design's shape, as tall as the display allows. The clipboard is SDL's.
+// takes the design's shape, as tall as the display allows, and may then take any shape. The
+// clipboard is SDL's.
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -59,6 +60,12 @@ void pushKey(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE) {
 }
 
 void pushKeyUp(SDL_Keycode key) { pushKey(SDL_KEYUP, key); }
+
+void pushQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
 
 void pushWheel(int x, int y, float notches) {
   SDL_Event e{};
@@ -128,9 +135,7 @@ class DesktopApp : public Application {
           pushMouse(SDL_MOUSEBUTTONUP, w / 2, h / 2);
           pushKeyUp(SDLK_ESCAPE);
           pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-          SDL_Event quit{};
-          quit.type = SDL_QUIT;
-          SDL_PushEvent(&quit);
+          pushQuit();
         },
         0, "session");
     director->runWithScene(scene);
@@ -186,9 +191,7 @@ class ClipboardDesktopApp : public Application {
             answers.push_back(written.status == Clipboard::Status::Done ? "written" : "refused " + written.reason);
             Clipboard::current().readText([this](const Clipboard::Answer& read) {
               answers.push_back(read.status == Clipboard::Status::Done ? "read " + read.text : "not read");
-              SDL_Event quit{};
-              quit.type = SDL_QUIT;
-              SDL_PushEvent(&quit);
+              pushQuit();
             });
           });
         },
@@ -226,6 +229,100 @@ TEST(DesktopRunTest, TheFirstWindowHasTheDesignsShapeAsTallAsTheDisplayAllows) {
     DesktopWindow::initialSize(c.usableWidth, c.usableHeight, aspect, w, h);
     EXPECT_EQ(w, c.width) << c.display;
     EXPECT_EQ(h, c.height) << c.display;
+  }
+}
+
+// A window the player resizes, to a landscape shape and then a tall narrow one: the screen follows
+// each new size in the frame after it (the canvas is the whole window: no bars), and a click lands
+// on the design point under the mouse. The design is 640 x 1136.
+class ResizeApp : public Application {
+ public:
+  struct Seen {
+    Size frame;
+    Rect canvas, visible;
+    float topLabelY = 0;                  // a node 40 points below the visible area's top
+    std::vector<Vec2> touches;            // where the clicks below landed, in design points
+  };
+  // The window sizes, and the pixels clicked in each: the middle and two opposite corners.
+  const std::vector<std::pair<int, int>> sizes = {{844, 390}, {400, 1000}};
+  std::vector<Seen> seen;
+  int frames = 0;
+
+  AppIdentity identity() const override { return {"窗口测试", "engine-resize-test", "", ""}; }
+  bool applicationDidFinishLaunching() override {
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    auto* top = Node::create();
+    top->setPosition(director->getVisibleOrigin().x + 320, director->getVisibleOrigin().y + director->getVisibleSize().height - 40);
+    top->followScreen(Vec2(0.5f, 1));
+    scene->addChild(top);
+    auto* finger = EventListenerTouchOneByOne::create();
+    finger->onTouchBegan = [this](Touch* t, Event*) {
+      if (!seen.empty()) seen.back().touches.push_back(t->getLocation());
+      return true;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(finger, scene);
+    scene->schedule(
+        [this, director, top](float) {
+          // Every fifth frame: note what the last size gave and click, then the next size.
+          if (++frames % 5 != 0) return;
+          const std::size_t k = static_cast<std::size_t>(frames / 5) - 1;
+          if (k > 0 && k <= sizes.size()) {
+            Seen s{director->getFrameSize(), director->getCanvasRect(), director->getVisibleRect(), top->getPositionY(), {}};
+            seen.push_back(s);
+            const auto [w, h] = sizes[k - 1];
+            for (const auto& [x, y] : std::vector<std::pair<int, int>>{{w / 2, h / 2}, {0, 0}, {w, h}}) {
+              pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+              pushMouse(SDL_MOUSEBUTTONUP, x, y);
+            }
+          }
+          if (k < sizes.size()) {
+            SDL_SetWindowSize(gameWindow(), sizes[k].first, sizes[k].second);
+          } else if (k > sizes.size()) {
+            pushQuit();
+          }
+        },
+        0, "session");
+    director->runWithScene(scene);
+    return true;
+  }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+};
+
+TEST(DesktopRunTest, AWindowOfAnyShapeShowsTheWholeDesignWithNoBarsAndClicksLandUnderTheMouse) {
+  ResizeApp app;
+  ASSERT_EQ(runOnDummyDrivers(app), 0);
+  ASSERT_EQ(app.seen.size(), 2u);
+  // Worked out by hand: 844 x 390 scales the design by 390 / 1136, so the canvas is
+  // 844 * 1136 / 390 = 2458.42 points wide, centred on the design; 400 x 1000 by 400 / 640,
+  // so the canvas and visible area are 1600 points tall, 232 of them below the design.
+  const struct {
+    Rect canvas, visible;
+    float topLabelY;
+    std::vector<Vec2> touches;
+  } expected[] = {
+      {Rect(-909.21f, 0, 2458.42f, 1136), Rect(0, 0, 640, 1136), 1096,
+       {Vec2(320, 568), Vec2(-909.21f, 1136), Vec2(1549.21f, 0)}},
+      {Rect(0, -232, 640, 1600), Rect(0, -232, 640, 1600), 1328, {Vec2(320, 568), Vec2(0, 1368), Vec2(640, -232)}},
+  };
+  for (std::size_t i = 0; i < app.seen.size(); ++i) {
+    const auto& got = app.seen[i];
+    const auto& want = expected[i];
+    SCOPED_TRACE(std::to_string(app.sizes[i].first) + "x" + std::to_string(app.sizes[i].second));
+    EXPECT_EQ(got.frame, Size(static_cast<float>(app.sizes[i].first), static_cast<float>(app.sizes[i].second)));
+    for (const auto& [a, b] : {std::pair{got.canvas, want.canvas}, std::pair{got.visible, want.visible}}) {
+      EXPECT_NEAR(a.origin.x, b.origin.x, 0.05);
+      EXPECT_NEAR(a.origin.y, b.origin.y, 0.05);
+      EXPECT_NEAR(a.size.width, b.size.width, 0.05);
+      EXPECT_NEAR(a.size.height, b.size.height, 0.05);
+    }
+    EXPECT_NEAR(got.topLabelY, want.topLabelY, 0.05) << "the node at the top moved with the screen";
+    ASSERT_EQ(got.touches.size(), want.touches.size());
+    for (std::size_t t = 0; t < want.touches.size(); ++t) {
+      EXPECT_NEAR(got.touches[t].x, want.touches[t].x, 0.05) << "click " << t;
+      EXPECT_NEAR(got.touches[t].y, want.touches[t].y, 0.05) << "click " << t;
+    }
   }
 }
 
@@ -276,9 +373,7 @@ class WheelApp : public Application {
       case 6: pushKey(SDL_KEYDOWN, SDLK_F11); pushKey(SDL_KEYUP, SDLK_F11); break;
       case 7: pushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT); pushKey(SDL_KEYUP, SDLK_RETURN, KMOD_LALT); break;
       default: {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        pushQuit();
       }
     }
   }

@@ -5,6 +5,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/ScrollView.h"
 #include "tests/engine/scene/EngineFixture.h"
 
 #include <string>
@@ -20,78 +21,103 @@ class DirectorTest : public EngineTest {};
 
 struct ScreenCase {
   float w, h;
+  ScreenInsets insets;
   float scale;
-  Size visible;
-  Vec2 origin;
+  Rect visible, canvas;
 };
 
-TEST_F(DirectorTest, NoBorderPolicyFillsTheScreenAndCutsTheOverflowEvenly) {
+// The whole design always on screen, scaled to fit the safe area; the visible area is the
+// design's column as tall as the safe area, the canvas the whole frame around it.
+TEST_F(DirectorTest, TheWholeDesignFitsTheSafeAreaAndTheCanvasIsTheWholeFrame) {
   const ScreenCase cases[] = {
-      {640, 1136, 1.0f, Size(640, 1136), Vec2(0, 0)},
-      {1536, 2048, 2.4f, Size(640, 853.333f), Vec2(0, 141.333f)},     // 4:3 tablet: top and bottom cut
-      {1125, 2436, 2.144366f, Size(524.632f, 1136), Vec2(57.684f, 0)},  // tall phone: sides cut
-      {720, 1280, 1.126761f, Size(639.0f, 1136), Vec2(0.5f, 0)},
+      {640, 1136, {}, 1.0f, Rect(0, 0, 640, 1136), Rect(0, 0, 640, 1136)},
+      {1280, 2272, {}, 2.0f, Rect(0, 0, 640, 1136), Rect(0, 0, 640, 1136)},
+      // a tall phone: taller than the design, as wide
+      {1125, 2436, {}, 1.7578125f, Rect(0, -124.9067f, 640, 1385.8133f), Rect(0, -124.9067f, 640, 1385.8133f)},
+      // a tablet and a phone turned: wider than the design; the column stays, margins at its sides
+      {1536, 2048, {}, 1.8028169f, Rect(0, 0, 640, 1136), Rect(-106, 0, 852, 1136)},
+      {844, 390, {}, 0.3433099f, Rect(0, 0, 640, 1136), Rect(-909.2103f, 0, 2458.4207f, 1136)},
+      // a notch above and a home bar below: the safe area lies between them
+      {390, 844, {47, 0, 34, 0}, 0.609375f, Rect(0, -58.0513f, 640, 1252.1026f), Rect(0, -113.8462f, 640, 1385.0256f)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.w);
     director()->setFrameSize(c.w, c.h);
-    director()->setDesignResolutionSize(640, 1136, ResolutionPolicy::NO_BORDER);
+    director()->setSafeAreaInsets(c.insets);
+    director()->setDesignResolutionSize(640, 1136, ResolutionPolicy::SHOW_ALL);
     EXPECT_NEAR(director()->getDesignScale(), c.scale, 1e-4);
-    EXPECT_NEAR(director()->getVisibleSize().width, c.visible.width, 1e-2);
-    EXPECT_NEAR(director()->getVisibleSize().height, c.visible.height, 1e-2);
-    EXPECT_NEAR(director()->getVisibleOrigin().x, c.origin.x, 1e-2);
-    EXPECT_NEAR(director()->getVisibleOrigin().y, c.origin.y, 1e-2);
+    const Rect v = director()->getVisibleRect(), k = director()->getCanvasRect();
+    EXPECT_NEAR(v.getMinX(), c.visible.getMinX(), 1e-2);
+    EXPECT_NEAR(v.getMinY(), c.visible.getMinY(), 1e-2);
+    EXPECT_NEAR(v.size.width, c.visible.size.width, 1e-2);
+    EXPECT_NEAR(v.size.height, c.visible.size.height, 1e-2);
+    EXPECT_NEAR(k.getMinX(), c.canvas.getMinX(), 1e-2);
+    EXPECT_NEAR(k.getMinY(), c.canvas.getMinY(), 1e-2);
+    EXPECT_NEAR(k.size.width, c.canvas.size.width, 1e-2);
+    EXPECT_NEAR(k.size.height, c.canvas.size.height, 1e-2);
     EXPECT_EQ(director()->getWinSize(), Size(640, 1136));
-    // The window's top-left pixel is the visible area's top-left point; its bottom-right the opposite.
+    // The frame's corners are the canvas's; a point maps to its pixel and back.
     const Vec2 topLeft = director()->convertFramePointToDesign(Vec2(0, 0));
     const Vec2 bottomRight = director()->convertFramePointToDesign(Vec2(c.w, c.h));
-    EXPECT_NEAR(topLeft.x, c.origin.x, 1e-2);
-    EXPECT_NEAR(topLeft.y, c.origin.y + c.visible.height, 1e-2);
-    EXPECT_NEAR(bottomRight.x, c.origin.x + c.visible.width, 1e-2);
-    EXPECT_NEAR(bottomRight.y, c.origin.y, 1e-2);
+    EXPECT_NEAR(topLeft.x, k.getMinX(), 1e-2);
+    EXPECT_NEAR(topLeft.y, k.getMaxY(), 1e-2);
+    EXPECT_NEAR(bottomRight.x, k.getMaxX(), 1e-2);
+    EXPECT_NEAR(bottomRight.y, k.getMinY(), 1e-2);
+    const Vec2 back = director()->convertDesignPointToFrame(director()->convertFramePointToDesign(Vec2(100, 200)));
+    EXPECT_NEAR(back.x, 100, 1e-2);
+    EXPECT_NEAR(back.y, 200, 1e-2);
+    director()->setSafeAreaInsets({});
   }
   director()->setFrameSize(0, -5);  // nonsense is refused, the last good size stays
-  EXPECT_EQ(director()->getFrameSize(), Size(720, 1280));
+  EXPECT_EQ(director()->getFrameSize(), Size(390, 844));
+  director()->setSafeAreaInsets({-1, 0, 0, 0});
+  director()->setSafeAreaInsets({0, 500, 0, 400});  // nothing left between them
+  EXPECT_EQ(director()->getSafeAreaInsets(), ScreenInsets());
 }
 
-// Screens are laid out against the visible area they were built in: once it is kept, a window
-// resized to another shape shows the same area as large as fits, centred between bars, and
-// touches and drawing follow the picture, not the window.
-TEST_F(DirectorTest, AKeptVisibleAreaIsLetterBoxedInAResizedWindow) {
-  director()->setFrameSize(405, 720);
-  director()->setDesignResolutionSize(640, 1136, ResolutionPolicy::NO_BORDER);
-  const Rect area = director()->getVisibleRect();
-  director()->keepVisibleArea(true);
-  const struct {
-    float w, h;
-    Vec2 bars;  // left and bottom, pixels
-  } cases[] = {
-      {1280, 720, Vec2((1280 - 720 * area.size.width / area.size.height) / 2, 0)},  // wide: bars at the sides
-      {405, 1440, Vec2(0, (1440 - 405 * area.size.height / area.size.width) / 2)},  // tall: bars above and below
-      {810, 1440, Vec2(0, 0)},                                                       // the same shape, larger
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.w);
-    director()->setFrameSize(c.w, c.h);
-    EXPECT_EQ(director()->getVisibleRect(), area);
-    EXPECT_NEAR(director()->getLetterbox().x, c.bars.x, 0.01);
-    EXPECT_NEAR(director()->getLetterbox().y, c.bars.y, 0.01);
-    const Vec2 topLeft = director()->convertFramePointToDesign(Vec2(c.bars.x, c.bars.y));
-    const Vec2 bottomRight = director()->convertFramePointToDesign(Vec2(c.w - c.bars.x, c.h - c.bars.y));
-    EXPECT_NEAR(topLeft.x, area.getMinX(), 0.01);
-    EXPECT_NEAR(topLeft.y, area.getMaxY(), 0.01);
-    EXPECT_NEAR(bottomRight.x, area.getMaxX(), 0.01);
-    EXPECT_NEAR(bottomRight.y, area.getMinY(), 0.01);
-    // Nothing is drawn over the bars: a letter-boxed frame is clipped to the visible area.
-    step();
-    ASSERT_EQ(renderer.clips.empty(), c.bars.x == 0 && c.bars.y == 0);
-    if (!renderer.clips.empty()) {
-      EXPECT_EQ(renderer.clips.front(), area);
-    }
-  }
-  director()->keepVisibleArea(false);  // the no-border policy decides again
-  EXPECT_EQ(director()->getLetterbox(), Vec2());
-  EXPECT_NEAR(director()->getVisibleSize().height, 1136, 0.01);
+// When the screen changes shape, the nodes that follow a point of the visible area or the canvas
+// move by that point's move (composing with what else moved them), stretch when asked, and a
+// scroll view keeps the row at its top where it was.
+TEST_F(DirectorTest, NodesFollowingTheScreenMoveAndStretchWithIt) {
+  director()->setFrameSize(640, 1136);
+  auto* scene = Scene::create();
+  auto* top = Node::create();
+  top->setPosition(320, 1100);
+  top->followScreen(Vec2(0.5f, 1));
+  auto* bottom = Node::create();
+  bottom->setPosition(320, 40);
+  bottom->followScreen(Vec2(0.5f, 0));
+  auto* still = Node::create();
+  still->setPosition(320, 40);
+  auto* shade = Node::create();
+  shade->setContentSize(Size(640, 1136));
+  shade->followScreen(Vec2(0, 0), Vec2(1, 1), Node::ScreenArea::CANVAS);
+  auto* list = ScrollView::create(Size(640, 500));
+  list->setAnchorPoint(Vec2(0.5f, 1));
+  list->setPosition(320, 900);
+  list->setInnerContainerSize(Size(640, 2000));
+  list->followScreen(Vec2(0.5f, 1), Vec2(0, 1));
+  for (Node* n : {top, bottom, still, shade, static_cast<Node*>(list)}) scene->addChild(n);
+  director()->runWithScene(scene);
+  top->runAction(MoveBy::create(1, Vec2(0, -100)));
+  bottom->runAction(MoveTo::create(1, Vec2(320, 140)));
+  step(0.5f);
+  const float topY = top->getPositionY(), bottomY = bottom->getPositionY();
+  const float listTop = list->getContentSize().height - list->getInnerContainerPosition().y;
+
+  director()->setFrameSize(1125, 2436);  // 124.93 points more above and below
+  const float grow = director()->getVisibleSize().height - 1136;
+  EXPECT_NEAR(top->getPositionY(), topY + grow / 2, 0.01);
+  EXPECT_NEAR(bottom->getPositionY(), bottomY - grow / 2, 0.01);
+  EXPECT_EQ(still->getPosition(), Vec2(320, 40));
+  EXPECT_EQ(shade->getPosition(), director()->getCanvasRect().origin);
+  EXPECT_EQ(shade->getContentSize(), director()->getCanvasRect().size);
+  EXPECT_NEAR(list->getContentSize().height, 500 + grow, 0.01);
+  EXPECT_NEAR(list->getContentSize().height - list->getInnerContainerPosition().y, listTop, 0.01);
+  // The actions in flight end where they would have, moved with the screen.
+  step(0.5f, 3);
+  EXPECT_NEAR(top->getPositionY(), 1000 + grow / 2, 0.01);
+  EXPECT_NEAR(bottom->getPositionY(), 140 - grow / 2, 0.01);
 }
 
 // A scene that writes its enter and exit into a journal.

@@ -150,13 +150,17 @@ TEST_F(NodeTest, RemovalWithCleanupStopsActionsSchedulesAndListenersButWithoutKe
   EXPECT_FLOAT_EQ(parked->getPositionX(), 5);
 }
 
-TEST_F(NodeTest, ColorLayerCoversTheVisibleAreaByDefault) {
+// A colour layer made without a size covers the whole canvas, whatever its shape, and is never
+// culled; what a screen places on it keeps design coordinates.
+TEST_F(NodeTest, ColorLayerCoversTheWholeCanvasByDefault) {
   director()->setFrameSize(1125, 2436);
   ColorLayer* overlay = ColorLayer::create(Color4B(0, 0, 0, 90));
-  const Vec2 o = director()->getVisibleOrigin();
-  const Size v = director()->getVisibleSize();
-  EXPECT_EQ(overlay->getContentSize(), Size(o.x + v.width, o.y + v.height));
+  EXPECT_TRUE(overlay->fillsScreen());
+  EXPECT_EQ(overlay->getContentSize(), director()->getWinSize());
+  Rect bounds;
+  EXPECT_FALSE(overlay->getDrawBounds(bounds));
   EXPECT_EQ(overlay->getOpacity(), 90);
+  EXPECT_FALSE(ColorLayer::create(Color4B(0, 0, 0, 90), 10, 10)->fillsScreen());
 }
 
 }  // namespace

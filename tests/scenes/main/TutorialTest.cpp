@@ -68,6 +68,24 @@ TEST_F(TutorialTest, EachStateStagesItsStepWhenTheGameStartsThere) {
   }
 }
 
+// A player still drumming on the telephone when the fifteenth tap opens the lending step's
+// window: its OK button lies where the telephone is, but the taps in flight do not close it
+// unread. Once the window has stood for a moment, its button works as always.
+TEST_F(TutorialTest, FastTapsThatOpenTheNextStepLeaveItsWindowOpen) {
+  startAt(1);
+  step(0.5);
+  tap("GameScene/193/**/OkBtn");
+  step(0.5);
+  ASSERT_EQ(window(), nullptr);
+  tapTelephone(16);  // a tap every two frames
+  EXPECT_EQ(dm().getTutorialState(), 2);
+  ASSERT_NE(window(), nullptr);
+  EXPECT_NE(windowText().find("融资"), std::string::npos) << windowText();
+  step(1);
+  tap("GameScene/193/**/OkBtn");
+  EXPECT_EQ(window(), nullptr);
+}
+
 TEST_F(TutorialTest, OnlyTheStepsDebtorCanBeLentTo) {
   const struct {
     int state;

@@ -242,9 +242,11 @@ void registerPlaces(Registry& r) {
   r.frame("area8", "area_bg_secret.png", sized(640, 213, stripVeil));
   r.frame("area8", "area_bg_kage.png", sized(640, 213, stripShade));
   r.frame("area8", "area_bg_floor.png", sized(640, 343, listFloor));
+  addMargin(r, "area_bg_floor.png", sized(640, 343, listFloor));
   r.frame("area8", "top_bg_kage01.png", sized(640, 40, [](Canvas& c) { shadowBand(c, true); }));
   r.frame("area8", "top_bg_kage.png", sized(640, 80, [](Canvas& c) { shadowBand(c, false); }));
   r.file("main_bg/top_bg.png", sized(640, 620, officeStreet));
+  addMargin(r, "main_bg/top_bg.png", sized(640, 620, officeStreet));
 }
 
 }  // namespace bake::ui

@@ -37,17 +37,24 @@ void title(Canvas& c, double cy, double size) {
   c.outlinedText("LOAN OFFICE", c.width() / 2.0, cy + th / 2 - 4, size * 0.32, GOLD, INK, 3, Align::Center);
 }
 
-void loadingBackground(Canvas& c) {
+// The loading screen's dusk and falling coins; its background has the title on them.
+void loadingScene(Canvas& c) {
   verticalGradient(c, NIGHT, {0.40, 0.28, 0.45});
   coinShower(c, 26, 10, 26, 40, 1100);
+}
+
+void loadingBackground(Canvas& c) {
+  loadingScene(c);
   c.roundedRect(60, 220, 520, 250, 40);
   fillInk(c, PAPER, 6);
   title(c, 330, 104);
 }
 
+void splashPaper(Canvas& c) { verticalGradient(c, PAPER, CREAM); }
+
 void splash(Canvas& c) {
   cairo_t* cr = c.cr();
-  verticalGradient(c, PAPER, CREAM);
+  splashPaper(c);
   // a red seal with the studio's mark
   c.circle(320, 470, 120);
   fillInk(c, RED, 6);
@@ -94,8 +101,9 @@ void openingBackground(Canvas& c) {
   coinShower(c, 6, 8, 14, 820, 850);
 }
 
-// The debtor's door, filling the screen; the event's panels lie over its middle.
-void doorBackground(Canvas& c) {
+// The debtor's door, filling the screen; the event's panels lie over its middle. The notice
+// taped on it is left off the doors that go on beside it.
+void doorBackground(Canvas& c, bool notice) {
   cairo_t* cr = c.cr();
   verticalGradient(c, {0.80, 0.76, 0.68}, {0.62, 0.58, 0.52});
   for (double y = 40; y < 1136; y += 80) {  // concrete wall panels
@@ -117,13 +125,15 @@ void doorBackground(Canvas& c) {
   fillInk(c, PAPER, 3);
   c.circle(500, 640, 22);
   fillInk(c, GOLD, 5);
-  cairo_save(cr);
-  cairo_translate(cr, 180, 980);
-  cairo_rotate(cr, -0.12);
-  c.roundedRect(0, 0, 170, 80, 4);
-  fillInk(c, WHITE, 3);
-  c.text("还钱!!", 85, 14, 40, RED, Align::Center);
-  cairo_restore(cr);
+  if (notice) {
+    cairo_save(cr);
+    cairo_translate(cr, 180, 980);
+    cairo_rotate(cr, -0.12);
+    c.roundedRect(0, 0, 170, 80, 4);
+    fillInk(c, WHITE, 3);
+    c.text("还钱!!", 85, 14, 40, RED, Align::Center);
+    cairo_restore(cr);
+  }
   // floor
   cairo_rectangle(cr, 0, 1070, 640, 66);
   fillInk(c, GRAY_DARK, 4);
@@ -201,11 +211,17 @@ void sharePicture(Canvas& c) {
 
 void registerScreens(Registry& r) {
   r.file("main_bg/l_bg.jpg", sized(640, 1136, loadingBackground));
+  addMargin(r, "main_bg/l_bg.jpg", sized(640, 1136, loadingScene));
   r.file("main_bg/op_bg.jpg", sized(640, 1136, openingBackground));
-  r.file("main_bg/door.jpg", sized(640, 1136, doorBackground));
+  addMargin(r, "main_bg/op_bg.jpg", sized(640, 1136, openingBackground));
+  r.file("main_bg/door.jpg", sized(640, 1136, [](Canvas& c) { doorBackground(c, true); }));
+  addMargin(r, "main_bg/door.jpg", sized(640, 1136, [](Canvas& c) { doorBackground(c, false); }));
   r.file("main_bg/shop_bg.jpg", sized(640, 1136, shopBackground));
+  addMargin(r, "main_bg/shop_bg.jpg", sized(640, 1136, shopBackground));
   r.file("main_bg/talk_f_bg.png", sized(640, 1136, talkBackground));
+  addMargin(r, "main_bg/talk_f_bg.png", sized(640, 1136, talkBackground));
   r.file("splash.png", sized(640, 1136, splash));
+  addMargin(r, "splash.png", sized(640, 1136, splashPaper));
   r.file("op_txt.png", sized(600, 1700, openingText));
   r.file("sns.jpg", sized(640, 336, sharePicture));
   // invisible hit areas: the list buttons of the shop and the medal buttons of the records

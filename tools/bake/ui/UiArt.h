@@ -3,6 +3,8 @@
 
 #include "tools/bake/Registry.h"
 
+#include <string>
+
 namespace bake::ui {
 
 void registerWidgets(Registry& registry);     // windows, buttons, switches, marks, bars
@@ -11,6 +13,10 @@ void registerPlaces(Registry& registry);      // offices, debtor strips, shop of
 void registerScreens(Registry& registry);     // backgrounds, splash, opening text, share picture
 void registerDigits(Registry& registry);      // glyph-grid digit images and captions
 void registerIcon(Registry& registry);        // the application icon at every desktop size
+
+// The margin picture "bleed/" + `name` of a background or floor named so (a file or a frame),
+// drawn from `scene`: the picture as it is, or its scene without what is written on it (Bleed.cpp).
+void addMargin(Registry& registry, const std::string& name, Drawer scene);
 
 // The edge lengths, in pixels, the icon is drawn at: the desktop's hicolor sizes and the two a
 // web app manifest asks for (192, 512).

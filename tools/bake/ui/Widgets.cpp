@@ -571,6 +571,7 @@ void registerWidgets(Registry& r) {
   r.frame("parts1", "top_config_btn.png", sized(80, 80, gearButton));
   r.frame("parts1", "menu_bg.png", sized(640, 113, footerBar));
   r.frame("parts1", "menu_bg_base.png", sized(640, 213, footerBase));
+  addMargin(r, "menu_bg_base.png", sized(640, 213, footerBase));
   r.frame("parts1", "menu0_b.png", sized(200, 92, [](Canvas& c) { menuButton(c, Menu::Office); }));
   r.frame("parts1", "menu1_b.png", sized(200, 92, [](Canvas& c) { menuButton(c, Menu::Shop); }));
   r.frame("parts1", "menu2_b.png", sized(200, 92, [](Canvas& c) { menuButton(c, Menu::Record); }));
