@@ -193,6 +193,11 @@ bool DesktopPlatform::frame(bool) {
 
 void DesktopPlatform::advanceClock(double seconds) { clock_->advance(seconds); }
 
+bool DesktopPlatform::resizeFrame(int, int, std::string& why) {
+  why = "a window keeps the size the player gives it";
+  return false;
+}
+
 bool DesktopPlatform::writeScreenshot(const std::string& path) {
   Image picture;
   const auto png = renderer_->readPixels(picture) ? picture.encodePng() : std::nullopt;

@@ -40,6 +40,7 @@ class DesktopPlatform : private ScriptRunner::Host {
   bool inBackground() const override { return background_; }
   void advanceClock(double seconds) override;
   bool writeScreenshot(const std::string& path) override;
+  bool resizeFrame(int width, int height, std::string& why) override;
   // The events that came in, handled; false once the window closed or the application ended.
   bool pollEvents(int waitMs);
   // Draws one step of `dt` seconds; false once --seconds of frames have run.
