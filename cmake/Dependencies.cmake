@@ -8,6 +8,8 @@ find_package(pugixml REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # The window's legacy names on X11 (engine/platform/DesktopWindow.cpp).
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# A window draws through GL ES 2 (engine/render/GlRenderer.cpp), the calls the page's WebGL makes.
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)

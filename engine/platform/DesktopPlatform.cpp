@@ -12,6 +12,7 @@
 #include "engine/platform/SdlClipboard.h"
 #include "engine/platform/SingleInstance.h"
 #include "engine/render/Image.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -87,7 +88,11 @@ int DesktopPlatform::run() {
   showIcon(identity.iconFile);
   Clipboard::setCurrent(std::make_shared<SdlClipboard>());
 
-  renderer_ = std::make_unique<SdlRenderer>(window_.renderer());
+  if (window_.hasGlContext()) {
+    renderer_ = std::make_unique<GlRenderer>([this] { window_.present(); });
+  } else {
+    renderer_ = std::make_unique<SdlRenderer>(window_.renderer());
+  }
   director_ = Director::getInstance();
   director_->setPlatform(PlatformKind::DESKTOP, window_.isOnDisplay());
   director_->createView(title);

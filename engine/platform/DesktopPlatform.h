@@ -21,7 +21,7 @@ namespace engine {
 
 class Director;
 class ManualClock;
-class SdlRenderer;
+class Renderer;
 class SingleInstance;
 
 class DesktopPlatform : private ScriptRunner::Host {
@@ -55,7 +55,7 @@ class DesktopPlatform : private ScriptRunner::Host {
   PlatformOptions options_;
   std::optional<InputScript> script_;
   DesktopWindow window_;
-  std::unique_ptr<SdlRenderer> renderer_;
+  std::unique_ptr<Renderer> renderer_;  // GlRenderer over the window's GL context, else SdlRenderer
   std::shared_ptr<ManualClock> clock_;  // only with --now or --play
   double simulated_ = 0;                // seconds of frames stepped
   Director* director_ = nullptr;

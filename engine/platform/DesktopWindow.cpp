@@ -124,31 +124,71 @@ bool DesktopWindow::open(const std::string& title, double aspect) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
   int width = 0, height = 0;
   initialSize(usable.w, usable.h, aspect, width, height);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // A driver without GL (SDL's window-less ones) refuses a GL window: it gets a plain one.
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             flags | SDL_WINDOW_OPENGL);
+  if (!window_) {
+    log("desktop: no GL window (%s)", SDL_GetError());
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  }
   if (!window_) {
     logError("desktop: cannot open a window: %s", SDL_GetError());
     close();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) {
-    log("desktop: no hardware renderer (%s); drawing in software", SDL_GetError());
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!renderer_) {
-    logError("desktop: cannot create a renderer: %s", SDL_GetError());
-    close();
-    return false;
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL) == 0 || !makeGlContext()) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+      log("desktop: no hardware renderer (%s); drawing in software", SDL_GetError());
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+      logError("desktop: cannot create a renderer: %s", SDL_GetError());
+      close();
+      return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+      vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+      log("desktop: renderer %s%s", info.name ? info.name : "?", vsync_ ? " with vsync" : "");
+    }
   }
   // After the renderer: an OpenGL renderer makes the X11 window anew, names and all.
   nameX11Window(window_, title);
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    log("desktop: renderer %s%s", info.name ? info.name : "?", vsync_ ? " with vsync" : "");
-  }
   return true;
+}
+
+bool DesktopWindow::makeGlContext() {
+  const struct {
+    int profile, major, minor;
+    const char* name;
+  } kinds[] = {{SDL_GL_CONTEXT_PROFILE_ES, 2, 0, "GL ES 2"}, {0, 2, 1, "desktop GL 2.1"}};
+  for (const auto& kind : kinds) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    glContext_ = SDL_GL_CreateContext(window_);
+    if (!glContext_) {
+      log("desktop: no %s context (%s)", kind.name, SDL_GetError());
+      continue;
+    }
+    if (SDL_GL_MakeCurrent(window_, glContext_) != 0) {
+      log("desktop: the %s context cannot be made current (%s)", kind.name, SDL_GetError());
+      SDL_GL_DeleteContext(glContext_);
+      glContext_ = nullptr;
+      continue;
+    }
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    log("desktop: drawing with %s%s", kind.name, vsync_ ? " with vsync" : "");
+    return true;
+  }
+  return false;
+}
+
+void DesktopWindow::present() {
+  if (window_ && glContext_) SDL_GL_SwapWindow(window_);
 }
 
 void DesktopWindow::setIcon(const std::uint8_t* rgba, int width, int height) {
@@ -179,6 +219,8 @@ void DesktopWindow::setFullscreen(bool on) {
 
 void DesktopWindow::close() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (glContext_) SDL_GL_DeleteContext(glContext_);
+  glContext_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   renderer_ = nullptr;
   window_ = nullptr;
@@ -188,6 +230,10 @@ void DesktopWindow::close() {
 
 void DesktopWindow::drawableSize(int& width, int& height) const {
   width = height = 0;
+  if (glContext_) {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (width > 0 && height > 0) return;
+  }
   if (renderer_ && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) return;
   if (window_) SDL_GetWindowSize(window_, &width, &height);
 }

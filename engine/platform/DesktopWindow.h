@@ -1,5 +1,6 @@
-// The desktop's window: an SDL2 window at phone aspect with an SDL_Renderer (hardware with vsync
-// where available, software otherwise), and its events translated into what the game understands:
+// The desktop's window: an SDL2 window at phone aspect with an OpenGL context to draw with (GL ES 2
+// where the system gives one, else desktop GL 2.1; vsync where available), or an SDL_Renderer
+// where no GL context can be had (software drawing), and its events translated into what the game understands:
 // the mouse as one finger, its wheel, Escape as the back key, Enter, Space and the number keys,
 // minimise and restore, resizes and closing. F11 and Alt+Enter switch full screen themselves; the game never sees them.
 #pragma once
@@ -39,7 +40,7 @@ class DesktopWindow {
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-  // Opens the window and its renderer, sized by initialSize for the design aspect; false (and
+  // Opens the window and its GL context (or renderer), sized by initialSize for the design aspect; false (and
   // an error line) when no window can be had, a missing display included (SDL's window-less
   // drivers count as a display only when SDL_VIDEODRIVER asks for them).
   bool open(const std::string& title, double aspect);
@@ -52,7 +53,12 @@ class DesktopWindow {
   void close();
 
   SDL_Window* window() const { return window_; }
+  // Whether the window draws through its GL context (current on the thread that opened it); when
+  // not, through renderer().
+  bool hasGlContext() const { return glContext_ != nullptr; }
   SDL_Renderer* renderer() const { return renderer_; }
+  // Shows the frame drawn through the GL context.
+  void present();
   // Whether the window is on a real display (not SDL's window-less dummy or offscreen drivers),
   // so that other programs' windows can be shown beside it.
   bool isOnDisplay() const;
@@ -66,8 +72,11 @@ class DesktopWindow {
 
  private:
   Vec2 toDrawable(int x, int y) const;
+  // Makes the GL context: GL ES 2, else desktop GL 2.1; false (and a log line) when neither.
+  bool makeGlContext();
 
   SDL_Window* window_ = nullptr;
+  void* glContext_ = nullptr;  // SDL_GLContext
   SDL_Renderer* renderer_ = nullptr;
   bool vsync_ = false;
   bool mouseDown_ = false;

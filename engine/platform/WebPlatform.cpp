@@ -13,7 +13,7 @@
 #include "engine/platform/WebFileHandoff.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/WebGlRenderer.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/scene/Scene.h"
 
 #include <emscripten.h>
@@ -291,7 +291,7 @@ void WebPlatform::startDrawing() {
     return;
   }
   emscripten_webgl_make_context_current(context);
-  renderer_ = std::make_unique<WebGlRenderer>();
+  renderer_ = std::make_unique<GlRenderer>();
 
   director_ = Director::getInstance();
   director_->setPlatform(PlatformKind::WEB, true);

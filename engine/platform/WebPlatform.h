@@ -32,7 +32,7 @@ namespace engine {
 class Director;
 class ManualClock;
 class WebAudioEngine;
-class WebGlRenderer;
+class GlRenderer;
 
 class WebPlatform : private ScriptRunner::Host {
  public:
@@ -127,7 +127,7 @@ class WebPlatform : private ScriptRunner::Host {
   Application& app_;
   PlatformOptions options_;
   std::optional<InputScript> script_;
-  std::unique_ptr<WebGlRenderer> renderer_;
+  std::unique_ptr<GlRenderer> renderer_;
   std::shared_ptr<WebAudioEngine> audio_;
   std::shared_ptr<ManualClock> clock_;
   Director* director_ = nullptr;

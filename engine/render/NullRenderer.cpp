@@ -16,11 +16,9 @@ TexturePtr NullRenderer::createRenderTarget(int pixelWidth, int pixelHeight) {
   return std::make_shared<NullTexture>(std::max(pixelWidth, 0), std::max(pixelHeight, 0), true);
 }
 
-void NullRenderer::setViewport(int pixelWidth, int pixelHeight, float scale, Vec2 visibleOrigin) {
-  width_ = std::max(pixelWidth, 0);
-  height_ = std::max(pixelHeight, 0);
-  scale_ = scale;
-  origin_ = visibleOrigin;
+bool NullRenderer::isOwnTarget(const Texture* texture) const {
+  const auto* t = dynamic_cast<const NullTexture*>(texture);
+  return t && t->isRenderTarget();
 }
 
 void NullRenderer::beginFrame(Color4B clear) {
@@ -32,11 +30,7 @@ void NullRenderer::beginFrame(Color4B clear) {
 
 void NullRenderer::endFrame() {
   flush();
-  if (clipDepth_ != 0 || targetDepth_ != 0) {
-    log("renderer: frame ended with %d clip(s) and %d target(s) still pushed", clipDepth_, targetDepth_);
-    clipDepth_ = 0;
-    targetDepth_ = 0;
-  }
+  resetLayers("a frame ended");
   finishFrameStats();
   ++frames_;
 }
@@ -55,29 +49,9 @@ void NullRenderer::flush() {
   heldTexture_ = nullptr;
 }
 
-void NullRenderer::pushClip(const Rect&) {
-  flush();
-  ++clipDepth_;
-}
-
-void NullRenderer::popClip() {
-  flush();
-  if (clipDepth_ > 0) --clipDepth_;
-}
-
-void NullRenderer::pushTarget(Texture*) {
-  flush();
-  ++targetDepth_;
-}
-
-void NullRenderer::popTarget() {
-  flush();
-  if (targetDepth_ > 0) --targetDepth_;
-}
-
 bool NullRenderer::readPixels(Image& out) {
   flush();
-  out = Image(width_, height_);
+  out = Image(viewportWidth(), viewportHeight());
   for (std::size_t i = 0; i + 3 < out.pixels.size(); i += 4) {
     out.pixels[i] = clear_.r;
     out.pixels[i + 1] = clear_.g;

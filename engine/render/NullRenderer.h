@@ -25,44 +25,34 @@ class NullRenderer : public Renderer {
   TexturePtr createTexture(const Image& image) override;
   TexturePtr createRenderTarget(int pixelWidth, int pixelHeight) override;
 
-  void setViewport(int pixelWidth, int pixelHeight, float scale, Vec2 visibleOrigin) override;
   void beginFrame(Color4B clear) override;
   void endFrame() override;
 
   void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                      int indexCount) override;
 
-  void pushClip(const Rect& rect) override;
-  void popClip() override;
-  void pushTarget(Texture* target) override;
-  void popTarget() override;
-
   // A picture of the output size filled with the last frame's clear colour.
   bool readPixels(Image& out) override;
 
   // Counts the draws held back as one call (see Renderer).
-  void flush();
+  void flush() override;
   // Triangles drawn since beginFrame.
   int triangleCount() const { return frameStats().triangles; }
   // Frames finished with endFrame.
   int frameCount() const { return frames_; }
   // Clips and targets pushed and not yet popped.
-  int clipDepth() const { return clipDepth_; }
-  int targetDepth() const { return targetDepth_; }
-  int outputWidth() const { return width_; }
-  int outputHeight() const { return height_; }
-  float scale() const { return scale_; }
-  Vec2 visibleOrigin() const { return origin_; }
+  int clipDepth() const { return pushedClips(); }
+  int targetDepth() const { return pushedTargets(); }
+
+ protected:
+  bool isOwnTarget(const Texture* texture) const override;
+  void bindTarget(Texture*) override {}
+  void clearTarget() override {}
+  void applyClip(const ClipRect*) override {}
 
  private:
-  int width_ = 0;
-  int height_ = 0;
-  float scale_ = 1;
-  Vec2 origin_;
   Color4B clear_{0, 0, 0, 255};
   int frames_ = 0;
-  int clipDepth_ = 0;
-  int targetDepth_ = 0;
   const Texture* heldTexture_ = nullptr;
   int heldTriangles_ = 0;
 };

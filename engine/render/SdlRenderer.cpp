@@ -68,8 +68,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface)
   registry_->owner = this;
   SDL_RendererInfo info;
   software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &width_, &height_) != 0) width_ = height_ = 0;
-  layers_.push_back(Layer{});
+  int width = 0, height = 0;
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) setViewport(width, height, 1, Vec2());
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pixelHeight) {
@@ -137,33 +137,19 @@ TexturePtr SdlRenderer::createRenderTarget(int pixelWidth, int pixelHeight) {
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   // Initially transparent.
   flush();
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, tex);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
-  SDL_SetRenderTarget(renderer_, previous);
-  applyClip();
+  rebindLayer();
   return TexturePtr(new SdlTexture(registry_, tex, pixelWidth, pixelHeight, true));
-}
-
-void SdlRenderer::setViewport(int pixelWidth, int pixelHeight, float scale, Vec2 visibleOrigin) {
-  width_ = std::max(pixelWidth, 0);
-  height_ = std::max(pixelHeight, 0);
-  scale_ = scale > 0 ? scale : 1;
-  origin_ = visibleOrigin;
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
   batch_->clear();
   startFrameStats();
-  if (layers_.size() != 1 || !layers_.back().clips.empty()) {
-    log("renderer: a frame began with clips or targets still pushed");
-    layers_.assign(1, Layer{});
-  }
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  clippedAway_ = false;
+  resetLayers("a frame began");
+  rebindLayer();  // the output, unclipped
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
@@ -171,21 +157,9 @@ void SdlRenderer::beginFrame(Color4B clear) {
 
 void SdlRenderer::endFrame() {
   flush();
-  if (layers_.size() != 1 || !layers_.back().clips.empty()) {
-    log("renderer: frame ended with clips or targets still pushed");
-    layers_.assign(1, Layer{});
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    clippedAway_ = false;
-  }
+  resetLayers("a frame ended");
   finishFrameStats();
   SDL_RenderPresent(renderer_);
-}
-
-Vec2 SdlRenderer::toPixels(Vec2 p) const {
-  const SdlTexture* target = layers_.back().target;
-  if (target) return {p.x, static_cast<float>(target->pixelHeight()) - p.y};
-  return {(p.x - origin_.x) * scale_, static_cast<float>(height_) - (p.y - origin_.y) * scale_};
 }
 
 bool SdlRenderer::ownsTexture(const Texture* texture) const {
@@ -195,7 +169,7 @@ bool SdlRenderer::ownsTexture(const Texture* texture) const {
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                 int indexCount) {
-  if (!vertices || vertexCount <= 0 || !indices || indexCount < 3 || clippedAway_) return;
+  if (!vertices || vertexCount <= 0 || !indices || indexCount < 3 || clippedAway()) return;
   const SdlTexture* owner = nullptr;
   if (texture) {
     if (!ownsTexture(texture)) {
@@ -204,7 +178,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
       return;
     }
     owner = static_cast<const SdlTexture*>(texture);
-    if (owner == layers_.back().target) return;  // cannot draw a target into itself
+    if (owner == currentTarget()) return;  // cannot draw a target into itself
   }
   const int usable = indexCount - indexCount % 3;
   for (int i = 0; i < usable; ++i) {
@@ -378,70 +352,33 @@ bool SdlRenderer::snapRectangle(const SDL_Vertex* v, const SdlTexture* owner, co
   return true;
 }
 
-void SdlRenderer::applyClip() {
-  const auto& clips = layers_.back().clips;
-  if (clips.empty()) {
-    clippedAway_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
-  }
-  const ClipRect& c = clips.back();
-  clippedAway_ = c.w <= 0 || c.h <= 0;
-  if (!clippedAway_) {
-    const SDL_Rect r{c.x, c.y, c.w, c.h};
-    SDL_RenderSetClipRect(renderer_, &r);
-  }
+bool SdlRenderer::isOwnTarget(const Texture* texture) const {
+  return ownsTexture(texture) && static_cast<const SdlTexture*>(texture)->target_;
 }
 
-void SdlRenderer::pushClip(const Rect& rect) {
-  flush();
-  // The rectangle's corners in pixels; y flips, so the top edge comes from getMaxY.
-  pushPixelClip(layers_.back().clips, toPixels({rect.getMinX(), rect.getMaxY()}),
-                toPixels({rect.getMaxX(), rect.getMinY()}));
-  applyClip();
+void SdlRenderer::bindTarget(Texture* target) {
+  SDL_SetRenderTarget(renderer_, target ? static_cast<SdlTexture*>(target)->texture_ : nullptr);
 }
 
-void SdlRenderer::popClip() {
-  flush();
-  if (popPixelClip(layers_.back().clips)) applyClip();
-}
-
-void SdlRenderer::pushTarget(Texture* target) {
-  flush();
-  auto* t = dynamic_cast<SdlTexture*>(target);
-  if (!t || !ownsTexture(t) || !t->target_) {
-    log("renderer: pushTarget needs a render target made by this renderer");
-    // Still push a level so the matching popTarget balances; drawing goes nowhere.
-    layers_.push_back(Layer{});
-    layers_.back().clips.push_back(ClipRect{0, 0, 0, 0});
-    applyClip();
-    return;
-  }
-  layers_.push_back(Layer{t, {}});
-  SDL_SetRenderTarget(renderer_, t->texture_);
+void SdlRenderer::clearTarget() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
-  applyClip();
 }
 
-void SdlRenderer::popTarget() {
-  flush();
-  if (layers_.size() <= 1) {
-    log("renderer: popTarget without a target");
+void SdlRenderer::applyClip(const ClipRect* c) {
+  if (!c) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
-  layers_.pop_back();
-  // The level below may be a real target or a failed push that draws nowhere.
-  const Layer& below = layers_.back();
-  SDL_SetRenderTarget(renderer_, below.target ? below.target->texture_ : nullptr);
-  applyClip();
+  const SDL_Rect r{c->x, c->y, c->w, c->h};
+  SDL_RenderSetClipRect(renderer_, &r);
 }
 
 bool SdlRenderer::readPixels(Image& out) {
   flush();
-  if (layers_.size() != 1) {
+  if (pushedTargets() != 0) {
     log("renderer: readPixels while a render target is pushed");
     return false;
   }
@@ -452,9 +389,9 @@ bool SdlRenderer::readPixels(Image& out) {
   }
   // An output larger than the frame (an offscreen surface that frames of several sizes share)
   // holds the frame at its top-left corner.
-  if (width_ > 0 && height_ > 0) {
-    w = std::min(w, width_);
-    h = std::min(h, height_);
+  if (viewportWidth() > 0 && viewportHeight() > 0) {
+    w = std::min(w, viewportWidth());
+    h = std::min(h, viewportHeight());
   }
   Image img(w, h);
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -464,7 +401,7 @@ bool SdlRenderer::readPixels(Image& out) {
   const SDL_Rect area{0, 0, w, h};
   const int rc = SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), w * 4);
   SDL_SetRenderTarget(renderer_, previous);
-  applyClip();
+  rebindLayer();
   if (rc != 0) {
     log("renderer: cannot read pixels: %s", SDL_GetError());
     return false;

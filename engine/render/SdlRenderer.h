@@ -1,5 +1,5 @@
-// The Renderer over SDL_Renderer: a window's renderer (hardware where there is a GPU), or a
-// software renderer drawing into a picture in memory for headless screenshots. Design points
+// The Renderer over SDL_Renderer: the software renderer drawing into a picture in memory for
+// headless screenshots, or a window's renderer where no GL context can be had. Design points
 // (y up) become output pixels (y down) through the scale and visible origin of setViewport.
 #pragma once
 
@@ -56,17 +56,11 @@ class SdlRenderer : public Renderer {
   TexturePtr createTexture(const Image& image) override;
   TexturePtr createRenderTarget(int pixelWidth, int pixelHeight) override;
 
-  void setViewport(int pixelWidth, int pixelHeight, float scale, Vec2 visibleOrigin) override;
   void beginFrame(Color4B clear) override;
   void endFrame() override;
 
   void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                      int indexCount) override;
-
-  void pushClip(const Rect& rect) override;
-  void popClip() override;
-  void pushTarget(Texture* target) override;
-  void popTarget() override;
 
   // The output as it stands after the last endFrame. On a window renderer that is whatever the
   // driver keeps after presenting; the offscreen renderer always has the finished frame.
@@ -75,29 +69,22 @@ class SdlRenderer : public Renderer {
   int triangleCount() const { return frameStats().triangles; }
 
   // Sends the triangles held back, if any (see Renderer).
-  void flush();
+  void flush() override;
   bool holds(const SdlTexture* texture) const;
 
- private:
-  // One level of the target stack: the output (target null) or a pushed render target.
-  struct Layer {
-    SdlTexture* target = nullptr;
-    std::vector<ClipRect> clips;
-  };
+ protected:
+  bool isOwnTarget(const Texture* texture) const override;
+  void bindTarget(Texture* target) override;
+  void clearTarget() override;
+  void applyClip(const ClipRect* clip) override;
 
+ private:
   SdlRenderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface);
-  Vec2 toPixels(Vec2 p) const;
-  void applyClip();
   bool ownsTexture(const Texture* texture) const;
 
   SDL_Renderer* renderer_;
   SDL_Surface* ownedSurface_ = nullptr;  // set for the offscreen renderer, which owns renderer_ too
   std::shared_ptr<SdlTextureRegistry> registry_;
-  int width_ = 0;
-  int height_ = 0;
-  float scale_ = 1;
-  Vec2 origin_;
-  std::vector<Layer> layers_;
   struct Batch;  // the triangles held back, reused every frame
   // Gives an axis-aligned quad of two uniformly coloured triangles whole-pixel edges and
   // whole-texel sources; false (and nothing changed) for anything else.
@@ -107,7 +94,6 @@ class SdlRenderer : public Renderer {
   void copyRectangle(SDL_Texture* tex, const SDL_Vertex* corners);
   std::unique_ptr<Batch> batch_;
   bool software_ = false;  // SDL's software renderer
-  bool clippedAway_ = false;
   bool reportedForeign_ = false;
 };
 

@@ -176,6 +176,8 @@ bool SpriteFrameCache::install(const std::string& plistName, Atlas& atlas) {
     frame->rect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
     frame->originalSize = Size(static_cast<float>(sw), static_cast<float>(sh));
     frame->offset = Vec2(static_cast<float>(ox), static_cast<float>(oy));
+    const Value* opaque = entry.find("opaque");
+    frame->opaque = opaque && opaque->isBool() && opaque->asBool();
     frames_[name] = Entry{std::move(frame), plistName};
   }
   atlas.names = std::move(kept);

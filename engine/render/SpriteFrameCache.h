@@ -6,7 +6,8 @@
 //                        was cut away before packing also offsetX, offsetY (where the kept
 //                        rectangle's top-left lies inside the original picture, pixels, origin
 //                        top-left) and sourceWidth, sourceHeight (the original picture's size).
-//                        Without them the frame is its whole picture. </dict>
+//                        Without them the frame is its whole picture; opaque (true) when
+//                        every pixel of its rectangle has full alpha. </dict>
 //     <key>metadata</key> <dict> textureFileName (string, beside the list), width, height </dict>
 //   </dict>
 //
@@ -53,6 +54,7 @@ struct SpriteFrame {
   Vec2 offset;  // top-left of rect inside the original picture, pixels, origin top-left
   // The picture's size as drawn: the original, untrimmed size.
   Size size() const { return originalSize.width > 0 && originalSize.height > 0 ? originalSize : rect.size; }
+  bool opaque = false;  // every pixel of rect has full alpha: what it covers does not show
   bool isTrimmed() const { return size() != rect.size || offset.x != 0 || offset.y != 0; }
 };
 using SpriteFramePtr = std::shared_ptr<const SpriteFrame>;

@@ -62,6 +62,11 @@ TexturePtr TextureCache::addImage(const Image& image, const std::string& key) {
     log("cannot create texture %s", key.c_str());
     return nullptr;
   }
+  // A picture with no transparent pixel (a background, a photograph) is drawn without blending;
+  // the search stops at the first transparent one, which an atlas has in its first corner.
+  bool opaque = true;
+  for (std::size_t i = 3; opaque && i < image.pixels.size(); i += 4) opaque = image.pixels[i] == 255;
+  texture->setOpaque(opaque);
   textures_[key] = texture;
   return texture;
 }

@@ -169,13 +169,19 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     std::swap(v0, v1);
     box.origin.y = s.height - box.getMaxY();
   }
-  const float x0 = box.getMinX(), x1 = box.getMaxX(), y0 = box.getMinY(), y1 = box.getMaxY();
-  quad_[0] = Vertex{transform.apply({x0, y0}), color, {u0, v1}};
-  quad_[1] = Vertex{transform.apply({x1, y0}), color, {u1, v1}};
-  quad_[2] = Vertex{transform.apply({x0, y1}), color, {u0, v0}};
-  quad_[3] = Vertex{transform.apply({x1, y1}), color, {u1, v0}};
-  static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
-  renderer.drawTriangles(texture_.get(), quad_.data(), 4, kIndices, 6);
+  SpriteQuad quad;
+  quad.x0 = box.getMinX();
+  quad.x1 = box.getMaxX();
+  quad.y0 = box.getMinY();
+  quad.y1 = box.getMaxY();
+  quad.uLeft = u0;
+  quad.uRight = u1;
+  quad.vTop = v0;
+  quad.vBottom = v1;
+  quad.color = color;
+  // A plain rectangle is opaque at full alpha; a picture when its frame or texture is.
+  quad.opaque = !texture_ || texture_->isOpaque() || (frame_ && frame_->opaque);
+  renderer.drawQuad(texture_.get(), transform, quad);
 }
 
 }  // namespace engine

@@ -71,16 +71,12 @@ class Sprite : public Node {
 
   void draw(Renderer& renderer, const AffineTransform& transform) override;
 
-  // The four corners as last drawn (bottom-left, bottom-right, top-left, top-right).
-  const std::array<Vertex, 4>& quad() const { return quad_; }
-
  protected:
   TexturePtr texture_;
   SpriteFramePtr frame_;
   Rect rect_;
   Size originalSize_;  // the untrimmed picture, pixels
   Vec2 offset_;        // rect_'s top-left inside it, pixels, origin top-left
-  std::array<Vertex, 4> quad_{};
   std::string pictureName_;
   bool placeholder_ = false;
 };

@@ -81,6 +81,12 @@ PackRect opaqueBox(const engine::Image& img) {
   return {minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
+bool isOpaque(const engine::Image& img) {
+  for (std::size_t i = 3; i < img.pixels.size(); i += 4)
+    if (img.pixels[i] != 255) return false;
+  return !img.empty();
+}
+
 std::optional<BuiltAtlas> buildAtlas(const std::vector<AtlasFrame>& frames, std::string* error) {
   BuiltAtlas out;
   if (frames.empty()) {
@@ -104,6 +110,7 @@ std::optional<BuiltAtlas> buildAtlas(const std::vector<AtlasFrame>& frames, std:
     Piece piece;
     piece.pixels = box.width == img.width && box.height == img.height ? img : crop(img, box);
     piece.cut = {box.x > 0, box.y > 0, box.x + box.width < img.width, box.y + box.height < img.height};
+    placed.opaque = isOpaque(piece.pixels);
     const std::size_t h = pixelHash(piece);
     std::size_t slot = unique.size();
     auto range = byHash.equal_range(h);
@@ -148,6 +155,7 @@ engine::Value frameList(const BuiltAtlas& atlas, const std::string& textureFileN
     f["offsetY"] = p.offsetY;
     f["sourceWidth"] = p.sourceWidth;
     f["sourceHeight"] = p.sourceHeight;
+    if (p.opaque) f["opaque"] = true;
     framesDict[p.name] = std::move(f);
   }
   engine::Value::Dictionary meta;

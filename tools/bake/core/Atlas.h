@@ -37,6 +37,7 @@ struct PlacedFrame {
   PackRect rect;                        // the kept pixels in the texture
   int offsetX = 0, offsetY = 0;         // their top-left inside the original picture
   int sourceWidth = 0, sourceHeight = 0;  // the original picture
+  bool opaque = false;                  // every kept pixel has full alpha: drawn without blending
 };
 
 struct BuiltAtlas {
@@ -49,7 +50,11 @@ struct BuiltAtlas {
 // An atlas without frames is a 1 x 1 transparent texture.
 std::optional<BuiltAtlas> buildAtlas(const std::vector<AtlasFrame>& frames, std::string* error = nullptr);
 
-// The frame list of an atlas whose texture file is `textureFileName`, trims included.
+// Whether every pixel of `img` has full alpha.
+bool isOpaque(const engine::Image& img);
+
+// The frame list of an atlas whose texture file is `textureFileName`, trims included, and
+// `opaque` for the frames whose every pixel has full alpha.
 engine::Value frameList(const BuiltAtlas& atlas, const std::string& textureFileName);
 
 }  // namespace bake

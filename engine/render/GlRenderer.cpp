@@ -1,0 +1,467 @@
+// Drawing through OpenGL ES 2: one program, one streamed vertex buffer, quads through one index
+// buffer made once, batches by texture, blending and clip.
+#include "engine/render/GlRenderer.h"
+
+#include "engine/base/Log.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+
+// What textures share with the renderer that made them, so that they free their GL objects only
+// while it (and its context) lives.
+struct GlShared {
+  GlRenderer* renderer = nullptr;  // null once the renderer is gone
+};
+
+namespace {
+
+// Vertices of one batch: what 16-bit indices reach.
+constexpr std::size_t kMaxBatchVertices = 65536;
+constexpr std::size_t kMaxBatchQuads = kMaxBatchVertices / 4;
+// A quad's two triangles among its corners: bottom-left, bottom-right, top-left, top-right.
+constexpr unsigned short kQuadCorners[6] = {0, 1, 2, 2, 1, 3};
+
+// GLSL ES 1.00, which desktop GL 2.1's GLSL 1.20 also compiles (precision only where GL ES asks).
+const char* const kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+uniform vec3 u_size;  // output width, height in pixels; 1 for the output, -1 for a render target
+varying vec4 v_color;
+varying vec2 v_texCoord;
+void main() {
+  gl_Position = vec4(a_position.x / u_size.x * 2.0 - 1.0, u_size.z * (1.0 - a_position.y / u_size.y * 2.0), 0.0, 1.0);
+  v_color = a_color;
+  v_texCoord = a_texCoord;
+}
+)";
+
+const char* const kFragmentShader = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+unsigned compile(GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char text[512] = {0};
+    glGetShaderInfoLog(shader, sizeof text - 1, nullptr, text);
+    log("renderer: shader does not compile: %s", text);
+  }
+  return shader;
+}
+
+void setSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// Whether the six indices draw an axis-aligned rectangle (four corners, two x and two y values).
+bool isUprightRectangle(const Vertex* v, const int* six) {
+  const float x0 = v[six[0]].position.x, y0 = v[six[0]].position.y;
+  float x1 = x0, y1 = y0;
+  for (int k = 1; k < 6; ++k) {
+    const Vec2 p = v[six[k]].position;
+    if (p.x != x0) {
+      if (x1 != x0 && p.x != x1) return false;
+      x1 = p.x;
+    }
+    if (p.y != y0) {
+      if (y1 != y0 && p.y != y1) return false;
+      y1 = p.y;
+    }
+  }
+  return x1 != x0 && y1 != y0;
+}
+
+// The indices of a lone quad as every node draws it: bottom-left, bottom-right, top-left,
+// top-right.
+bool isQuadPattern(const int* i) { return std::equal(i, i + 6, std::begin(kQuadCorners)); }
+
+}  // namespace
+
+GlTexture::GlTexture(std::shared_ptr<GlShared> shared, unsigned texture, unsigned framebuffer, int w, int h)
+    : shared_(std::move(shared)), texture_(texture), framebuffer_(framebuffer), width_(w), height_(h) {
+  countBytes(w, h);
+}
+
+GlTexture::~GlTexture() {
+  if (!shared_->renderer) return;
+  // Triangles gathered with this texture are drawn before it goes.
+  shared_->renderer->textureGoing(texture_);
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  glDeleteTextures(1, &texture_);
+}
+
+GlRenderer::GlRenderer(std::function<void()> present) : present_(std::move(present)), shared_(std::make_shared<GlShared>()) {
+  shared_->renderer = this;
+  program_ = glCreateProgram();
+  const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
+  const unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glBindAttribLocation(program_, 0, "a_position");
+  glBindAttribLocation(program_, 1, "a_color");
+  glBindAttribLocation(program_, 2, "a_texCoord");
+  glLinkProgram(program_);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) log("renderer: the GL program does not link");
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  glUseProgram(program_);
+  sizeUniform_ = glGetUniformLocation(program_, "u_size");
+  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+
+  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
+  glGenBuffers(1, &quadIndexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, x)));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, rgba)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, u)));
+
+  // Every quad's two triangles, made once: a batch of quads sends its vertices alone.
+  std::vector<unsigned short> quads(kMaxBatchQuads * 6);
+  for (std::size_t q = 0; q < kMaxBatchQuads; ++q)
+    for (std::size_t k = 0; k < 6; ++k) quads[q * 6 + k] = static_cast<unsigned short>(q * 4 + kQuadCorners[k]);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(unsigned short)), quads.data(),
+               GL_STATIC_DRAW);
+  boundElements_ = quadIndexBuffer_;
+
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  setSampling();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  boundTexture_ = white_;
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  blending_ = true;
+  // Straight alpha: colour weighted by the source's alpha, alpha laid "over".
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  vertices_.resize(4096);
+  indices_.reserve(6144);
+}
+
+GlRenderer::~GlRenderer() {
+  shared_->renderer = nullptr;
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &vertexBuffer_);
+  glDeleteBuffers(1, &indexBuffer_);
+  glDeleteBuffers(1, &quadIndexBuffer_);
+  glDeleteProgram(program_);
+}
+
+TexturePtr GlRenderer::createTexture(const Image& image) {
+  if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height * 4) {
+    log("renderer: cannot make a texture of an empty picture");
+    return nullptr;
+  }
+  flush();
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  boundTexture_ = tex;
+  setSampling();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  return TexturePtr(new GlTexture(shared_, tex, 0, image.width, image.height));
+}
+
+TexturePtr GlRenderer::createRenderTarget(int pixelWidth, int pixelHeight) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) {
+    log("renderer: bad render target size %dx%d", pixelWidth, pixelHeight);
+    return nullptr;
+  }
+  flush();
+  GLuint tex = 0, fbo = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  boundTexture_ = tex;
+  setSampling();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth, pixelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else {
+    log("renderer: cannot make a %dx%d render target", pixelWidth, pixelHeight);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &tex);
+  }
+  rebindLayer();
+  if (!complete) return nullptr;
+  return TexturePtr(new GlTexture(shared_, tex, fbo, pixelWidth, pixelHeight));
+}
+
+bool GlRenderer::isOwnTarget(const Texture* texture) const {
+  const auto* t = dynamic_cast<const GlTexture*>(texture);
+  return t && t->shared_ == shared_ && t->framebuffer_;
+}
+
+void GlRenderer::bindTarget(Texture* target) {
+  const auto* t = static_cast<const GlTexture*>(target);
+  glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer_ : 0);
+  glViewport(0, 0, outputWidth(), outputHeight());
+  // A target's rows are kept bottom-up by GL: drawn upside down, it reads the right way up.
+  glUniform3f(sizeUniform_, static_cast<float>(std::max(outputWidth(), 1)), static_cast<float>(std::max(outputHeight(), 1)),
+              t ? -1.0f : 1.0f);
+}
+
+void GlRenderer::clearTarget() {
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::applyClip(const ClipRect* c) {
+  if (!c) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  // Scissor boxes count rows from the bottom of the buffer; a target is drawn upside down.
+  glScissor(c->x, currentTarget() ? c->y : outputHeight() - (c->y + c->h), c->w, c->h);
+}
+
+void GlRenderer::beginFrame(Color4B clear) {
+  startFrameStats();
+  vertexCount_ = 0;
+  indices_.clear();
+  indexed_ = false;
+  batchTriangles_ = 0;
+  glUseProgram(program_);
+  resetLayers("a frame began");
+  rebindLayer();  // the output, unclipped
+  glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlRenderer::endFrame() {
+  flush();
+  resetLayers("a frame ended");
+  finishFrameStats();
+  if (present_) present_();
+}
+
+unsigned GlRenderer::glTextureOf(const Texture* texture) {
+  if (!texture) return white_;
+  const auto* t = dynamic_cast<const GlTexture*>(texture);
+  if (!t || t->shared_ != shared_) {
+    if (!reportedForeign_) log("renderer: a texture made by another renderer was skipped");
+    reportedForeign_ = true;
+    return 0;
+  }
+  if (t == currentTarget()) return 0;  // cannot draw a target into itself
+  return t->texture_;
+}
+
+GlRenderer::GlVertex* GlRenderer::gather(unsigned texture, const Texture* owner, bool blend, int vertexCount, bool indexed) {
+  // An opaque quad may join a blended batch (blending it gives the same pixels), never the other
+  // way round.
+  const bool full = vertexCount_ + static_cast<std::size_t>(vertexCount) > kMaxBatchVertices;
+  if (texture != batchTexture_ || (blend && !batchBlend_) || full) {
+    flush();
+    batchTexture_ = texture;
+    batchOwner_ = owner;
+    batchBlend_ = blend;
+  }
+  if (indexed && !indexed_) {
+    // The quads gathered so far get their indices written out.
+    indices_.clear();
+    for (std::size_t q = 0; q < vertexCount_ / 4; ++q)
+      for (const unsigned short k : kQuadCorners) indices_.push_back(static_cast<unsigned short>(q * 4 + k));
+    indexed_ = true;
+  }
+  if (vertexCount_ + static_cast<std::size_t>(vertexCount) > vertices_.size())
+    vertices_.resize(std::max(vertices_.size() * 2, vertexCount_ + static_cast<std::size_t>(vertexCount)));
+  GlVertex* at = vertices_.data() + vertexCount_;
+  vertexCount_ += static_cast<std::size_t>(vertexCount);
+  return at;
+}
+
+void GlRenderer::drawQuad(const Texture* texture, const AffineTransform& transform, const SpriteQuad& q) {
+  if (clippedAway()) return;
+  const unsigned tex = glTextureOf(texture);
+  if (!tex) return;
+  // Design points straight to output pixels: one transform a corner.
+  const AffineTransform m = pixelTransform() * transform;
+  Vec2 p[4] = {m.apply({q.x0, q.y0}), m.apply({q.x1, q.y0}), m.apply({q.x0, q.y1}), m.apply({q.x1, q.y1})};
+  const bool upright = (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0);
+  double area;
+  if (upright) {
+    // Whole-pixel edges, as the headless pictures draw them: neighbours meet exactly and a
+    // picture at one point a pixel is copied texel for texel.
+    for (Vec2& c : p) c = {std::round(c.x), std::round(c.y)};
+    const float w = static_cast<float>(outputWidth()), h = static_cast<float>(outputHeight());
+    const float x0 = std::clamp(std::min(p[0].x, p[3].x), 0.f, w), x1 = std::clamp(std::max(p[0].x, p[3].x), 0.f, w);
+    const float y0 = std::clamp(std::min(p[0].y, p[3].y), 0.f, h), y1 = std::clamp(std::max(p[0].y, p[3].y), 0.f, h);
+    area = static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+  } else {
+    area = std::abs(static_cast<double>((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x)));
+  }
+  const bool blend = !(q.opaque && q.color.a == 255);
+  GlVertex* v = gather(tex, texture, blend, 4, false);
+  const unsigned char rgba[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
+  v[0] = GlVertex{p[0].x, p[0].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, q.uLeft, q.vBottom};
+  v[1] = GlVertex{p[1].x, p[1].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, q.uRight, q.vBottom};
+  v[2] = GlVertex{p[2].x, p[2].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, q.uLeft, q.vTop};
+  v[3] = GlVertex{p[3].x, p[3].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, q.uRight, q.vTop};
+  if (indexed_) {
+    const auto base = static_cast<unsigned short>(v - vertices_.data());
+    for (const unsigned short k : kQuadCorners) indices_.push_back(static_cast<unsigned short>(base + k));
+  }
+  batchTriangles_ += 2;
+  countFill(area, batchBlend_);
+}
+
+void GlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount) {
+  if (!vertices || vertexCount <= 0 || !indices || indexCount < 3 || clippedAway()) return;
+  const unsigned tex = glTextureOf(texture);
+  if (!tex) return;
+  const int usable = indexCount - indexCount % 3;
+  for (int i = 0; i < usable; ++i) {
+    if (indices[i] < 0 || indices[i] >= vertexCount) {
+      log("renderer: draw skipped: index %d is outside the %d vertices", indices[i], vertexCount);
+      return;
+    }
+  }
+  if (static_cast<std::size_t>(vertexCount) > kMaxBatchVertices) {
+    log("renderer: draw skipped: %d vertices in one call", vertexCount);
+    return;
+  }
+  // A lone quad in the order every node draws one needs no indices of its own.
+  const bool quad = vertexCount == 4 && usable == 6 && isQuadPattern(indices);
+  GlVertex* out = gather(tex, texture, true, vertexCount, !quad);
+  const auto base = static_cast<std::size_t>(out - vertices_.data());
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = vertices[i];
+    const Vec2 p = toPixels(v.position);
+    out[i] = GlVertex{p.x, p.y, {v.color.r, v.color.g, v.color.b, v.color.a}, v.texCoord.x, v.texCoord.y};
+  }
+  // Upright rectangles (nearly every sprite) get whole-pixel edges, as the headless pictures draw
+  // them: neighbours meet exactly and a picture at one point a pixel is copied texel for texel.
+  double area = 0;
+  for (int i = 0; i + 6 <= usable; i += 6) {
+    if (!isUprightRectangle(vertices, indices + i)) continue;
+    for (int k = 0; k < 6; ++k) {
+      GlVertex& g = out[indices[i + k]];
+      g.x = std::round(g.x);
+      g.y = std::round(g.y);
+    }
+  }
+  for (int i = 0; i < usable; i += 3) {
+    const GlVertex &a = out[indices[i]], &b = out[indices[i + 1]], &c = out[indices[i + 2]];
+    area += std::abs(static_cast<double>((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x))) / 2;
+  }
+  if (!quad)
+    for (int i = 0; i < usable; ++i) indices_.push_back(static_cast<unsigned short>(base + static_cast<std::size_t>(indices[i])));
+  else if (indexed_)
+    for (const unsigned short k : kQuadCorners) indices_.push_back(static_cast<unsigned short>(base + k));
+  batchTriangles_ += usable / 3;
+  countFill(area, true);
+}
+
+void GlRenderer::textureGoing(unsigned texture) {
+  if (texture == batchTexture_) {
+    flush();
+    batchTexture_ = 0;
+    batchOwner_ = nullptr;
+  }
+  if (texture == boundTexture_) boundTexture_ = 0;
+}
+
+void GlRenderer::setBlending(bool on) {
+  if (on == blending_) return;
+  if (on) {
+    glEnable(GL_BLEND);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  blending_ = on;
+}
+
+void GlRenderer::flush() {
+  if (vertexCount_ == 0) return;
+  if (boundTexture_ != batchTexture_) {
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    boundTexture_ = batchTexture_;
+  }
+  setBlending(batchBlend_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount_ * sizeof(GlVertex)), vertices_.data(), GL_STREAM_DRAW);
+  const unsigned elements = indexed_ ? indexBuffer_ : quadIndexBuffer_;
+  if (boundElements_ != elements) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
+    boundElements_ = elements;
+  }
+  GLsizei count = static_cast<GLsizei>(vertexCount_ / 4 * 6);
+  if (indexed_) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(unsigned short)), indices_.data(),
+                 GL_STREAM_DRAW);
+    count = static_cast<GLsizei>(indices_.size());
+  }
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+  countDrawCall(batchOwner_, batchTriangles_);
+  vertexCount_ = 0;
+  indices_.clear();
+  indexed_ = false;
+  batchTriangles_ = 0;
+}
+
+bool GlRenderer::readPixels(Image& out) {
+  flush();
+  if (currentTarget()) {
+    log("renderer: readPixels while a render target is pushed");
+    return false;
+  }
+  const int width = viewportWidth(), height = viewportHeight();
+  if (width <= 0 || height <= 0) return false;
+  Image img(width, height);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+  // GL's rows run bottom-up.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> swap(row);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* top = img.pixel(0, y);
+    std::uint8_t* bottom = img.pixel(0, height - 1 - y);
+    std::copy(top, top + row, swap.begin());
+    std::copy(bottom, bottom + row, top);
+    std::copy(swap.begin(), swap.end(), bottom);
+  }
+  out = std::move(img);
+  return true;
+}
+
+}  // namespace engine

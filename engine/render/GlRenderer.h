@@ -1,0 +1,120 @@
+// The Renderer over OpenGL ES 2, the same calls on both of its homes: a desktop window's GL
+// context (GLES 2, or desktop GL 2.1, made by the desktop platform) and the page's WebGL 1.
+//
+// Consecutive draws of one texture under one clip are gathered and drawn in one call; a change
+// of texture, clip or target, the end of the frame or a read-back draws what was gathered. A quad
+// is four vertices, drawn through one index buffer of quads made at the start; other meshes bring
+// their own indices. A sprite's quad is made in output pixels straight from its transform
+// (drawQuad), with no copy on the way. Quads whose texels are all opaque are drawn without
+// blending where they start a batch (blending them would give the same pixels, at more cost), and
+// GL's state is set only when it changes. Blending is straight alpha (colour by source alpha,
+// alpha by "over"), textures are sampled linearly, and render targets are framebuffers whose
+// picture stands the right way up.
+//
+//   GlRenderer renderer([&] { SDL_GL_SwapWindow(window); });  // with the context current
+//   director->setRenderer(&renderer);
+#pragma once
+
+#include "engine/render/Renderer.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct GlShared;
+
+class GlTexture : public Texture {
+ public:
+  ~GlTexture() override;
+  int pixelWidth() const override { return width_; }
+  int pixelHeight() const override { return height_; }
+
+ private:
+  friend class GlRenderer;
+  GlTexture(std::shared_ptr<GlShared> shared, unsigned texture, unsigned framebuffer, int w, int h);
+  std::shared_ptr<GlShared> shared_;
+  unsigned texture_;
+  unsigned framebuffer_;  // 0 unless a render target
+  int width_;
+  int height_;
+};
+
+class GlRenderer : public Renderer {
+ public:
+  // Needs the GL context current; compiles its program at once. `present`, when given, shows a
+  // finished frame (a window swaps its buffers); without it the frame is shown by whoever owns
+  // the context (the page shows the canvas after the browser's frame).
+  explicit GlRenderer(std::function<void()> present = {});
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  TexturePtr createTexture(const Image& image) override;
+  TexturePtr createRenderTarget(int pixelWidth, int pixelHeight) override;
+
+  void beginFrame(Color4B clear) override;
+  void endFrame() override;
+
+  void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                     int indexCount) override;
+  void drawQuad(const Texture* texture, const AffineTransform& transform, const SpriteQuad& quad) override;
+
+  // The drawing buffer as it stands: the finished frame (in the page, when called in the same
+  // browser task as the frame was drawn; in a window, what the driver keeps after presenting).
+  bool readPixels(Image& out) override;
+
+ protected:
+  void flush() override;
+  bool isOwnTarget(const Texture* texture) const override;
+  void bindTarget(Texture* target) override;
+  void clearTarget() override;
+  void applyClip(const ClipRect* clip) override;
+
+ private:
+  friend class GlTexture;
+  struct GlVertex {
+    float x, y;  // output pixels, origin top-left
+    unsigned char rgba[4];
+    float u, v;
+  };
+
+  // A texture is about to be deleted: what was gathered with it is drawn first.
+  void textureGoing(unsigned texture);
+  // The GL texture to draw `texture` with (the white one for none); 0 when it cannot be drawn
+  // here (another renderer's, or the target being drawn into).
+  unsigned glTextureOf(const Texture* texture);
+  // Makes room for `vertexCount` more vertices in a batch of `texture` drawn with or without
+  // blending, drawing what was gathered first when the batch cannot take them; the first of them.
+  GlVertex* gather(unsigned texture, const Texture* owner, bool blend, int vertexCount, bool indexed);
+  void setBlending(bool on);
+
+  std::function<void()> present_;
+  std::shared_ptr<GlShared> shared_;
+  unsigned program_ = 0;
+  unsigned vertexBuffer_ = 0;
+  unsigned indexBuffer_ = 0;      // the indices of meshes, streamed
+  unsigned quadIndexBuffer_ = 0;  // 0, 1, 2, 2, 1, 3 for every quad a batch can hold
+  unsigned white_ = 0;            // 1 x 1 white texture for untextured triangles
+  int sizeUniform_ = -1;
+
+  // What GL has bound now, so that nothing is set twice.
+  unsigned boundTexture_ = 0;
+  unsigned boundElements_ = 0;
+  bool blending_ = true;
+
+  // The batch: its vertices (vertexCount_ of vertices_ in use), and its indices once it holds a
+  // mesh (until then every four vertices are a quad).
+  std::vector<GlVertex> vertices_;
+  std::size_t vertexCount_ = 0;
+  std::vector<unsigned short> indices_;
+  bool indexed_ = false;
+  unsigned batchTexture_ = 0;
+  const Texture* batchOwner_ = nullptr;  // the Texture drawn by the batch, null for the untextured
+  bool batchBlend_ = true;
+  int batchTriangles_ = 0;
+  bool reportedForeign_ = false;
+};
+
+}  // namespace engine
