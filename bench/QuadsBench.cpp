@@ -1,6 +1,7 @@
 // The sprite path against its peers: N textured quads from one 2048 x 2048 atlas, moving every
 // frame, drawn in a window and shown without waiting for the screen, by
-//  - ours: N engine sprites under one node, visited and drawn by the engine's SDL renderer;
+//  - ours: N engine sprites under one node, visited and drawn by the engine's GL renderer over an
+//    SDL window's GL ES 2 context, as the game's window draws;
 //  - SFML: one sf::VertexArray of quads refilled every frame and drawn with the atlas;
 //  - Allegro: one vertex array refilled every frame, drawn with al_draw_indexed_prim;
 //  - SDL: one SDL_Vertex array refilled every frame, drawn with SDL_RenderGeometry.
@@ -10,9 +11,10 @@
 // DISPLAY, or an Xvfb on the PATH, which the benchmark then starts itself.
 //
 //   build/release/bin/bench_QuadsBench            # the table for 100, 1,000 and 10,000 quads
+//   build/release/bin/bench_QuadsBench ours 10000 # one library at one count, for a profiler
 #include "bench/BenchDisplay.h"
 #include "engine/base/Log.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
@@ -22,6 +24,7 @@
 #include <allegro5/allegro_primitives.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -89,9 +92,19 @@ SDL_Window* sdlWindow(const char* title) {
 }
 
 Runner ours(int n, const engine::Image& atlas) {
-  SDL_Window* window = sdlWindow("ours");
-  SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  auto renderer = std::make_shared<engine::SdlRenderer>(sdl);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("ours", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kW, kH, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
+    std::fprintf(stderr, "bench_QuadsBench: no GL ES 2 context: %s\n", SDL_GetError());
+    if (window) SDL_DestroyWindow(window);
+    return {};
+  }
+  SDL_GL_SetSwapInterval(0);
+  auto renderer = std::make_shared<engine::GlRenderer>([window] { SDL_GL_SwapWindow(window); });
   renderer->setViewport(kW, kH, 1, engine::Vec2());
   const engine::TexturePtr texture = renderer->createTexture(atlas);
   engine::RefPtr<engine::Node> root(engine::Node::create());
@@ -117,7 +130,7 @@ Runner ours(int n, const engine::Image& atlas) {
           [=]() mutable {
             root = nullptr;
             renderer.reset();
-            SDL_DestroyRenderer(sdl);
+            SDL_GL_DeleteContext(context);
             SDL_DestroyWindow(window);
           }};
 }
@@ -222,7 +235,7 @@ Runner allegro(int n, const engine::Image& atlas) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   engine::Log::setStderrEnabled(false);
   bench::Display display;
   if (!display.ready || SDL_Init(SDL_INIT_VIDEO) != 0 || !al_init() || !al_init_primitives_addon()) {
@@ -234,6 +247,19 @@ int main() {
     const char* name;
     Runner (*make)(int, const engine::Image&);
   } libraries[] = {{"ours", &ours}, {"SFML", &sfml}, {"Allegro", &allegro}, {"SDL", &plainSdl}};
+  if (argc == 3) {
+    for (const auto& library : libraries) {
+      if (std::string(argv[1]) != library.name) continue;
+      const int n = std::max(1, std::atoi(argv[2]));
+      Runner runner = library.make(n, atlas);
+      if (!runner.frame) return 1;
+      std::printf("%s, %d quads: %.3f ms\n", library.name, n, msPerFrame(runner, 600));
+      runner.close();
+      return 0;
+    }
+    std::fprintf(stderr, "bench_QuadsBench: no library %s (ours, SFML, Allegro, SDL)\n", argv[1]);
+    return 2;
+  }
   std::printf("main-thread CPU per frame, ms (median of %d rounds); beside each, ours / it\n", kRounds);
   std::printf("%8s %10s %18s %18s %18s\n", "quads", "ours", "SFML", "Allegro", "SDL geometry");
   for (const int n : {100, 1000, 10000}) {

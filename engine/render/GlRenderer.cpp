@@ -22,7 +22,8 @@ namespace {
 
 // Vertices of one batch: what 16-bit indices reach.
 constexpr std::size_t kMaxBatchVertices = 65536;
-constexpr std::size_t kMaxBatchQuads = kMaxBatchVertices / 4;
+// Quads of one draw call: a larger batch is drawn in several.
+constexpr std::size_t kDrawQuads = 2048;
 // A quad's two triangles among its corners: bottom-left, bottom-right, top-left, top-right.
 constexpr unsigned short kQuadCorners[6] = {0, 1, 2, 2, 1, 3};
 
@@ -131,20 +132,14 @@ GlRenderer::GlRenderer(std::function<void()> present) : present_(std::move(prese
   sizeUniform_ = glGetUniformLocation(program_, "u_size");
   glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
 
-  glGenBuffers(1, &vertexBuffer_);
-  glGenBuffers(1, &indexBuffer_);
   glGenBuffers(1, &quadIndexBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, x)));
-  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, rgba)));
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, u)));
 
-  // Every quad's two triangles, made once: a batch of quads sends its vertices alone.
-  std::vector<unsigned short> quads(kMaxBatchQuads * 6);
-  for (std::size_t q = 0; q < kMaxBatchQuads; ++q)
+  // Every quad's two triangles, made once: a draw of quads sends its vertices alone.
+  std::vector<unsigned short> quads(kDrawQuads * 6);
+  for (std::size_t q = 0; q < kDrawQuads; ++q)
     for (std::size_t k = 0; k < 6; ++k) quads[q * 6 + k] = static_cast<unsigned short>(q * 4 + kQuadCorners[k]);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(unsigned short)), quads.data(),
@@ -174,8 +169,8 @@ GlRenderer::GlRenderer(std::function<void()> present) : present_(std::move(prese
 GlRenderer::~GlRenderer() {
   shared_->renderer = nullptr;
   glDeleteTextures(1, &white_);
-  glDeleteBuffers(1, &vertexBuffer_);
-  glDeleteBuffers(1, &indexBuffer_);
+  for (const auto* pool : {&vertexBuffers_, &indexBuffers_})
+    for (const StreamBuffer& b : *pool) glDeleteBuffers(1, &b.name);
   glDeleteBuffers(1, &quadIndexBuffer_);
   glDeleteProgram(program_);
 }
@@ -261,6 +256,7 @@ void GlRenderer::beginFrame(Color4B clear) {
   indices_.clear();
   indexed_ = false;
   batchTriangles_ = 0;
+  nextVertexBuffer_ = nextIndexBuffer_ = 0;
   glUseProgram(program_);
   resetLayers("a frame began");
   rebindLayer();  // the output, unclipped
@@ -413,6 +409,22 @@ void GlRenderer::setBlending(bool on) {
   blending_ = on;
 }
 
+unsigned GlRenderer::upload(std::vector<StreamBuffer>& pool, std::size_t& next, unsigned target, const void* data,
+                            std::size_t bytes) {
+  if (next == pool.size()) {
+    pool.push_back(StreamBuffer{});
+    glGenBuffers(1, &pool.back().name);
+  }
+  StreamBuffer& b = pool[next++];
+  glBindBuffer(target, b.name);
+  if (bytes > b.capacity) {
+    b.capacity = std::max(bytes, std::max<std::size_t>(b.capacity * 2, 4096));
+    glBufferData(target, static_cast<GLsizeiptr>(b.capacity), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+  return b.name;
+}
+
 void GlRenderer::flush() {
   if (vertexCount_ == 0) return;
   if (boundTexture_ != batchTexture_) {
@@ -420,19 +432,31 @@ void GlRenderer::flush() {
     boundTexture_ = batchTexture_;
   }
   setBlending(batchBlend_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount_ * sizeof(GlVertex)), vertices_.data(), GL_STREAM_DRAW);
-  const unsigned elements = indexed_ ? indexBuffer_ : quadIndexBuffer_;
-  if (boundElements_ != elements) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
-    boundElements_ = elements;
-  }
-  GLsizei count = static_cast<GLsizei>(vertexCount_ / 4 * 6);
+  const auto pointAttributes = [] {
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, x)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, rgba)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, u)));
+  };
   if (indexed_) {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(unsigned short)), indices_.data(),
-                 GL_STREAM_DRAW);
-    count = static_cast<GLsizei>(indices_.size());
+    upload(vertexBuffers_, nextVertexBuffer_, GL_ARRAY_BUFFER, vertices_.data(), vertexCount_ * sizeof(GlVertex));
+    pointAttributes();
+    boundElements_ = upload(indexBuffers_, nextIndexBuffer_, GL_ELEMENT_ARRAY_BUFFER, indices_.data(),
+                            indices_.size() * sizeof(unsigned short));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+  } else {
+    if (boundElements_ != quadIndexBuffer_) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+      boundElements_ = quadIndexBuffer_;
+    }
+    // Many quads go in buffers of kDrawQuads each: a driver may shade every vertex a bound buffer
+    // holds (software GL does, into memory it makes and frees every draw).
+    for (std::size_t at = 0; at < vertexCount_; at += kDrawQuads * 4) {
+      const std::size_t n = std::min(kDrawQuads * 4, vertexCount_ - at);
+      upload(vertexBuffers_, nextVertexBuffer_, GL_ARRAY_BUFFER, vertices_.data() + at, n * sizeof(GlVertex));
+      pointAttributes();
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    }
   }
-  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
   countDrawCall(batchOwner_, batchTriangles_);
   vertexCount_ = 0;
   indices_.clear();

@@ -89,13 +89,23 @@ class GlRenderer : public Renderer {
   // blending, drawing what was gathered first when the batch cannot take them; the first of them.
   GlVertex* gather(unsigned texture, const Texture* owner, bool blend, int vertexCount, bool indexed);
   void setBlending(bool on);
+  // A buffer of a frame's pool: each batch of a frame uploads into a buffer of its own, grown as
+  // needed and written in place (no store made anew, nothing the driver must wait for: a buffer
+  // is written again only in a later frame, once the one before is shown).
+  struct StreamBuffer {
+    unsigned name = 0;
+    std::size_t capacity = 0;  // bytes
+  };
+  unsigned upload(std::vector<StreamBuffer>& pool, std::size_t& next, unsigned target, const void* data, std::size_t bytes);
 
   std::function<void()> present_;
   std::shared_ptr<GlShared> shared_;
   unsigned program_ = 0;
-  unsigned vertexBuffer_ = 0;
-  unsigned indexBuffer_ = 0;      // the indices of meshes, streamed
-  unsigned quadIndexBuffer_ = 0;  // 0, 1, 2, 2, 1, 3 for every quad a batch can hold
+  std::vector<StreamBuffer> vertexBuffers_;
+  std::vector<StreamBuffer> indexBuffers_;  // the indices of meshes
+  std::size_t nextVertexBuffer_ = 0;        // the first not yet used this frame
+  std::size_t nextIndexBuffer_ = 0;
+  unsigned quadIndexBuffer_ = 0;  // 0, 1, 2, 2, 1, 3 for every quad one draw call holds
   unsigned white_ = 0;            // 1 x 1 white texture for untextured triangles
   int sizeUniform_ = -1;
 
