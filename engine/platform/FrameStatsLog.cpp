@@ -58,10 +58,11 @@ void FrameStatsLog::writeLine() {
   constexpr double kMiB = 1024.0 * 1024.0;
   std::fprintf(file_.get(),
                "second %ld: frames %d, draw calls %d (most %d), texture switches %d (most %d), triangles %d, culled %d, "
-               "textures %d (%.1f MiB) of %.1f MiB resident, work %.2f ms (most %.2f ms)\n",
+               "textures %d (%.1f MiB) of %.1f MiB resident, work %.2f ms (most %.2f ms), filled %.2f Mpx (%.2f blended)\n",
                second_, frames_, last_.drawCalls, mostDrawCalls_, last_.textureSwitches, mostSwitches_, last_.triangles,
                last_.culledNodes, last_.textures, static_cast<double>(last_.textureBytes) / kMiB,
-               static_cast<double>(last_.residentBytes) / kMiB, lastWorkMs_, mostWorkMs_);
+               static_cast<double>(last_.residentBytes) / kMiB, lastWorkMs_, mostWorkMs_, last_.filledPixels / 1e6,
+               last_.blendedPixels / 1e6);
   std::fflush(file_.get());
   frames_ = 0;
   mostDrawCalls_ = 0;

@@ -22,6 +22,9 @@ namespace {
 
 // Vertices of one batch: what 16-bit indices reach.
 constexpr std::size_t kMaxBatchVertices = 65536;
+// An opaque quad at least this large (output pixels) starts a batch without blending rather than
+// join a blended one: blending it would cost more than the call it saves.
+constexpr double kUnblendedBatchPixels = 4096;
 // Quads of one draw call: a larger batch is drawn in several.
 constexpr std::size_t kDrawQuads = 2048;
 // A quad's two triangles among its corners: bottom-left, bottom-right, top-left, top-right.
@@ -284,10 +287,8 @@ unsigned GlRenderer::glTextureOf(const Texture* texture) {
 }
 
 GlRenderer::GlVertex* GlRenderer::gather(unsigned texture, const Texture* owner, bool blend, int vertexCount, bool indexed) {
-  // An opaque quad may join a blended batch (blending it gives the same pixels), never the other
-  // way round.
   const bool full = vertexCount_ + static_cast<std::size_t>(vertexCount) > kMaxBatchVertices;
-  if (texture != batchTexture_ || (blend && !batchBlend_) || full) {
+  if (texture != batchTexture_ || blend != batchBlend_ || full) {
     flush();
     batchTexture_ = texture;
     batchOwner_ = owner;
@@ -327,7 +328,10 @@ void GlRenderer::drawQuad(const Texture* texture, const AffineTransform& transfo
   } else {
     area = std::abs(static_cast<double>((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x)));
   }
-  const bool blend = !(q.opaque && q.color.a == 255);
+  const bool opaque = q.opaque && q.color.a == 255;
+  // A small opaque quad may join a blended batch of its texture (blending it gives the same
+  // pixels); a large one starts an unblended batch.
+  const bool blend = !opaque || (batchBlend_ && tex == batchTexture_ && area < kUnblendedBatchPixels);
   GlVertex* v = gather(tex, texture, blend, 4, false);
   const unsigned char rgba[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
   v[0] = GlVertex{p[0].x, p[0].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, q.uLeft, q.vBottom};

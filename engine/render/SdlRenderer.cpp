@@ -234,6 +234,13 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
   }
   for (; i < usable; ++i) idx.push_back(base + indices[i]);
   batch_->triangles += usable / 3;
+  // What the triangles cover, all of it blended.
+  double area = 0;
+  for (int t = 0; t + 3 <= usable; t += 3) {
+    const SDL_FPoint a = v[indices[t]].position, b = v[indices[t + 1]].position, c = v[indices[t + 2]].position;
+    area += std::abs(static_cast<double>((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x))) / 2;
+  }
+  countFill(area, true);
 }
 
 void SdlRenderer::flush() {

@@ -183,8 +183,8 @@ TEST_F(HeadlessRunTest, FrameStatsAreWrittenOneLineASecondOfDrawnFrames) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].rfind("first frame: ", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find(" ms of CPU"), std::string::npos) << lines[0];
-  // Every frame is drawn: the red square is one call a frame, from no texture; the last second
-  // is half a one. What is resident and the processor time depend on the machine and on what
+  // Every frame is drawn: the red square is one call a frame, from no texture, 200 x 200 pixels
+  // drawn with blending; the last second is half a one. What is resident and the processor time depend on the machine and on what
   // else the process holds.
   const char* const expected[] = {
       "second 1: frames 60, draw calls 1 (most 1), texture switches 0 (most 0), triangles 2, culled 0, textures 0 (0.0 MiB) of ",
@@ -194,7 +194,7 @@ TEST_F(HeadlessRunTest, FrameStatsAreWrittenOneLineASecondOfDrawnFrames) {
     const std::string& line = lines[static_cast<std::size_t>(k) + 1];
     EXPECT_EQ(line.rfind(expected[k], 0), 0u) << line;
     EXPECT_NE(line.find(" MiB resident, work "), std::string::npos) << line;
-    EXPECT_EQ(line.substr(line.size() - 4), " ms)") << line;
+    EXPECT_NE(line.find(" ms), filled 0.04 Mpx (0.04 blended)"), std::string::npos) << line;
   }
 }
 
