@@ -25,6 +25,10 @@ constexpr std::size_t kMaxBatchVertices = 65536;
 // An opaque quad at least this large (output pixels) starts a batch without blending rather than
 // join a blended one: blending it would cost more than the call it saves.
 constexpr double kUnblendedBatchPixels = 4096;
+// Pictures smaller than this (output pixels) are not worth hiding; an opaque quad at least this
+// large hides what lies wholly under it.
+constexpr double kHiddenPixels = 1024;
+constexpr double kOccluderPixels = 16384;
 // Quads of one draw call: a larger batch is drawn in several.
 constexpr std::size_t kDrawQuads = 2048;
 // A quad's two triangles among its corners: bottom-left, bottom-right, top-left, top-right.
@@ -257,6 +261,9 @@ void GlRenderer::beginFrame(Color4B clear) {
   startFrameStats();
   vertexCount_ = 0;
   indices_.clear();
+  run_.clear();
+  drawn_.clear();
+  batchFirstVertex_ = batchFirstIndex_ = 0;
   indexed_ = false;
   batchTriangles_ = 0;
   nextVertexBuffer_ = nextIndexBuffer_ = 0;
@@ -286,18 +293,28 @@ unsigned GlRenderer::glTextureOf(const Texture* texture) {
   return t->texture_;
 }
 
+void GlRenderer::closeBatch() {
+  if (vertexCount_ > batchFirstVertex_) {
+    run_.push_back(Batch{batchTexture_, batchOwner_, batchBlend_, batchFirstVertex_, vertexCount_ - batchFirstVertex_,
+                         batchFirstIndex_, indexed_ ? indices_.size() - batchFirstIndex_ : 0, batchTriangles_});
+  }
+  batchFirstVertex_ = vertexCount_;
+  batchFirstIndex_ = indices_.size();
+  indexed_ = false;
+  batchTriangles_ = 0;
+}
+
 GlRenderer::GlVertex* GlRenderer::gather(unsigned texture, const Texture* owner, bool blend, int vertexCount, bool indexed) {
-  const bool full = vertexCount_ + static_cast<std::size_t>(vertexCount) > kMaxBatchVertices;
+  const bool full = vertexCount_ - batchFirstVertex_ + static_cast<std::size_t>(vertexCount) > kMaxBatchVertices;
   if (texture != batchTexture_ || blend != batchBlend_ || full) {
-    flush();
+    closeBatch();
     batchTexture_ = texture;
     batchOwner_ = owner;
     batchBlend_ = blend;
   }
   if (indexed && !indexed_) {
     // The quads gathered so far get their indices written out.
-    indices_.clear();
-    for (std::size_t q = 0; q < vertexCount_ / 4; ++q)
+    for (std::size_t q = 0; q < (vertexCount_ - batchFirstVertex_) / 4; ++q)
       for (const unsigned short k : kQuadCorners) indices_.push_back(static_cast<unsigned short>(q * 4 + k));
     indexed_ = true;
   }
@@ -329,6 +346,8 @@ void GlRenderer::drawQuad(const Texture* texture, const AffineTransform& transfo
     area = std::abs(static_cast<double>((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x)));
   }
   const bool opaque = q.opaque && q.color.a == 255;
+  if (opaque && upright && area >= kOccluderPixels)
+    hideUnder(std::min(p[0].x, p[3].x), std::min(p[0].y, p[3].y), std::max(p[0].x, p[3].x), std::max(p[0].y, p[3].y));
   // A small opaque quad may join a blended batch of its texture (blending it gives the same
   // pixels); a large one starts an unblended batch.
   const bool blend = !opaque || (batchBlend_ && tex == batchTexture_ && area < kUnblendedBatchPixels);
@@ -338,12 +357,14 @@ void GlRenderer::drawQuad(const Texture* texture, const AffineTransform& transfo
   v[1] = GlVertex{p[1].x, p[1].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, q.uRight, q.vBottom};
   v[2] = GlVertex{p[2].x, p[2].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, q.uLeft, q.vTop};
   v[3] = GlVertex{p[3].x, p[3].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, q.uRight, q.vTop};
+  const auto first = static_cast<std::size_t>(v - vertices_.data());
   if (indexed_) {
-    const auto base = static_cast<unsigned short>(v - vertices_.data());
+    const auto base = static_cast<unsigned short>(first - batchFirstVertex_);
     for (const unsigned short k : kQuadCorners) indices_.push_back(static_cast<unsigned short>(base + k));
   }
   batchTriangles_ += 2;
   countFill(area, batchBlend_);
+  if (area >= kHiddenPixels) remember(p, 4, first, 4, area);
 }
 
 void GlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -365,7 +386,8 @@ void GlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, i
   // A lone quad in the order every node draws one needs no indices of its own.
   const bool quad = vertexCount == 4 && usable == 6 && isQuadPattern(indices);
   GlVertex* out = gather(tex, texture, true, vertexCount, !quad);
-  const auto base = static_cast<std::size_t>(out - vertices_.data());
+  const auto first = static_cast<std::size_t>(out - vertices_.data());
+  const std::size_t base = first - batchFirstVertex_;
   for (int i = 0; i < vertexCount; ++i) {
     const Vertex& v = vertices[i];
     const Vec2 p = toPixels(v.position);
@@ -392,10 +414,49 @@ void GlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, i
     for (const unsigned short k : kQuadCorners) indices_.push_back(static_cast<unsigned short>(base + k));
   batchTriangles_ += usable / 3;
   countFill(area, true);
+  if (area >= kHiddenPixels) {
+    float x0 = out[0].x, y0 = out[0].y, x1 = x0, y1 = y0;
+    for (int i = 1; i < vertexCount; ++i) {
+      x0 = std::min(x0, out[i].x);
+      x1 = std::max(x1, out[i].x);
+      y0 = std::min(y0, out[i].y);
+      y1 = std::max(y1, out[i].y);
+    }
+    const Vec2 box[2] = {{x0, y0}, {x1, y1}};
+    remember(box, 2, first, static_cast<std::size_t>(vertexCount), area);
+  }
+}
+
+void GlRenderer::remember(const Vec2* corners, int count, std::size_t firstVertex, std::size_t vertexCount, double area) {
+  Drawn d{corners[0].x, corners[0].y, corners[0].x, corners[0].y, firstVertex, vertexCount, area, batchBlend_};
+  for (int i = 1; i < count; ++i) {
+    d.x0 = std::min(d.x0, corners[i].x);
+    d.x1 = std::max(d.x1, corners[i].x);
+    d.y0 = std::min(d.y0, corners[i].y);
+    d.y1 = std::max(d.y1, corners[i].y);
+  }
+  drawn_.push_back(d);
+}
+
+void GlRenderer::hideUnder(float x0, float y0, float x1, float y1) {
+  // The quad's whole-pixel rectangle covers every pixel whose centre lies in it, opaquely: what
+  // lies wholly inside it never shows. Its vertices collapse to a point, which fills nothing.
+  for (Drawn& d : drawn_) {
+    if (d.vertexCount == 0 || d.x0 < x0 || d.y0 < y0 || d.x1 > x1 || d.y1 > y1) continue;
+    const GlVertex point = vertices_[d.firstVertex];
+    for (std::size_t i = 0; i < d.vertexCount; ++i) {
+      vertices_[d.firstVertex + i].x = point.x;
+      vertices_[d.firstVertex + i].y = point.y;
+    }
+    countFill(-d.area, d.blended);
+    d.vertexCount = 0;
+  }
 }
 
 void GlRenderer::textureGoing(unsigned texture) {
-  if (texture == batchTexture_) {
+  const bool inRun = texture == batchTexture_ ||
+                     std::any_of(run_.begin(), run_.end(), [texture](const Batch& b) { return b.texture == texture; });
+  if (inRun) {
     flush();
     batchTexture_ = 0;
     batchOwner_ = nullptr;
@@ -430,42 +491,47 @@ unsigned GlRenderer::upload(std::vector<StreamBuffer>& pool, std::size_t& next, 
 }
 
 void GlRenderer::flush() {
-  if (vertexCount_ == 0) return;
-  if (boundTexture_ != batchTexture_) {
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    boundTexture_ = batchTexture_;
-  }
-  setBlending(batchBlend_);
+  closeBatch();
   const auto pointAttributes = [] {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, x)));
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, rgba)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, u)));
   };
-  if (indexed_) {
-    upload(vertexBuffers_, nextVertexBuffer_, GL_ARRAY_BUFFER, vertices_.data(), vertexCount_ * sizeof(GlVertex));
-    pointAttributes();
-    boundElements_ = upload(indexBuffers_, nextIndexBuffer_, GL_ELEMENT_ARRAY_BUFFER, indices_.data(),
-                            indices_.size() * sizeof(unsigned short));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
-  } else {
-    if (boundElements_ != quadIndexBuffer_) {
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
-      boundElements_ = quadIndexBuffer_;
+  for (const Batch& b : run_) {
+    if (boundTexture_ != b.texture) {
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      boundTexture_ = b.texture;
     }
-    // Many quads go in buffers of kDrawQuads each: a driver may shade every vertex a bound buffer
-    // holds (software GL does, into memory it makes and frees every draw).
-    for (std::size_t at = 0; at < vertexCount_; at += kDrawQuads * 4) {
-      const std::size_t n = std::min(kDrawQuads * 4, vertexCount_ - at);
-      upload(vertexBuffers_, nextVertexBuffer_, GL_ARRAY_BUFFER, vertices_.data() + at, n * sizeof(GlVertex));
+    setBlending(b.blend);
+    const GlVertex* first = vertices_.data() + b.firstVertex;
+    if (b.indexCount > 0) {
+      upload(vertexBuffers_, nextVertexBuffer_, GL_ARRAY_BUFFER, first, b.vertexCount * sizeof(GlVertex));
       pointAttributes();
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+      boundElements_ = upload(indexBuffers_, nextIndexBuffer_, GL_ELEMENT_ARRAY_BUFFER, indices_.data() + b.firstIndex,
+                              b.indexCount * sizeof(unsigned short));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_SHORT, nullptr);
+    } else {
+      if (boundElements_ != quadIndexBuffer_) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+        boundElements_ = quadIndexBuffer_;
+      }
+      // Many quads go in buffers of kDrawQuads each: a driver may shade every vertex a bound
+      // buffer holds (software GL does, into memory it makes and frees every draw).
+      for (std::size_t at = 0; at < b.vertexCount; at += kDrawQuads * 4) {
+        const std::size_t n = std::min(kDrawQuads * 4, b.vertexCount - at);
+        upload(vertexBuffers_, nextVertexBuffer_, GL_ARRAY_BUFFER, first + at, n * sizeof(GlVertex));
+        pointAttributes();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+      }
     }
+    countDrawCall(b.owner, b.triangles);
   }
-  countDrawCall(batchOwner_, batchTriangles_);
+  run_.clear();
+  drawn_.clear();
   vertexCount_ = 0;
   indices_.clear();
-  indexed_ = false;
-  batchTriangles_ = 0;
+  batchFirstVertex_ = 0;
+  batchFirstIndex_ = 0;
 }
 
 bool GlRenderer::readPixels(Image& out) {

@@ -1,8 +1,11 @@
 // The Renderer over OpenGL ES 2, the same calls on both of its homes: a desktop window's GL
 // context (GLES 2, or desktop GL 2.1, made by the desktop platform) and the page's WebGL 1.
 //
-// Consecutive draws of one texture under one clip are gathered and drawn in one call; a change
-// of texture, clip or target, the end of the frame or a read-back draws what was gathered. A quad
+// Consecutive draws of one texture are gathered into one batch, and the batches of a run (the draws
+// under one clip and target) are drawn together when the run ends: at a change of clip or target,
+// the end of the frame, a read-back, or a texture of the run going. A large opaque quad hides what
+// the run drew before it wholly inside its rectangle (a picture under a background is not
+// filled). A quad
 // is four vertices, drawn through one index buffer of quads made at the start; other meshes bring
 // their own indices. A sprite's quad is made in output pixels straight from its transform
 // (drawQuad), with no copy on the way. Quads whose texels are all opaque are drawn without
@@ -82,6 +85,13 @@ class GlRenderer : public Renderer {
 
   // A texture is about to be deleted: what was gathered with it is drawn first.
   void textureGoing(unsigned texture);
+  // Ends the open batch; the run's batches are drawn by flush.
+  void closeBatch();
+  // A quad or mesh of the run, `area` pixels within its bounding box, kept to be hidden by a
+  // large opaque quad drawn over it later in the run.
+  void remember(const Vec2* corners, int count, std::size_t firstVertex, std::size_t vertexCount, double area);
+  // An opaque upright quad of the run: what the run drew before, wholly inside it, is dropped.
+  void hideUnder(float x0, float y0, float x1, float y1);
   // The GL texture to draw `texture` with (the white one for none); 0 when it cannot be drawn
   // here (another renderer's, or the target being drawn into).
   unsigned glTextureOf(const Texture* texture);
@@ -114,16 +124,36 @@ class GlRenderer : public Renderer {
   unsigned boundElements_ = 0;
   bool blending_ = true;
 
-  // The batch: its vertices (vertexCount_ of vertices_ in use), and its indices once it holds a
-  // mesh (until then every four vertices are a quad).
+  // The run: its vertices (vertexCount_ of vertices_ in use) and the indices of its meshes, each
+  // batch's counted from its first vertex.
   std::vector<GlVertex> vertices_;
   std::size_t vertexCount_ = 0;
   std::vector<unsigned short> indices_;
+  struct Batch {
+    unsigned texture;
+    const Texture* owner;  // the Texture drawn by the batch, null for the untextured
+    bool blend;
+    std::size_t firstVertex, vertexCount;
+    std::size_t firstIndex, indexCount;  // no indices: every four vertices are a quad
+    int triangles;
+  };
+  std::vector<Batch> run_;  // the closed batches of the run
+  // The open batch, from batchFirstVertex_ to vertexCount_; its indices once it holds a mesh.
+  std::size_t batchFirstVertex_ = 0;
+  std::size_t batchFirstIndex_ = 0;
   bool indexed_ = false;
   unsigned batchTexture_ = 0;
-  const Texture* batchOwner_ = nullptr;  // the Texture drawn by the batch, null for the untextured
+  const Texture* batchOwner_ = nullptr;
   bool batchBlend_ = true;
   int batchTriangles_ = 0;
+  // What the run drew that a later opaque quad may hide: bounding boxes in output pixels.
+  struct Drawn {
+    float x0, y0, x1, y1;
+    std::size_t firstVertex, vertexCount;
+    double area;
+    bool blended;
+  };
+  std::vector<Drawn> drawn_;
   bool reportedForeign_ = false;
 };
 
