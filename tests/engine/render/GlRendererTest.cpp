@@ -1,0 +1,171 @@
+// The GL renderer in a hidden window of an Xvfb of the test's own (software GL, as a window
+// without a GPU draws): the pixels of opaque pictures drawn without blending, and the pictures a
+// large opaque one hides, against what the software renderer of the headless pictures draws.
+// Skipped where no Xvfb or no GL ES 2 context can be had.
+#include "engine/render/GlRenderer.h"
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+// Design points of 4 x 4 pixels: pictures large enough to hide others.
+constexpr int kScale = 4, kW = 64 * kScale, kH = 48 * kScale;
+const Color4B kBlack{0, 0, 0, 255};
+const Color4B kWhite{255, 255, 255, 255};
+
+// An Xvfb on a display number it picks itself (-displayfd), stopped with the fixture.
+class GlRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int fds[2];
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) GTEST_SKIP() << "no Xvfb";
+    const std::string fd = std::to_string(fds[1]);
+    char* args[] = {const_cast<char*>("/usr/bin/Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>(fd.c_str()),
+                    const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("320x240x24"),
+                    const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const bool spawned = posix_spawn(&xvfb_, args[0], &actions, nullptr, args, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char number[16] = {0};
+    const ssize_t n = spawned ? read(fds[0], number, sizeof number - 1) : 0;
+    close(fds[0]);
+    if (n <= 0) GTEST_SKIP() << "Xvfb did not start";
+    display_ = ":" + std::string(number, static_cast<std::size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    window_ = SDL_CreateWindow("gl", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+    if (!context_) GTEST_SKIP() << "no GL ES 2 context: " << SDL_GetError();
+    gl_ = std::make_unique<GlRenderer>();
+    gl_->setViewport(kW, kH, kScale, {0, 0});
+    soft_ = SdlRenderer::createOffscreen(kW, kH);
+    ASSERT_NE(soft_, nullptr);
+    soft_->setViewport(kW, kH, kScale, {0, 0});
+  }
+  void TearDown() override {
+    gl_.reset();
+    soft_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    unsetenv("SDL_VIDEODRIVER");
+    if (xvfb_ > 0) {
+      kill(xvfb_, SIGTERM);
+      waitpid(xvfb_, nullptr, 0);
+      unsetenv("DISPLAY");
+    }
+  }
+
+  pid_t xvfb_ = 0;
+  std::string display_;  // the Xvfb's, ":N"
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<GlRenderer> gl_;
+  std::unique_ptr<SdlRenderer> soft_;
+};
+
+struct Picture {
+  const char* what;
+  Color4B colour;  // of its texture
+  float x0, y0, x1, y1;
+  std::uint8_t alpha;  // of the vertices
+};
+
+// Draws the pictures in order on both renderers, each as a sprite's quad (opaque when its texture
+// and its alpha are), and gives the two frames.
+void drawBoth(Renderer& gl, Renderer& soft, const std::vector<Picture>& pictures, Image& glFrame, Image& softFrame) {
+  for (Renderer* r : {&gl, &soft}) {
+    std::vector<TexturePtr> textures;
+    r->beginFrame(kBlack);
+    for (const Picture& p : pictures) {
+      Image img(4, 4);
+      for (std::size_t i = 0; i < img.pixels.size(); i += 4)
+        img.pixels[i] = p.colour.r, img.pixels[i + 1] = p.colour.g, img.pixels[i + 2] = p.colour.b, img.pixels[i + 3] = p.colour.a;
+      textures.push_back(r->createTexture(img));
+      textures.back()->setOpaque(p.colour.a == 255);
+      SpriteQuad q;
+      q.x0 = p.x0, q.y0 = p.y0, q.x1 = p.x1, q.y1 = p.y1;
+      q.color = Color4B(255, 255, 255, p.alpha);
+      q.opaque = textures.back()->isOpaque();
+      r->drawQuad(textures.back().get(), AffineTransform::identity(), q);
+    }
+    r->endFrame();
+    ASSERT_TRUE(r->readPixels(r == &gl ? glFrame : softFrame));
+  }
+}
+
+// The largest difference of any channel between the two frames.
+int largestDifference(const Image& a, const Image& b) {
+  int most = 0;
+  for (std::size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i)
+    if ((i & 3) != 3) most = std::max(most, std::abs(int(a.pixels[i]) - int(b.pixels[i])));
+  return most;
+}
+
+TEST_F(GlRendererTest, OpaqueAndHiddenPicturesGiveTheSoftwareRenderersPixels) {
+  const std::vector<std::vector<Picture>> scenes = {
+      // opaque pictures without blending over and under blended ones
+      {{"ground", {40, 120, 200, 255}, 0, 0, 64, 48, 255},
+       {"glass", {255, 0, 0, 128}, 8, 8, 40, 30, 255},
+       {"card", {250, 250, 10, 255}, 20, 12, 60, 40, 255},
+       {"faded card", {10, 200, 10, 255}, 2, 30, 30, 46, 100}},
+      // a picture wholly under a large opaque one, one that reaches out from under it, one on top
+      {{"hidden", {255, 0, 255, 255}, 10, 10, 30, 30, 255},
+       {"reaching out", {0, 255, 255, 200}, 40, 10, 64, 30, 255},
+       {"wall", {90, 90, 90, 255}, 4, 4, 60, 44, 255},
+       {"poster", {255, 128, 0, 255}, 12, 12, 24, 24, 255}},
+  };
+  for (const auto& scene : scenes) {
+    Image glFrame, softFrame;
+    drawBoth(*gl_, *soft_, scene, glFrame, softFrame);
+    ASSERT_EQ(glFrame.width, softFrame.width);
+    EXPECT_LE(largestDifference(glFrame, softFrame), 2) << scene[0].what;
+  }
+}
+
+TEST_F(GlRendererTest, ALargeOpaquePictureFillsInPlaceOfWhatItHides) {
+  Image glFrame, softFrame;
+  drawBoth(*gl_, *soft_,
+           {{"hidden", {255, 0, 0, 255}, 10, 10, 50, 40, 255},
+            {"half out", {0, 0, 255, 255}, 0, 0, 40, 20, 255},
+            {"wall", {255, 255, 255, 255}, 8, 8, 56, 44, 255}},
+           glFrame, softFrame);
+  const FrameStats& s = gl_->lastFrameStats();
+  // The wall and the part of it the half-out picture covers count; the hidden one does not.
+  EXPECT_DOUBLE_EQ(s.filledPixels, (40.0 * 20 + 48.0 * 36) * kScale * kScale);
+  EXPECT_DOUBLE_EQ(s.blendedPixels, 0);
+  // What was hidden is under the wall, which shows; the picture half out shows beside it.
+  const auto at = [&](int x, int yUp) { return glFrame.pixel(x * kScale, kH - 1 - yUp * kScale); };
+  EXPECT_EQ(at(30, 25)[0], 255);
+  EXPECT_EQ(at(30, 25)[1], 255);
+  EXPECT_EQ(at(4, 4)[2], 255);
+  EXPECT_EQ(at(4, 4)[0], 0);
+  EXPECT_LE(largestDifference(glFrame, softFrame), 2);
+}
+
+}  // namespace
+}  // namespace engine
