@@ -110,9 +110,9 @@ class Renderer {
   virtual void drawQuad(const Texture* texture, const AffineTransform& transform, const SpriteQuad& quad);
 
   // Clips drawing to a rectangle in design points until the matching popClip (nested clips
-  // intersect).
-  void pushClip(const Rect& rect);
-  void popClip();
+  // intersect). Kept here for every backend (a test's renderer may look on).
+  virtual void pushClip(const Rect& rect);
+  virtual void popClip();
 
   // Draws into `target` (a render target made by this renderer) until popTarget; while pushed,
   // positions are points of the target (one point a pixel, origin bottom-left). pushTarget
