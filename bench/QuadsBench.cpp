@@ -2,7 +2,9 @@
 // frame, drawn in a window and shown without waiting for the screen, by
 //  - ours: N engine sprites under one node, visited and drawn by the engine's GL renderer over an
 //    SDL window's GL ES 2 context, as the game's window draws;
-//  - SFML: one sf::VertexArray of quads refilled every frame and drawn with the atlas;
+//  - SFML: one sf::VertexArray of quads refilled every frame and drawn with the atlas (GL_QUADS,
+//    which GL ES 2 and WebGL lack, and which software GL draws at half the cost of triangles);
+//  - SFML triangles: the same quads as a vertex array of triangles, six vertices each;
 //  - Allegro: one vertex array refilled every frame, drawn with al_draw_indexed_prim;
 //  - SDL: one SDL_Vertex array refilled every frame, drawn with SDL_RenderGeometry.
 // The figure is the main thread's processor time per frame (refilling, transforming, handing the
@@ -169,23 +171,29 @@ Runner plainSdl(int n, const engine::Image& atlas) {
           }};
 }
 
-Runner sfml(int n, const engine::Image& atlas) {
+// SFML's vertex array of `n` quads, as sf::Quads or as two triangles each.
+Runner sfmlArray(int n, const engine::Image& atlas, bool triangles) {
   auto window = std::make_shared<sf::RenderWindow>(sf::VideoMode(kW, kH), "sfml");
   window->setVerticalSyncEnabled(false);
   auto texture = std::make_shared<sf::Texture>();
   texture->create(kAtlas, kAtlas);
   texture->update(atlas.pixels.data());
-  auto quads = std::make_shared<sf::VertexArray>(sf::Quads, static_cast<std::size_t>(n) * 4);
+  const std::size_t each = triangles ? 6 : 4;
+  auto quads = std::make_shared<sf::VertexArray>(triangles ? sf::Triangles : sf::Quads, static_cast<std::size_t>(n) * each);
   return {[=](int f) {
             sf::VertexArray& va = *quads;
             for (int i = 0; i < n; ++i) {
               const Placement p = placement(i, f);
               const float u0 = static_cast<float>(p.cellX * kCell), v0 = static_cast<float>(p.cellY * kCell);
-              sf::Vertex* q = &va[static_cast<std::size_t>(i) * 4];
+              sf::Vertex* q = &va[static_cast<std::size_t>(i) * each];
               q[0] = sf::Vertex({p.x, p.y}, {u0, v0});
               q[1] = sf::Vertex({p.x + kQuad, p.y}, {u0 + kCell, v0});
               q[2] = sf::Vertex({p.x + kQuad, p.y + kQuad}, {u0 + kCell, v0 + kCell});
               q[3] = sf::Vertex({p.x, p.y + kQuad}, {u0, v0 + kCell});
+              if (triangles) {  // top-left, top-right, bottom-right; bottom-left, top-left, bottom-right
+                q[4] = q[0];
+                q[5] = q[2];
+              }
             }
             sf::Event event;
             while (window->pollEvent(event)) {
@@ -196,6 +204,9 @@ Runner sfml(int n, const engine::Image& atlas) {
           },
           [=] { window->close(); }};
 }
+
+Runner sfml(int n, const engine::Image& atlas) { return sfmlArray(n, atlas, false); }
+Runner sfmlTriangles(int n, const engine::Image& atlas) { return sfmlArray(n, atlas, true); }
 
 Runner allegro(int n, const engine::Image& atlas) {
   al_set_new_display_option(ALLEGRO_VSYNC, 2, ALLEGRO_SUGGEST);  // 2: never wait for the screen
@@ -246,7 +257,7 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     Runner (*make)(int, const engine::Image&);
-  } libraries[] = {{"ours", &ours}, {"SFML", &sfml}, {"Allegro", &allegro}, {"SDL", &plainSdl}};
+  } libraries[] = {{"ours", &ours}, {"SFML", &sfml}, {"SFML-triangles", &sfmlTriangles}, {"Allegro", &allegro}, {"SDL", &plainSdl}};
   if (argc == 3) {
     for (const auto& library : libraries) {
       if (std::string(argv[1]) != library.name) continue;
@@ -257,11 +268,11 @@ int main(int argc, char** argv) {
       runner.close();
       return 0;
     }
-    std::fprintf(stderr, "bench_QuadsBench: no library %s (ours, SFML, Allegro, SDL)\n", argv[1]);
+    std::fprintf(stderr, "bench_QuadsBench: no library %s (ours, SFML, SFML-triangles, Allegro, SDL)\n", argv[1]);
     return 2;
   }
   std::printf("main-thread CPU per frame, ms (median of %d rounds); beside each, ours / it\n", kRounds);
-  std::printf("%8s %10s %18s %18s %18s\n", "quads", "ours", "SFML", "Allegro", "SDL geometry");
+  std::printf("%8s %10s %18s %18s %18s %18s\n", "quads", "ours", "SFML", "SFML triangles", "Allegro", "SDL geometry");
   for (const int n : {100, 1000, 10000}) {
     const int frames = n >= 10000 ? 60 : 200;
     std::vector<std::vector<double>> rounds(std::size(libraries));

@@ -100,6 +100,17 @@ bool isUprightRectangle(const Vertex* v, const int* six) {
   return x1 != x0 && y1 != y0;
 }
 
+// std::round (half away from zero) without the library call: exact for every float that can be a
+// pixel position (below 2^23, where x minus its truncation is exact).
+float roundPixel(float x) {
+  if (!(std::abs(x) < 8388608.0f)) return x;
+  float r = static_cast<float>(static_cast<int>(x));
+  const float rest = x - r;
+  if (rest >= 0.5f) r += 1;
+  if (rest <= -0.5f) r -= 1;
+  return r;
+}
+
 // The indices of a lone quad as every node draws it: bottom-left, bottom-right, top-left,
 // top-right.
 bool isQuadPattern(const int* i) { return std::equal(i, i + 6, std::begin(kQuadCorners)); }
@@ -234,6 +245,9 @@ bool GlRenderer::isOwnTarget(const Texture* texture) const {
 
 void GlRenderer::bindTarget(Texture* target) {
   const auto* t = static_cast<const GlTexture*>(target);
+  toOutput_ = pixelTransform();
+  outputSize_ = Vec2(static_cast<float>(outputWidth()), static_cast<float>(outputHeight()));
+  lastOwner_ = nullptr;  // the target may be the texture last drawn from
   glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer_ : 0);
   glViewport(0, 0, outputWidth(), outputHeight());
   // A target's rows are kept bottom-up by GL: drawn upside down, it reads the right way up.
@@ -327,18 +341,20 @@ GlRenderer::GlVertex* GlRenderer::gather(unsigned texture, const Texture* owner,
 
 void GlRenderer::drawQuad(const Texture* texture, const AffineTransform& transform, const SpriteQuad& q) {
   if (clippedAway()) return;
-  const unsigned tex = glTextureOf(texture);
+  const unsigned tex = texture == lastOwner_ ? lastTexture_ : glTextureOf(texture);
   if (!tex) return;
+  lastOwner_ = texture;
+  lastTexture_ = tex;
   // Design points straight to output pixels: one transform a corner.
-  const AffineTransform m = pixelTransform() * transform;
+  const AffineTransform m = toOutput_ * transform;
   Vec2 p[4] = {m.apply({q.x0, q.y0}), m.apply({q.x1, q.y0}), m.apply({q.x0, q.y1}), m.apply({q.x1, q.y1})};
   const bool upright = (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0);
   double area;
   if (upright) {
     // Whole-pixel edges, as the headless pictures draw them: neighbours meet exactly and a
     // picture at one point a pixel is copied texel for texel.
-    for (Vec2& c : p) c = {std::round(c.x), std::round(c.y)};
-    const float w = static_cast<float>(outputWidth()), h = static_cast<float>(outputHeight());
+    for (Vec2& c : p) c = {roundPixel(c.x), roundPixel(c.y)};
+    const float w = outputSize_.x, h = outputSize_.y;
     const float x0 = std::clamp(std::min(p[0].x, p[3].x), 0.f, w), x1 = std::clamp(std::max(p[0].x, p[3].x), 0.f, w);
     const float y0 = std::clamp(std::min(p[0].y, p[3].y), 0.f, h), y1 = std::clamp(std::max(p[0].y, p[3].y), 0.f, h);
     area = static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
@@ -400,8 +416,8 @@ void GlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, i
     if (!isUprightRectangle(vertices, indices + i)) continue;
     for (int k = 0; k < 6; ++k) {
       GlVertex& g = out[indices[i + k]];
-      g.x = std::round(g.x);
-      g.y = std::round(g.y);
+      g.x = roundPixel(g.x);
+      g.y = roundPixel(g.y);
     }
   }
   for (int i = 0; i < usable; i += 3) {
@@ -462,6 +478,7 @@ void GlRenderer::textureGoing(unsigned texture) {
     batchOwner_ = nullptr;
   }
   if (texture == boundTexture_) boundTexture_ = 0;
+  if (texture == lastTexture_) lastOwner_ = nullptr;
 }
 
 void GlRenderer::setBlending(bool on) {

@@ -119,6 +119,12 @@ class GlRenderer : public Renderer {
   unsigned white_ = 0;            // 1 x 1 white texture for untextured triangles
   int sizeUniform_ = -1;
 
+  // The current target's design points to output pixels, and its size (set as it is bound).
+  AffineTransform toOutput_;
+  Vec2 outputSize_;
+  // The texture drawn from last and its GL name, looked up once for a run of draws.
+  const Texture* lastOwner_ = nullptr;
+  unsigned lastTexture_ = 0;
   // What GL has bound now, so that nothing is set twice.
   unsigned boundTexture_ = 0;
   unsigned boundElements_ = 0;
