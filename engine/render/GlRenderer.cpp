@@ -225,7 +225,7 @@ TexturePtr GlRenderer::createRenderTarget(int pixelWidth, int pixelHeight) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) {
-    glDisable(GL_SCISSOR_TEST);
+    setScissor(false, ClipRect{0, 0, 0, 0});
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
   } else {
@@ -246,6 +246,7 @@ bool GlRenderer::isOwnTarget(const Texture* texture) const {
 void GlRenderer::bindTarget(Texture* target) {
   const auto* t = static_cast<const GlTexture*>(target);
   toOutput_ = pixelTransform();
+  scissor_ = ClipRect{-1, -1, -1, -1};  // counted from another buffer's bottom: set anew
   outputSize_ = Vec2(static_cast<float>(outputWidth()), static_cast<float>(outputHeight()));
   lastOwner_ = nullptr;  // the target may be the texture last drawn from
   glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer_ : 0);
@@ -256,19 +257,30 @@ void GlRenderer::bindTarget(Texture* target) {
 }
 
 void GlRenderer::clearTarget() {
-  glDisable(GL_SCISSOR_TEST);
+  setScissor(false, ClipRect{0, 0, 0, 0});
   glClearColor(0, 0, 0, 0);
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::applyClip(const ClipRect* c) {
-  if (!c) {
-    glDisable(GL_SCISSOR_TEST);
-    return;
+  // The draws to come take it; what was gathered before keeps its own (endBatch).
+  clipped_ = c != nullptr;
+  if (c) clip_ = *c;
+}
+
+void GlRenderer::setScissor(bool on, const ClipRect& c) {
+  if (on != scissorOn_) {
+    if (on) {
+      glEnable(GL_SCISSOR_TEST);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    scissorOn_ = on;
   }
-  glEnable(GL_SCISSOR_TEST);
+  if (!on || (c.x == scissor_.x && c.y == scissor_.y && c.w == scissor_.w && c.h == scissor_.h)) return;
   // Scissor boxes count rows from the bottom of the buffer; a target is drawn upside down.
-  glScissor(c->x, currentTarget() ? c->y : outputHeight() - (c->y + c->h), c->w, c->h);
+  glScissor(c.x, currentTarget() ? c.y : outputHeight() - (c.y + c.h), c.w, c.h);
+  scissor_ = c;
 }
 
 void GlRenderer::beginFrame(Color4B clear) {
@@ -284,6 +296,7 @@ void GlRenderer::beginFrame(Color4B clear) {
   glUseProgram(program_);
   resetLayers("a frame began");
   rebindLayer();  // the output, unclipped
+  setScissor(false, ClipRect{0, 0, 0, 0});
   glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -310,7 +323,8 @@ unsigned GlRenderer::glTextureOf(const Texture* texture) {
 void GlRenderer::closeBatch() {
   if (vertexCount_ > batchFirstVertex_) {
     run_.push_back(Batch{batchTexture_, batchOwner_, batchBlend_, batchFirstVertex_, vertexCount_ - batchFirstVertex_,
-                         batchFirstIndex_, indexed_ ? indices_.size() - batchFirstIndex_ : 0, batchTriangles_});
+                         batchFirstIndex_, indexed_ ? indices_.size() - batchFirstIndex_ : 0, batchTriangles_, clipped_,
+                         clip_});
   }
   batchFirstVertex_ = vertexCount_;
   batchFirstIndex_ = indices_.size();
@@ -362,8 +376,16 @@ void GlRenderer::drawQuad(const Texture* texture, const AffineTransform& transfo
     area = std::abs(static_cast<double>((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x)));
   }
   const bool opaque = q.opaque && q.color.a == 255;
-  if (opaque && upright && area >= kOccluderPixels)
-    hideUnder(std::min(p[0].x, p[3].x), std::min(p[0].y, p[3].y), std::max(p[0].x, p[3].x), std::max(p[0].y, p[3].y));
+  if (opaque && upright && area >= kOccluderPixels) {
+    float x0 = std::min(p[0].x, p[3].x), y0 = std::min(p[0].y, p[3].y), x1 = std::max(p[0].x, p[3].x), y1 = std::max(p[0].y, p[3].y);
+    if (clipped_) {
+      x0 = std::max(x0, static_cast<float>(clip_.x));
+      y0 = std::max(y0, static_cast<float>(clip_.y));
+      x1 = std::min(x1, static_cast<float>(clip_.x + clip_.w));
+      y1 = std::min(y1, static_cast<float>(clip_.y + clip_.h));
+    }
+    if (x1 > x0 && y1 > y0) hideUnder(x0, y0, x1, y1);
+  }
   // A small opaque quad may join a blended batch of its texture (blending it gives the same
   // pixels); a large one starts an unblended batch.
   const bool blend = !opaque || (batchBlend_ && tex == batchTexture_ && area < kUnblendedBatchPixels);
@@ -380,7 +402,7 @@ void GlRenderer::drawQuad(const Texture* texture, const AffineTransform& transfo
   }
   batchTriangles_ += 2;
   countFill(area, batchBlend_);
-  if (area >= kHiddenPixels) remember(p, 4, first, 4, area);
+  if (area >= kHiddenPixels) remember(p, 4, first, 4, upright, area);
 }
 
 void GlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -439,33 +461,103 @@ void GlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, i
       y1 = std::max(y1, out[i].y);
     }
     const Vec2 box[2] = {{x0, y0}, {x1, y1}};
-    remember(box, 2, first, static_cast<std::size_t>(vertexCount), area);
+    remember(box, 2, first, static_cast<std::size_t>(vertexCount), false, area);
   }
 }
 
-void GlRenderer::remember(const Vec2* corners, int count, std::size_t firstVertex, std::size_t vertexCount, double area) {
-  Drawn d{corners[0].x, corners[0].y, corners[0].x, corners[0].y, firstVertex, vertexCount, area, batchBlend_};
+void GlRenderer::remember(const Vec2* corners, int count, std::size_t firstVertex, std::size_t vertexCount, bool quad,
+                          double area) {
+  Drawn d{};
+  d.ox0 = d.ox1 = corners[0].x;
+  d.oy0 = d.oy1 = corners[0].y;
   for (int i = 1; i < count; ++i) {
-    d.x0 = std::min(d.x0, corners[i].x);
-    d.x1 = std::max(d.x1, corners[i].x);
-    d.y0 = std::min(d.y0, corners[i].y);
-    d.y1 = std::max(d.y1, corners[i].y);
+    d.ox0 = std::min(d.ox0, corners[i].x);
+    d.ox1 = std::max(d.ox1, corners[i].x);
+    d.oy0 = std::min(d.oy0, corners[i].y);
+    d.oy1 = std::max(d.oy1, corners[i].y);
   }
+  d.x0 = d.ox0, d.y0 = d.oy0, d.x1 = d.ox1, d.y1 = d.oy1;
+  if (clipped_) {
+    d.x0 = std::max(d.x0, static_cast<float>(clip_.x));
+    d.y0 = std::max(d.y0, static_cast<float>(clip_.y));
+    d.x1 = std::min(d.x1, static_cast<float>(clip_.x + clip_.w));
+    d.y1 = std::min(d.y1, static_cast<float>(clip_.y + clip_.h));
+  }
+  d.firstVertex = firstVertex;
+  d.vertexCount = vertexCount;
+  d.quad = quad && vertexCount == 4;
+  d.blended = batchBlend_;
+  d.meshArea = area;
   drawn_.push_back(d);
+}
+
+namespace {
+// Output pixels of a rectangle that lie on the output.
+double shownArea(float x0, float y0, float x1, float y1, float w, float h) {
+  const float cx0 = std::clamp(x0, 0.f, w), cx1 = std::clamp(x1, 0.f, w), cy0 = std::clamp(y0, 0.f, h), cy1 = std::clamp(y1, 0.f, h);
+  return static_cast<double>(std::max(cx1 - cx0, 0.f)) * static_cast<double>(std::max(cy1 - cy0, 0.f));
+}
+}  // namespace
+
+void GlRenderer::moveEdge(std::size_t first, bool vertical, float from, float to) {
+  GlVertex* v = vertices_.data() + first;
+  for (int i = 0; i < 4; ++i) {
+    const float at = vertical ? v[i].x : v[i].y;
+    if (at != from) continue;
+    // Its partner across the quad: the corner on the other edge in line with it.
+    for (int j = 0; j < 4; ++j) {
+      const bool inLine = vertical ? v[j].y == v[i].y : v[j].x == v[i].x;
+      const float other = vertical ? v[j].x : v[j].y;
+      if (j == i || !inLine || other == from) continue;
+      const float t = (to - from) / (other - from);
+      v[i].u += (v[j].u - v[i].u) * t;
+      v[i].v += (v[j].v - v[i].v) * t;
+      break;
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    float& at = vertical ? v[i].x : v[i].y;
+    if (at == from) at = to;
+  }
 }
 
 void GlRenderer::hideUnder(float x0, float y0, float x1, float y1) {
   // The quad's whole-pixel rectangle covers every pixel whose centre lies in it, opaquely: what
   // lies wholly inside it never shows. Its vertices collapse to a point, which fills nothing.
+  const float w = outputSize_.x, h = outputSize_.y;
   for (Drawn& d : drawn_) {
-    if (d.vertexCount == 0 || d.x0 < x0 || d.y0 < y0 || d.x1 > x1 || d.y1 > y1) continue;
-    const GlVertex point = vertices_[d.firstVertex];
-    for (std::size_t i = 0; i < d.vertexCount; ++i) {
-      vertices_[d.firstVertex + i].x = point.x;
-      vertices_[d.firstVertex + i].y = point.y;
+    if (d.vertexCount == 0) continue;
+    if (d.x0 >= x0 && d.y0 >= y0 && d.x1 <= x1 && d.y1 <= y1) {
+      const GlVertex point = vertices_[d.firstVertex];
+      for (std::size_t i = 0; i < d.vertexCount; ++i) {
+        vertices_[d.firstVertex + i].x = point.x;
+        vertices_[d.firstVertex + i].y = point.y;
+      }
+      countFill(-(d.quad ? shownArea(d.ox0, d.oy0, d.ox1, d.oy1, w, h) : d.meshArea), d.blended);
+      d.vertexCount = 0;
+      continue;
     }
-    countFill(-d.area, d.blended);
-    d.vertexCount = 0;
+    if (!d.quad) continue;
+    // An edge band of the quad under the rectangle, across the quad's whole width (or height).
+    const double before = shownArea(d.ox0, d.oy0, d.ox1, d.oy1, w, h);
+    if (x0 <= d.ox0 && x1 >= d.ox1) {
+      if (y0 <= d.oy0 && y1 > d.oy0 && y1 < d.oy1) {
+        moveEdge(d.firstVertex, false, d.oy0, y1);
+        d.oy0 = d.y0 = std::max(d.y0, y1);
+      } else if (y1 >= d.oy1 && y0 < d.oy1 && y0 > d.oy0) {
+        moveEdge(d.firstVertex, false, d.oy1, y0);
+        d.oy1 = d.y1 = std::min(d.y1, y0);
+      }
+    } else if (y0 <= d.oy0 && y1 >= d.oy1) {
+      if (x0 <= d.ox0 && x1 > d.ox0 && x1 < d.ox1) {
+        moveEdge(d.firstVertex, true, d.ox0, x1);
+        d.ox0 = d.x0 = std::max(d.x0, x1);
+      } else if (x1 >= d.ox1 && x0 < d.ox1 && x0 > d.ox0) {
+        moveEdge(d.firstVertex, true, d.ox1, x0);
+        d.ox1 = d.x1 = std::min(d.x1, x0);
+      }
+    }
+    countFill(shownArea(d.ox0, d.oy0, d.ox1, d.oy1, w, h) - before, d.blended);
   }
 }
 
@@ -520,6 +612,7 @@ void GlRenderer::flush() {
       boundTexture_ = b.texture;
     }
     setBlending(b.blend);
+    setScissor(b.clipped, b.clip);
     const GlVertex* first = vertices_.data() + b.firstVertex;
     if (b.indexCount > 0) {
       upload(vertexBuffers_, nextVertexBuffer_, GL_ARRAY_BUFFER, first, b.vertexCount * sizeof(GlVertex));

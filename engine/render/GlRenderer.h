@@ -1,11 +1,12 @@
 // The Renderer over OpenGL ES 2, the same calls on both of its homes: a desktop window's GL
 // context (GLES 2, or desktop GL 2.1, made by the desktop platform) and the page's WebGL 1.
 //
-// Consecutive draws of one texture are gathered into one batch, and the batches of a run (the draws
-// under one clip and target) are drawn together when the run ends: at a change of clip or target,
+// Consecutive draws of one texture under one clip are gathered into one batch, and the batches of
+// a run (the draws into one target) are drawn together when the run ends: at a change of target,
 // the end of the frame, a read-back, or a texture of the run going. A large opaque quad hides what
-// the run drew before it wholly inside its rectangle (a picture under a background is not
-// filled). A quad
+// the run drew before it wholly inside what it covers (a picture under a background is not
+// filled), and cuts off the edge of an upright quad that it covers across (the rows of a picture
+// under the one above it). A quad
 // is four vertices, drawn through one index buffer of quads made at the start; other meshes bring
 // their own indices. A sprite's quad is made in output pixels straight from its transform
 // (drawQuad), with no copy on the way. Quads whose texels are all opaque are drawn without
@@ -70,6 +71,7 @@ class GlRenderer : public Renderer {
 
  protected:
   void flush() override;
+  void endBatch() override { closeBatch(); }
   bool isOwnTarget(const Texture* texture) const override;
   void bindTarget(Texture* target) override;
   void clearTarget() override;
@@ -87,11 +89,18 @@ class GlRenderer : public Renderer {
   void textureGoing(unsigned texture);
   // Ends the open batch; the run's batches are drawn by flush.
   void closeBatch();
-  // A quad or mesh of the run, `area` pixels within its bounding box, kept to be hidden by a
-  // large opaque quad drawn over it later in the run.
-  void remember(const Vec2* corners, int count, std::size_t firstVertex, std::size_t vertexCount, double area);
-  // An opaque upright quad of the run: what the run drew before, wholly inside it, is dropped.
+  // A quad or mesh of the run (its corners, or its bounding box), kept to be hidden by a large
+  // opaque quad drawn over it later in the run; `quad` for an upright quad, whose edges may be cut.
+  void remember(const Vec2* corners, int count, std::size_t firstVertex, std::size_t vertexCount, bool quad,
+                double area);
+  // An opaque upright quad of the run covers this rectangle (output pixels): what the run drew
+  // before wholly inside it is dropped, and an upright quad's edge it covers across is cut off.
   void hideUnder(float x0, float y0, float x1, float y1);
+  // Moves the edge of a remembered quad (its corners whose x, or y, is `from`) to `to`, its
+  // texture coordinates following.
+  void moveEdge(std::size_t firstVertex, bool vertical, float from, float to);
+  // The scissor a batch is drawn with, set on GL only when it changes.
+  void setScissor(bool on, const ClipRect& clip);
   // The GL texture to draw `texture` with (the white one for none); 0 when it cannot be drawn
   // here (another renderer's, or the target being drawn into).
   unsigned glTextureOf(const Texture* texture);
@@ -142,6 +151,8 @@ class GlRenderer : public Renderer {
     std::size_t firstVertex, vertexCount;
     std::size_t firstIndex, indexCount;  // no indices: every four vertices are a quad
     int triangles;
+    bool clipped;
+    ClipRect clip;
   };
   std::vector<Batch> run_;  // the closed batches of the run
   // The open batch, from batchFirstVertex_ to vertexCount_; its indices once it holds a mesh.
@@ -154,12 +165,19 @@ class GlRenderer : public Renderer {
   int batchTriangles_ = 0;
   // What the run drew that a later opaque quad may hide: bounding boxes in output pixels.
   struct Drawn {
-    float x0, y0, x1, y1;
-    std::size_t firstVertex, vertexCount;
-    double area;
+    float x0, y0, x1, y1;  // what can show: the bounding box, within the clip
+    float ox0, oy0, ox1, oy1;  // an upright quad's own rectangle (else unused)
+    std::size_t firstVertex, vertexCount;  // vertexCount 0: hidden
+    bool quad;  // an upright quad, whose edges may be cut
     bool blended;
+    double meshArea;  // what a mesh (not a quad) fills
   };
   std::vector<Drawn> drawn_;
+  // The clip of the draws to come (from applyClip), and the scissor GL has.
+  bool clipped_ = false;
+  ClipRect clip_{0, 0, 0, 0};
+  bool scissorOn_ = false;
+  ClipRect scissor_{0, 0, 0, 0};
   bool reportedForeign_ = false;
 };
 

@@ -127,7 +127,7 @@ bool Renderer::resetLayers(const char* when) {
 }
 
 void Renderer::pushClip(const Rect& rect) {
-  flush();
+  endBatch();
   auto& clips = layers_.back().clips;
   const ClipRect* outer = clips.empty() ? nullptr : &clips.back();
   // The rectangle's corners in pixels; y flips, so the top edge comes from getMaxY.
@@ -147,7 +147,7 @@ void Renderer::pushClip(const Rect& rect) {
 }
 
 void Renderer::popClip() {
-  flush();
+  endBatch();
   auto& clips = layers_.back().clips;
   if (clips.empty()) {
     log("renderer: popClip without a clip");

@@ -161,6 +161,8 @@ class Renderer {
   };
   // Sends the triangles held back, if any.
   virtual void flush() = 0;
+  // Before the clip changes: what is held must not take the new clip. By default it is sent.
+  virtual void endBatch() { flush(); }
   // Whether `texture` is a render target this backend made and can draw into.
   virtual bool isOwnTarget(const Texture* texture) const = 0;
   // Draws from now on into `target` (null: the output), without clearing it.

@@ -112,6 +112,7 @@ struct Picture {
   Color4B colour;  // of its texture
   float x0, y0, x1, y1;
   std::uint8_t alpha;  // of the vertices
+  Rect clip = Rect();  // drawn clipped to it, unless empty
 };
 
 // Draws the pictures in order on both renderers, each as a sprite's quad (opaque when its texture
@@ -133,7 +134,10 @@ void drawBoth(Renderer& gl, Renderer& soft, const std::vector<Picture>& pictures
       q.x0 = p.x0, q.y0 = p.y0, q.x1 = p.x1, q.y1 = p.y1;
       q.color = Color4B(255, 255, 255, p.alpha);
       q.opaque = textures[k]->isOpaque();
+      const bool clipped = p.clip.size.width > 0;
+      if (clipped) r->pushClip(p.clip);
       r->drawQuad(textures[k].get(), AffineTransform::identity(), q);
+      if (clipped) r->popClip();
     }
     r->endFrame();
     ASSERT_TRUE(r->readPixels(r == &gl ? glFrame : softFrame));
@@ -160,6 +164,12 @@ TEST_F(GlRendererTest, OpaqueAndHiddenPicturesGiveTheSoftwareRenderersPixels) {
        {"reaching out", {0, 255, 255, 200}, 40, 10, 64, 30, 255},
        {"wall", {90, 90, 90, 255}, 4, 4, 60, 44, 255},
        {"poster", {255, 128, 0, 255}, 12, 12, 24, 24, 255}},
+      // pictures under a wall that shows only inside its clip: the rows and columns beside the
+      // clip still show, those under it are cut off
+      {{"under the top", {255, 0, 0, 255}, 24, 24, 60, 46, 255},
+       {"under the side", {0, 255, 0, 180}, 0, 2, 40, 20, 255},
+       {"clipped wall", {240, 240, 240, 255}, 0, 0, 64, 48, 255, Rect(20, 0, 44, 36)},
+       {"clipped glass", {0, 0, 255, 100}, 0, 0, 64, 48, 255, Rect(0, 30, 30, 18)}},
   };
   for (const auto& scene : scenes) {
     Image glFrame, softFrame;
