@@ -29,6 +29,9 @@ constexpr double kUnblendedBatchPixels = 4096;
 // large hides what lies wholly under it.
 constexpr double kHiddenPixels = 1024;
 constexpr double kOccluderPixels = 16384;
+// Pictures up to this many pixels are premultiplied on the thread that makes their texture;
+// larger ones by GL, whose framebuffer switch costs more than a small picture's loop.
+constexpr std::size_t kPremultipliedHere = 256 * 256;
 // Quads of one draw call: a larger batch is drawn in several.
 constexpr std::size_t kDrawQuads = 2048;
 // A quad's two triangles among its corners: bottom-left, bottom-right, top-left, top-right.
@@ -44,12 +47,14 @@ varying vec4 v_color;
 varying vec2 v_texCoord;
 void main() {
   gl_Position = vec4(a_position.x / u_size.x * 2.0 - 1.0, u_size.z * (1.0 - a_position.y / u_size.y * 2.0), 0.0, 1.0);
-  v_color = a_color;
+  v_color = vec4(a_color.rgb * a_color.a, a_color.a);  // textures hold premultiplied colour
   v_texCoord = a_texCoord;
 }
 )";
 
-const char* const kFragmentShader = R"(
+// Texels tinted by the vertex colour; and texels as they are, for pictures drawn untinted, which
+// software GL draws by a much faster path (unblended ones fastest).
+const char* const kTintShader = R"(
 #ifdef GL_ES
 precision mediump float;
 #endif
@@ -58,6 +63,28 @@ varying vec4 v_color;
 varying vec2 v_texCoord;
 void main() {
   gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+const char* const kCopyShader = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+// A picture's straight colour made premultiplied, once, as it becomes a texture.
+const char* const kPremultiplyShader = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+void main() {
+  vec4 t = texture2D(u_texture, v_texCoord);
+  gl_FragColor = vec4(t.rgb * t.a, t.a);
 }
 )";
 
@@ -132,23 +159,28 @@ GlTexture::~GlTexture() {
 
 GlRenderer::GlRenderer(std::function<void()> present) : present_(std::move(present)), shared_(std::make_shared<GlShared>()) {
   shared_->renderer = this;
-  program_ = glCreateProgram();
-  const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  const unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glBindAttribLocation(program_, 0, "a_position");
-  glBindAttribLocation(program_, 1, "a_color");
-  glBindAttribLocation(program_, 2, "a_texCoord");
-  glLinkProgram(program_);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) log("renderer: the GL program does not link");
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  glUseProgram(program_);
-  sizeUniform_ = glGetUniformLocation(program_, "u_size");
-  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+  for (Program& p : programs_) {
+    p.name = glCreateProgram();
+    const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    const char* const sources[] = {kTintShader, kCopyShader, kPremultiplyShader};
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, sources[&p - programs_]);
+    glAttachShader(p.name, vs);
+    glAttachShader(p.name, fs);
+    glBindAttribLocation(p.name, 0, "a_position");
+    glBindAttribLocation(p.name, 1, "a_color");
+    glBindAttribLocation(p.name, 2, "a_texCoord");
+    glLinkProgram(p.name);
+    GLint ok = 0;
+    glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
+    if (!ok) log("renderer: a GL program does not link");
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    glUseProgram(p.name);
+    p.sizeUniform = glGetUniformLocation(p.name, "u_size");
+    glUniform1i(glGetUniformLocation(p.name, "u_texture"), 0);
+  }
+  glUseProgram(programs_[kTint].name);
+  usedProgram_ = kTint;
 
   glGenBuffers(1, &quadIndexBuffer_);
   glEnableVertexAttribArray(0);
@@ -176,8 +208,9 @@ GlRenderer::GlRenderer(std::function<void()> present) : present_(std::move(prese
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   blending_ = true;
-  // Straight alpha: colour weighted by the source's alpha, alpha laid "over".
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  // Premultiplied colour laid "over": the straight-alpha blending of the headless pictures, with
+  // edges filtered as they should be.
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   vertices_.resize(4096);
@@ -190,7 +223,7 @@ GlRenderer::~GlRenderer() {
   for (const auto* pool : {&vertexBuffers_, &indexBuffers_})
     for (const StreamBuffer& b : *pool) glDeleteBuffers(1, &b.name);
   glDeleteBuffers(1, &quadIndexBuffer_);
-  glDeleteProgram(program_);
+  for (const Program& p : programs_) glDeleteProgram(p.name);
 }
 
 TexturePtr GlRenderer::createTexture(const Image& image) {
@@ -199,13 +232,70 @@ TexturePtr GlRenderer::createTexture(const Image& image) {
     return nullptr;
   }
   flush();
-  GLuint tex = 0;
+  const int w = image.width, h = image.height;
+  if (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) <= kPremultipliedHere) {
+    // A small picture (a label's text, made anew as it changes) is premultiplied here.
+    std::vector<std::uint8_t> pixels(image.pixels.begin(), image.pixels.begin() + static_cast<std::ptrdiff_t>(w) * h * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+      const unsigned a = pixels[i + 3];
+      if (a == 255) continue;
+      for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127) / 255);
+    }
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    boundTexture_ = tex;
+    setSampling();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return TexturePtr(new GlTexture(shared_, tex, 0, w, h));
+  }
+  // A large one (an atlas) is uploaded as it is, then drawn texel for texel into the texture
+  // premultiplied: GL does the work (with software GL, on its own threads), not this thread.
+  GLuint straight = 0, tex = 0, fbo = 0;
+  glGenTextures(1, &straight);
+  glBindTexture(GL_TEXTURE_2D, straight);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
-  boundTexture_ = tex;
   setSampling();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-  return TexturePtr(new GlTexture(shared_, tex, 0, image.width, image.height));
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    glViewport(0, 0, w, h);
+    glUseProgram(programs_[kPremultiply].name);
+    glUniform3f(programs_[kPremultiply].sizeUniform, static_cast<float>(w), static_cast<float>(h), -1.0f);
+    setBlending(false);
+    setScissor(false, ClipRect{0, 0, 0, 0});
+    glBindTexture(GL_TEXTURE_2D, straight);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const GlVertex whole[4] = {{0, fh, {255, 255, 255, 255}, 0, 1}, {fw, fh, {255, 255, 255, 255}, 1, 1},
+                               {0, 0, {255, 255, 255, 255}, 0, 0}, {fw, 0, {255, 255, 255, 255}, 1, 0}};
+    upload(vertexBuffers_, nextVertexBuffer_, GL_ARRAY_BUFFER, whole, sizeof whole);
+    pointAttributes();
+    if (boundElements_ != quadIndexBuffer_) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+      boundElements_ = quadIndexBuffer_;
+    }
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    glUseProgram(programs_[usedProgram_].name);
+  } else {
+    // Without a framebuffer the picture is taken as it is: straight colour, edges a little dark.
+    log("renderer: cannot premultiply a %dx%d texture; it is drawn as it is", w, h);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  }
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteTextures(1, &straight);
+  boundTexture_ = 0;
+  rebindLayer();
+  return TexturePtr(new GlTexture(shared_, tex, 0, w, h));
 }
 
 TexturePtr GlRenderer::createRenderTarget(int pixelWidth, int pixelHeight) {
@@ -252,8 +342,12 @@ void GlRenderer::bindTarget(Texture* target) {
   glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer_ : 0);
   glViewport(0, 0, outputWidth(), outputHeight());
   // A target's rows are kept bottom-up by GL: drawn upside down, it reads the right way up.
-  glUniform3f(sizeUniform_, static_cast<float>(std::max(outputWidth(), 1)), static_cast<float>(std::max(outputHeight(), 1)),
-              t ? -1.0f : 1.0f);
+  for (const Program& p : programs_) {
+    glUseProgram(p.name);
+    glUniform3f(p.sizeUniform, static_cast<float>(std::max(outputWidth(), 1)), static_cast<float>(std::max(outputHeight(), 1)),
+                t ? -1.0f : 1.0f);
+  }
+  glUseProgram(programs_[usedProgram_].name);
 }
 
 void GlRenderer::clearTarget() {
@@ -293,7 +387,6 @@ void GlRenderer::beginFrame(Color4B clear) {
   indexed_ = false;
   batchTriangles_ = 0;
   nextVertexBuffer_ = nextIndexBuffer_ = 0;
-  glUseProgram(program_);
   resetLayers("a frame began");
   rebindLayer();  // the output, unclipped
   setScissor(false, ClipRect{0, 0, 0, 0});
@@ -324,12 +417,13 @@ void GlRenderer::closeBatch() {
   if (vertexCount_ > batchFirstVertex_) {
     run_.push_back(Batch{batchTexture_, batchOwner_, batchBlend_, batchFirstVertex_, vertexCount_ - batchFirstVertex_,
                          batchFirstIndex_, indexed_ ? indices_.size() - batchFirstIndex_ : 0, batchTriangles_, clipped_,
-                         clip_});
+                         clip_, batchUntinted_});
   }
   batchFirstVertex_ = vertexCount_;
   batchFirstIndex_ = indices_.size();
   indexed_ = false;
   batchTriangles_ = 0;
+  batchUntinted_ = true;
 }
 
 GlRenderer::GlVertex* GlRenderer::gather(unsigned texture, const Texture* owner, bool blend, int vertexCount, bool indexed) {
@@ -390,6 +484,7 @@ void GlRenderer::drawQuad(const Texture* texture, const AffineTransform& transfo
   // pixels); a large one starts an unblended batch.
   const bool blend = !opaque || (batchBlend_ && tex == batchTexture_ && area < kUnblendedBatchPixels);
   GlVertex* v = gather(tex, texture, blend, 4, false);
+  batchUntinted_ = batchUntinted_ && q.color.r == 255 && q.color.g == 255 && q.color.b == 255 && q.color.a == 255;
   const unsigned char rgba[4] = {q.color.r, q.color.g, q.color.b, q.color.a};
   v[0] = GlVertex{p[0].x, p[0].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, q.uLeft, q.vBottom};
   v[1] = GlVertex{p[1].x, p[1].y, {rgba[0], rgba[1], rgba[2], rgba[3]}, q.uRight, q.vBottom};
@@ -424,6 +519,7 @@ void GlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, i
   // A lone quad in the order every node draws one needs no indices of its own.
   const bool quad = vertexCount == 4 && usable == 6 && isQuadPattern(indices);
   GlVertex* out = gather(tex, texture, true, vertexCount, !quad);
+  batchUntinted_ = false;
   const auto first = static_cast<std::size_t>(out - vertices_.data());
   const std::size_t base = first - batchFirstVertex_;
   for (int i = 0; i < vertexCount; ++i) {
@@ -583,6 +679,12 @@ void GlRenderer::setBlending(bool on) {
   blending_ = on;
 }
 
+void GlRenderer::pointAttributes() {
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, x)));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, rgba)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, u)));
+}
+
 unsigned GlRenderer::upload(std::vector<StreamBuffer>& pool, std::size_t& next, unsigned target, const void* data,
                             std::size_t bytes) {
   if (next == pool.size()) {
@@ -601,11 +703,6 @@ unsigned GlRenderer::upload(std::vector<StreamBuffer>& pool, std::size_t& next, 
 
 void GlRenderer::flush() {
   closeBatch();
-  const auto pointAttributes = [] {
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, x)));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, rgba)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GlVertex), reinterpret_cast<void*>(offsetof(GlVertex, u)));
-  };
   for (const Batch& b : run_) {
     if (boundTexture_ != b.texture) {
       glBindTexture(GL_TEXTURE_2D, b.texture);
@@ -613,6 +710,11 @@ void GlRenderer::flush() {
     }
     setBlending(b.blend);
     setScissor(b.clipped, b.clip);
+    const int program = b.untinted ? kCopy : kTint;
+    if (program != usedProgram_) {
+      glUseProgram(programs_[program].name);
+      usedProgram_ = program;
+    }
     const GlVertex* first = vertices_.data() + b.firstVertex;
     if (b.indexCount > 0) {
       upload(vertexBuffers_, nextVertexBuffer_, GL_ARRAY_BUFFER, first, b.vertexCount * sizeof(GlVertex));

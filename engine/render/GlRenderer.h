@@ -115,18 +115,27 @@ class GlRenderer : public Renderer {
     unsigned name = 0;
     std::size_t capacity = 0;  // bytes
   };
+  // Points the vertex attributes into the bound vertex buffer.
+  static void pointAttributes();
   unsigned upload(std::vector<StreamBuffer>& pool, std::size_t& next, unsigned target, const void* data, std::size_t bytes);
 
   std::function<void()> present_;
   std::shared_ptr<GlShared> shared_;
-  unsigned program_ = 0;
+  // The programs: texels tinted by the vertex colour, texels as they are, and a picture's colour
+  // premultiplied as it becomes a texture.
+  struct Program {
+    unsigned name = 0;
+    int sizeUniform = -1;
+  };
+  enum { kTint, kCopy, kPremultiply };
+  Program programs_[3];
+  int usedProgram_ = kTint;
   std::vector<StreamBuffer> vertexBuffers_;
   std::vector<StreamBuffer> indexBuffers_;  // the indices of meshes
   std::size_t nextVertexBuffer_ = 0;        // the first not yet used this frame
   std::size_t nextIndexBuffer_ = 0;
   unsigned quadIndexBuffer_ = 0;  // 0, 1, 2, 2, 1, 3 for every quad one draw call holds
   unsigned white_ = 0;            // 1 x 1 white texture for untextured triangles
-  int sizeUniform_ = -1;
 
   // The current target's design points to output pixels, and its size (set as it is bound).
   AffineTransform toOutput_;
@@ -153,6 +162,7 @@ class GlRenderer : public Renderer {
     int triangles;
     bool clipped;
     ClipRect clip;
+    bool untinted;  // every vertex white and opaque: drawn by the copying program
   };
   std::vector<Batch> run_;  // the closed batches of the run
   // The open batch, from batchFirstVertex_ to vertexCount_; its indices once it holds a mesh.
@@ -162,6 +172,7 @@ class GlRenderer : public Renderer {
   unsigned batchTexture_ = 0;
   const Texture* batchOwner_ = nullptr;
   bool batchBlend_ = true;
+  bool batchUntinted_ = true;
   int batchTriangles_ = 0;
   // What the run drew that a later opaque quad may hide: bounding boxes in output pixels.
   struct Drawn {

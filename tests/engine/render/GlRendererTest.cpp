@@ -113,7 +113,23 @@ struct Picture {
   float x0, y0, x1, y1;
   std::uint8_t alpha;  // of the vertices
   Rect clip = Rect();  // drawn clipped to it, unless empty
+  // A picture of 320 x 320 texels instead (as large as an atlas is, which takes another way to its
+  // texture): its colour's alpha fading by a third from top to bottom.
+  bool large = false;
 };
+
+Image pictureOf(const Picture& p) {
+  const int side = p.large ? 320 : 4;
+  Image img(side, side);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      std::uint8_t* t = img.pixel(x, y);
+      t[0] = p.colour.r, t[1] = p.colour.g, t[2] = p.colour.b, t[3] = p.colour.a;
+      if (!p.large) continue;
+      t[3] = static_cast<std::uint8_t>(p.colour.a - p.colour.a * y / (3 * (side - 1)));
+    }
+  return img;
+}
 
 // Draws the pictures in order on both renderers, each as a sprite's quad (opaque when its texture
 // and its alpha are), and gives the two frames.
@@ -121,11 +137,8 @@ void drawBoth(Renderer& gl, Renderer& soft, const std::vector<Picture>& pictures
   for (Renderer* r : {&gl, &soft}) {
     std::vector<TexturePtr> textures;
     for (const Picture& p : pictures) {
-      Image img(4, 4);
-      for (std::size_t i = 0; i < img.pixels.size(); i += 4)
-        img.pixels[i] = p.colour.r, img.pixels[i + 1] = p.colour.g, img.pixels[i + 2] = p.colour.b, img.pixels[i + 3] = p.colour.a;
-      textures.push_back(r->createTexture(img));
-      textures.back()->setOpaque(p.colour.a == 255);
+      textures.push_back(r->createTexture(pictureOf(p)));
+      textures.back()->setOpaque(p.colour.a == 255 && !p.large);
     }
     r->beginFrame(kBlack);
     for (std::size_t k = 0; k < pictures.size(); ++k) {
@@ -177,6 +190,18 @@ TEST_F(GlRendererTest, OpaqueAndHiddenPicturesGiveTheSoftwareRenderersPixels) {
     ASSERT_EQ(glFrame.width, softFrame.width);
     EXPECT_LE(largestDifference(glFrame, softFrame), 2) << scene[0].what;
   }
+}
+
+TEST_F(GlRendererTest, ALargePictureKeepsItsRowsAndColoursAsItsTextureIsMade) {
+  Image glFrame, softFrame;
+  drawBoth(*gl_, *soft_,
+           {{"ground", {40, 120, 200, 255}, 0, 0, 64, 48, 255},
+            {"fading", {250, 0, 60, 255}, 0, 0, 64, 30, 255, Rect(), true},
+            {"faint fading", {0, 0, 250, 255}, 0, 30, 64, 48, 160, Rect(), true}},
+           glFrame, softFrame);
+  // The software renderer's stretched blending rounds a few units apart on a gradient; a picture
+  // upside down or its colour weighted twice or not at all is tens of units off.
+  EXPECT_LE(largestDifference(glFrame, softFrame), 4);
 }
 
 TEST_F(GlRendererTest, ALargeOpaquePictureFillsInPlaceOfWhatItHides) {
