@@ -75,6 +75,11 @@ class Sprite : public Node {
   const std::array<Vertex, 4>& quad() const { return quad_; }
 
  protected:
+  // Draws the picture over `box`, in the points `transform` maps (mirrored as the sprite is
+  // flipped): draw does so over the picture's place in its own box. A node that draws in its
+  // parent's points gives edges the very pixels its parent's own edges get.
+  void drawOver(Renderer& renderer, const AffineTransform& transform, const Rect& box);
+
   TexturePtr texture_;
   SpriteFramePtr frame_;
   Rect rect_;

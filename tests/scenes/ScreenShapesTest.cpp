@@ -220,6 +220,53 @@ TEST_F(ScreenShapesTest, TheScreensArtReachesEveryEdgeOfThePicture) {
   }
 }
 
+// Where the design's column meets the margins beside it, no line of pixels runs down the screen:
+// the columns either side of each edge go on like their neighbours (a shade, a veil or a window's
+// dimming drawn twice on the seam makes a dark one, a seam left to neither picture a pale one).
+// Art may stand out there for a few rows (a lamp, a sign); a seam runs on through screen after
+// screen of them. Windows of a wide and a tall shape, and a phone on its side at pixel ratio 2.
+TEST_F(ScreenShapesTest, NoLineRunsDownTheEdgesOfTheDesignColumn) {
+  auto* director = engine::Director::getInstance();
+  const Shape shapes[] = {{640, 1000, {}}, {1000, 560, {}}, {1688, 780, {}}};
+  for (const Shape& shape : shapes) {
+    for (const Screen& screen : screens()) {
+      SCOPED_TRACE(nameOf(shape) + ", " + screen.name);
+      setShape(shape);
+      screen.open(*this);
+      engine::Image picture;
+      ASSERT_TRUE(this->picture(picture));
+      // Whether column x stands out from both neighbours, in the same direction, in row y, while
+      // they agree with each other.
+      const auto standsOut = [&](int x, int y) {
+        constexpr int kStep = 8;
+        bool lighter = true, darker = true;
+        for (int k = 0; k < 3; ++k) {
+          const int left = picture.pixel(x - 1, y)[k], at = picture.pixel(x, y)[k], right = picture.pixel(x + 1, y)[k];
+          if (std::abs(left - right) > kStep / 2) return false;
+          lighter = lighter && at > left + kStep && at > right + kStep;
+          darker = darker && at < left - kStep && at < right - kStep;
+        }
+        return lighter || darker;
+      };
+      for (const float designX : {0.0f, 640.0f}) {
+        // The pixel boundary the pictures and their margins meet on, and a column either side.
+        const int edge = static_cast<int>(std::lround(director->convertDesignPointToFrame(engine::Vec2(designX, 0)).x));
+        ASSERT_GT(edge, 1);
+        ASSERT_LT(edge + 1, picture.width);
+        for (const int x : {edge - 1, edge}) {
+          int run = 0, longest = 0, at = 0;
+          for (int y = 0; y < picture.height; ++y) {
+            run = standsOut(x, y) ? run + 1 : 0;
+            if (run > longest) at = y;
+            longest = std::max(longest, run);
+          }
+          EXPECT_LE(longest, 4) << "a line down column " << x << " ending at row " << at;
+        }
+      }
+    }
+  }
+}
+
 // On a wide screen the debtor list's rows go on into the margins: just outside the column's right
 // edge each row's wall, floor, shade or veil continues (mirrored) where, without them, the floor
 // under the list would show. Both a list of lent-to debtors and one of locked rows.
