@@ -150,10 +150,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
   Rect box = pictureRect();
   if (flippedX_) box.origin.x = s.width - box.getMaxX();
   if (flippedY_) box.origin.y = s.height - box.getMaxY();
-  drawOver(renderer, transform, box);
+  drawInBox(renderer, transform, box);
 }
 
-void Sprite::drawOver(Renderer& renderer, const AffineTransform& transform, const Rect& box) {
+void Sprite::drawInBox(Renderer& renderer, const AffineTransform& transform, const Rect& box) {
   if (placeholder_) return;
   const std::uint8_t alpha = getDisplayedOpacity();
   if (alpha == 0) return;

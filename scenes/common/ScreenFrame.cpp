@@ -62,7 +62,7 @@ class MarginStrip : public engine::Sprite {
         return;
       }
     }
-    drawOver(renderer, parentTransform, drawn_);
+    drawInBox(renderer, parentTransform, drawn_);
   }
 
  private:
