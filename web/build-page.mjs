@@ -138,8 +138,12 @@ for (const rel of STAMPED) hash.update(rel + '\0' + stamped[rel]);
 const build = hash.digest('hex').slice(0, 16);
 
 // What the service worker keeps: the page under its folder's address too, the module's files
-// under the versioned addresses the loader asks for.
-const kept = ['./', ...STAMPED, ...files].map((rel) => (MODULE_FILES.includes(rel) ? `${rel}?v=${build}` : rel));
+// under the versioned addresses the loader asks for. Not the manifest's screenshots: only an
+// install sheet shows them, and the browser fetches them itself when it shows one (a first
+// visit would download 0.6 MB more for a sheet it may never show).
+const screenshots = new Set(manifest.screenshots.map((shot) => shot.src));
+const kept = ['./', ...STAMPED, ...files.filter((rel) => !screenshots.has(rel))]
+  .map((rel) => (MODULE_FILES.includes(rel) ? `${rel}?v=${build}` : rel));
 writeFileSync(join(opt.out, 'boot.js'), stamped['boot.js'].replace('__BUILD_ID__', build)
   .replace('__DATA_BYTES__', String(statSync(join(opt.out, 'loan-office.data')).size)));
 writeFileSync(join(opt.out, 'sw.js'), stamped['sw.js'].replace('__BUILD_ID__', build)
