@@ -22,6 +22,8 @@ std::vector<std::string> ScreenTextures::records() {
   return {"main_bg/shop_bg.jpg", "medal_button.png", "parts0.plist", "parts1.plist", "parts3.plist"};
 }
 
+std::vector<std::string> ScreenTextures::opening() { return {"main_bg/op_bg.jpg", "op_txt.png"}; }
+
 std::vector<std::string> ScreenTextures::story() { return {"main_bg/talk_f_bg.png", "talk0.plist", "talk1.plist"}; }
 
 void ScreenTextures::prepare(const std::vector<std::string>& names, std::function<void()> then) {
