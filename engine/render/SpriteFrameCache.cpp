@@ -636,7 +636,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistName) 
 }
 
 std::size_t SpriteFrameCache::removeUnusedTextures() {
-  readPendingLists();
+  // (Lists not read yet have no texture to give back: they are left to their steps.)
   auto& textures = TextureCache::getInstance();
   int atlases = 0;
   for (auto& [name, atlas] : lists_) {
