@@ -75,6 +75,12 @@ class Sprite : public Node {
   const std::array<Vertex, 4>& quad() const { return quad_; }
 
  protected:
+  // Draws the picture stretched over `box`, a rectangle in the points `transform` maps from
+  // (mirrored as the sprite is flipped); draw gives it the picture's place in the sprite's own
+  // box. A sprite drawn in its parent's points, over a box that shares an edge with the parent's
+  // picture, meets that picture on the very same pixels.
+  void drawInBox(Renderer& renderer, const AffineTransform& transform, const Rect& box);
+
   TexturePtr texture_;
   SpriteFramePtr frame_;
   Rect rect_;
