@@ -13,3 +13,5 @@ pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# The atlases' pixels: WebP lossless inside the texture container (engine/render/TextureContainer).
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp)

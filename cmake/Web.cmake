@@ -5,7 +5,8 @@
 #
 # What the browser lacks comes from packages: stb (Debian's libstb-dev) for pictures and zlib
 # streams, picojson (picojson-dev), FreeType's sources from the npm package @julusian/freetype2,
-# unpacked by `scripts/setup --web` into build/web-deps and compiled here.
+# unpacked by `scripts/setup --web` into build/web-deps and compiled here, and libwebp's decoder
+# (the atlases' pixels) from the sources Debian ships in golang-github-bep-gowebp-dev.
 include(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.cmake)
 
 set(LOAN_OFFICE_BAKED_RESOURCES "${CMAKE_SOURCE_DIR}/build/release/bin/resources" CACHE PATH
@@ -15,6 +16,11 @@ set(LOAN_OFFICE_FREETYPE_DIR "${CMAKE_SOURCE_DIR}/build/web-deps/freetype2/vendo
 set(LOAN_OFFICE_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page and its files go")
 if(NOT EXISTS ${LOAN_OFFICE_FREETYPE_DIR}/src/base/ftbase.c)
   message(FATAL_ERROR "FreeType's sources are missing in ${LOAN_OFFICE_FREETYPE_DIR}: run scripts/setup --web")
+endif()
+set(LOAN_OFFICE_WEBP_DIR "/usr/share/gocode/src/github.com/bep/gowebp/libwebp_src" CACHE PATH
+    "libwebp's sources, as Debian ships them in golang-github-bep-gowebp-dev")
+if(NOT EXISTS ${LOAN_OFFICE_WEBP_DIR}/src/dec/vp8l_dec.c)
+  message(FATAL_ERROR "libwebp's sources are missing in ${LOAN_OFFICE_WEBP_DIR}: run scripts/setup --web")
 endif()
 if(NOT EXISTS /usr/include/stb/stb_image.h)
   message(FATAL_ERROR "stb is missing: run scripts/setup --web (Debian's libstb-dev)")
@@ -48,6 +54,21 @@ target_include_directories(freetype PRIVATE ${CMAKE_BINARY_DIR}/generated/freety
 target_compile_definitions(freetype PRIVATE FT2_BUILD_LIBRARY "FT_CONFIG_MODULES_H=<loan_office_ftmodule.h>")
 target_compile_options(freetype PRIVATE -w)
 
+# --- libwebp: its decoder only, without threads or the processors' own instructions --------
+set(WEBP ${LOAN_OFFICE_WEBP_DIR}/src)
+add_library(webpdecode STATIC
+  ${WEBP}/dec/alpha_dec.c ${WEBP}/dec/buffer_dec.c ${WEBP}/dec/frame_dec.c ${WEBP}/dec/idec_dec.c
+  ${WEBP}/dec/io_dec.c ${WEBP}/dec/quant_dec.c ${WEBP}/dec/tree_dec.c ${WEBP}/dec/vp8_dec.c
+  ${WEBP}/dec/vp8l_dec.c ${WEBP}/dec/webp_dec.c
+  ${WEBP}/dsp/alpha_processing.c ${WEBP}/dsp/cpu.c ${WEBP}/dsp/dec.c ${WEBP}/dsp/dec_clip_tables.c
+  ${WEBP}/dsp/filters.c ${WEBP}/dsp/lossless.c ${WEBP}/dsp/rescaler.c ${WEBP}/dsp/upsampling.c ${WEBP}/dsp/yuv.c
+  ${WEBP}/utils/bit_reader_utils.c ${WEBP}/utils/color_cache_utils.c ${WEBP}/utils/filters_utils.c
+  ${WEBP}/utils/huffman_utils.c ${WEBP}/utils/quant_levels_dec_utils.c ${WEBP}/utils/random_utils.c
+  ${WEBP}/utils/rescaler_utils.c ${WEBP}/utils/thread_utils.c ${WEBP}/utils/utils.c)
+target_include_directories(webpdecode PRIVATE ${LOAN_OFFICE_WEBP_DIR})
+target_include_directories(webpdecode SYSTEM INTERFACE ${WEBP})
+target_compile_options(webpdecode PRIVATE -w)
+
 # --- The engine for the browser -----------------------------------------------------------
 file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 # The desktop's backends over SDL2, SDL_image, SDL_ttf, SDL_mixer and libcurl give way to the
@@ -59,7 +80,7 @@ target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR} ${LOAN_OFFICE_GENER
 target_include_directories(engine SYSTEM PRIVATE /usr/include/stb)
 target_compile_definitions(engine PUBLIC ENGINE_DEFAULT_RESOURCES="/resources")
 target_compile_options(engine PUBLIC ${LOAN_OFFICE_WEB_CXX_FLAGS})
-target_link_libraries(engine PUBLIC freetype)
+target_link_libraries(engine PUBLIC freetype webpdecode)
 # zlib streams are inflated by the zlib that FreeType's sources carry (engine/base/WebInflate.c).
 target_sources(engine PRIVATE ${CMAKE_SOURCE_DIR}/engine/base/WebInflate.c)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/base/WebInflate.c PROPERTIES

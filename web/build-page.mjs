@@ -138,8 +138,14 @@ for (const rel of STAMPED) hash.update(rel + '\0' + stamped[rel]);
 const build = hash.digest('hex').slice(0, 16);
 
 // What the service worker keeps: the page under its folder's address too, the module's files
-// under the versioned addresses the loader asks for.
-const kept = ['./', ...STAMPED, ...files].map((rel) => (MODULE_FILES.includes(rel) ? `${rel}?v=${build}` : rel));
+// under the versioned addresses the loader asks for. Not what only installing uses, the
+// manifest's screenshots and the icons the page itself does not link: the browser fetches them
+// itself when it shows an install sheet or makes the home screen's icon (a first visit would
+// otherwise download 0.7 MB more for a sheet it may never show).
+const linked = new Set([...readFileSync(join(pageDir, 'index.html'), 'utf8').matchAll(/href="([^"]+)"/g)].map((m) => m[1]));
+const forInstalling = new Set([...manifest.screenshots, ...manifest.icons].map((entry) => entry.src).filter((src) => !linked.has(src)));
+const kept = ['./', ...STAMPED, ...files.filter((rel) => !forInstalling.has(rel))]
+  .map((rel) => (MODULE_FILES.includes(rel) ? `${rel}?v=${build}` : rel));
 writeFileSync(join(opt.out, 'boot.js'), stamped['boot.js'].replace('__BUILD_ID__', build)
   .replace('__DATA_BYTES__', String(statSync(join(opt.out, 'loan-office.data')).size)));
 writeFileSync(join(opt.out, 'sw.js'), stamped['sw.js'].replace('__BUILD_ID__', build)

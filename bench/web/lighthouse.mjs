@@ -53,6 +53,8 @@ for (let run = 1; run <= Number(opt.runs); ++run) {
                                            onlyCategories: ['performance'] });
     const lhr = result.lhr;
     writeFileSync(join(opt.out, `lighthouse-${run}.json`), result.report);
+    // The run's performance trace, for bench/web/trace.mjs --trace.
+    if (result.artifacts && result.artifacts.Trace) writeFileSync(join(opt.out, `lighthouse-${run}.trace.json`), JSON.stringify(result.artifacts.Trace));
     const audit = (id) => lhr.audits[id] || {};
     const value = (id) => audit(id).numericValue;
     const longTasks = ((audit('long-tasks').details || {}).items || [])

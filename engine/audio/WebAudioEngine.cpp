@@ -16,9 +16,11 @@ namespace {
 // and effects. A context the browser keeps suspended is resumed at the first touch, key or click,
 // and the music asked for meanwhile starts then.
 EM_JS(int, lo_audio_start, (), {
+  // The page may have made the context already, where making it holds up nothing (boot.js).
   var AC = window.AudioContext || window.webkitAudioContext;
-  if (!AC) return 0;
-  var a = {ctx: new AC(), buffers: {}, waiting: {}, music: null, wanted: null, hidden: false};
+  var ctx = Module['audioContext'] || (AC ? new AC() : null);
+  if (!ctx) return 0;
+  var a = {ctx: ctx, buffers: {}, waiting: {}, music: null, wanted: null, hidden: false};
   a.musicGain = a.ctx.createGain();
   a.musicGain.connect(a.ctx.destination);
   a.fxGain = a.ctx.createGain();

@@ -267,11 +267,18 @@ bool WebPlatform::fitCanvas() {
   if (pw == canvasWidth_ && ph == canvasHeight_) return false;
   canvasWidth_ = pw;
   canvasHeight_ = ph;
-  emscripten_set_canvas_element_size(kCanvas, pw, ph);
+  // Setting a size, even the same one, makes the browser allocate the drawing buffer again: the
+  // page sized the canvas already before it made the context.
+  int ew = 0, eh = 0;
+  emscripten_get_canvas_element_size(kCanvas, &ew, &eh);
+  if (ew != pw || eh != ph) emscripten_set_canvas_element_size(kCanvas, pw, ph);
   return true;
 }
 
 void WebPlatform::startDrawing() {
+  // The buffer at its size before the context: it is allocated once. (The page makes the context
+  // itself at its start, with these same attributes: web/page/boot.js.)
+  fitCanvas();
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.alpha = EM_FALSE;
@@ -296,7 +303,6 @@ void WebPlatform::startDrawing() {
   director_ = Director::getInstance();
   director_->setPlatform(PlatformKind::WEB, true);
   director_->createView(app_.identity().title);
-  fitCanvas();
   director_->setFrameSize(static_cast<float>(canvasWidth_), static_cast<float>(canvasHeight_));
   insetsPending_ = true;
   applyInsets();

@@ -323,13 +323,13 @@ std::optional<std::string> Image::encodeJpeg(int quality) const {
 }
 #endif
 
-bool Image::save(const std::string& path) const {
+bool Image::save(const std::string& path, int jpegQuality) const {
   const std::string ext = lowerExtension(path);
   std::optional<std::string> bytes;
   if (ext == ".png") {
     bytes = encodePng();
   } else if (ext == ".jpg" || ext == ".jpeg") {
-    bytes = encodeJpeg();
+    bytes = encodeJpeg(jpegQuality);
   } else {
     log("cannot save picture %s: only .png, .jpg and .jpeg are written", path.c_str());
     return false;

@@ -47,9 +47,9 @@ struct Image {
                                      std::uint32_t maxSide = kMaxSide);
   // Reads and decodes a file, the name resolved through the resource search paths.
   static std::optional<Image> loadFile(const std::string& name, std::string* error = nullptr);
-  // Writes the picture, PNG for ".png", JPEG for ".jpg"/".jpeg" (case-insensitive); false for
-  // any other extension or a failed write. The write is atomic.
-  bool save(const std::string& path) const;
+  // Writes the picture, PNG for ".png", JPEG at `jpegQuality` for ".jpg"/".jpeg"
+  // (case-insensitive); false for any other extension or a failed write. The write is atomic.
+  bool save(const std::string& path, int jpegQuality = 90) const;
   // The picture encoded as PNG, or JPEG at the given quality.
   std::optional<std::string> encodePng() const;
   std::optional<std::string> encodeJpeg(int quality = 90) const;

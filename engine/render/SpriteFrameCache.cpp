@@ -7,6 +7,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/base/Plist.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TextureContainer.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -42,6 +43,10 @@ struct SpriteFrameCache::Job {
   bool done = false;   // under Loading::mutex
   std::optional<Image> picture;
   std::string error;
+#ifdef __EMSCRIPTEN__
+  // In a browser page, an atlas's decode spread over steps: the share done so far.
+  std::unique_ptr<TextureContainer::Decoding> decoding;
+#endif
 };
 
 // The preparations under way: the jobs in the order asked, decoded by whichever worker takes one.
@@ -58,6 +63,7 @@ struct SpriteFrameCache::Loading {
   bool cancelled = false;
   bool started = false;   // the workers run (or, in a browser page, the steps decode)
   bool stepping = false;  // in a browser page: a step is posted to decode the next job
+  std::shared_ptr<Job> inHand;  // in a browser page: the job whose decode is under way
   std::vector<std::thread> workers;
 };
 
@@ -99,6 +105,7 @@ void SpriteFrameCache::addList(const std::string& plistName, Atlas atlas) {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
+  readPendingLists();
   if (!lists_.count(plistName)) {
     Atlas atlas;
     if (!readList(plistName, FileUtils::getInstance().fullPathForFilename(plistName), atlas)) return false;
@@ -107,17 +114,53 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
   return makeResident(plistName);
 }
 
+bool SpriteFrameCache::readListNow(const std::string& plistName) {
+  if (lists_.count(plistName)) return true;
+  Atlas atlas;
+  if (!readList(plistName, FileUtils::getInstance().fullPathForFilename(plistName), atlas)) return false;
+  addList(plistName, std::move(atlas));
+  return true;
+}
+
 bool SpriteFrameCache::addSpriteFramesWithFilesOnDemand(const std::vector<std::string>& plistNames) {
-  bool all = true;
-  for (const auto& name : plistNames) {
-    if (lists_.count(name)) continue;
-    Atlas atlas;
-    if (readList(name, FileUtils::getInstance().fullPathForFilename(name), atlas))
-      addList(name, std::move(atlas));
-    else
-      all = false;
+  if (!preparedAtOnce_) {
+    // Parsing a few hundred kilobytes of lists is a long task for a phone's browser: one a step.
+    pendingLists_.insert(pendingLists_.end(), plistNames.begin(), plistNames.end());
+    readListsInSteps();
+    return true;
   }
+  readPendingLists();
+  bool all = true;
+  for (const auto& name : plistNames) all = readListNow(name) && all;
   return all;
+}
+
+void SpriteFrameCache::readListsInSteps() {
+  if (listStepPosted_ || pendingLists_.empty()) return;
+  listStepPosted_ = true;
+  MainThread::post([] {
+    auto& cache = SpriteFrameCache::getInstance();
+    cache.listStepPosted_ = false;
+    if (cache.pendingLists_.empty()) return;
+    const std::string next = cache.pendingLists_.front();
+    cache.pendingLists_.erase(cache.pendingLists_.begin());
+    cache.readListNow(next);
+    if (cache.pendingLists_.empty())
+      cache.readPendingLists();  // the preparations that waited
+    else
+      cache.readListsInSteps();
+  });
+}
+
+void SpriteFrameCache::readPendingLists() {
+  while (!pendingLists_.empty()) {
+    const std::string next = pendingLists_.front();
+    pendingLists_.erase(pendingLists_.begin());
+    readListNow(next);
+  }
+  std::vector<PendingPreparation> waiting = std::move(pendingPreparations_);
+  pendingPreparations_.clear();
+  for (auto& p : waiting) prepare(p.names, std::move(p.ready));
 }
 
 bool SpriteFrameCache::makeResident(const std::string& plistName) {
@@ -194,6 +237,7 @@ void SpriteFrameCache::uninstall(const std::string& plistName, Atlas& atlas) {
 
 SpriteFramePtr SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
   auto& self = const_cast<SpriteFrameCache&>(*this);
+  if (!pendingLists_.empty()) self.readPendingLists();
   if (auto it = frames_.find(name); it != frames_.end()) return it->second.frame;
   if (auto owner = ownerOf_.find(name); owner != ownerOf_.end()) {
     const std::string list = owner->second;  // makeResident may forget the list
@@ -205,6 +249,7 @@ SpriteFramePtr SpriteFrameCache::getSpriteFrameByName(const std::string& name) c
 }
 
 bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
+  if (!pendingLists_.empty()) const_cast<SpriteFrameCache*>(this)->readPendingLists();
   if (frames_.count(name)) return true;
   auto owner = ownerOf_.find(name);
   if (owner == ownerOf_.end()) return false;
@@ -213,11 +258,13 @@ bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
 }
 
 bool SpriteFrameCache::isResident(const std::string& plistName) const {
+  if (!pendingLists_.empty()) const_cast<SpriteFrameCache*>(this)->readPendingLists();
   auto it = lists_.find(plistName);
   return it != lists_.end() && it->second.resident;
 }
 
 std::vector<std::string> SpriteFrameCache::frameNames() const {
+  if (!pendingLists_.empty()) const_cast<SpriteFrameCache*>(this)->readPendingLists();
   std::vector<std::string> names;
   names.reserve(ownerOf_.size());
   for (const auto& entry : ownerOf_) names.push_back(entry.first);
@@ -228,12 +275,20 @@ std::vector<std::string> SpriteFrameCache::frameNames() const {
 // Preparations
 
 void SpriteFrameCache::prepare(const std::vector<std::string>& names, std::function<void()> ready) {
+  if (!pendingLists_.empty()) {
+    if (!preparedAtOnce_) {
+      // It starts once the lists are read (in the steps to come).
+      pendingPreparations_.push_back({names, std::move(ready)});
+      return;
+    }
+    readPendingLists();
+  }
   auto& files = FileUtils::getInstance();
   auto& textures = TextureCache::getInstance();
   std::vector<std::string> paths;
   for (const auto& name : names) {
     if (isFrameList(name)) {
-      if (!lists_.count(name) && !addSpriteFramesWithFilesOnDemand({name})) continue;
+      if (!readListNow(name)) continue;
       Atlas& atlas = lists_[name];
       prepared_.insert(atlas.texturePath);
       if (!atlas.resident) paths.push_back(atlas.texturePath);
@@ -298,14 +353,18 @@ void SpriteFrameCache::startWorkers() {
   if (!loading_) return;
   const std::shared_ptr<Loading> loading = loading_;
 #ifdef __EMSCRIPTEN__
-  // The page has no threads: one texture a step on the main thread, so that no frame waits for
-  // more than one.
+  // The page has no threads: the textures are made on the main thread, a share a step, so that
+  // no frame waits long: a share of an atlas's decode (the check of its file, then a slice of its
+  // stream), or a whole picture's, or the texture made from a finished one, each in a step of
+  // its own.
   if (loading->stepping) return;
   struct Step {
     static void run(std::shared_ptr<Loading> loading) {
       loading->stepping = false;
-      if (loading->cancelled || !decodeNext(*loading)) return;
-      SpriteFrameCache::getInstance().addReadyFrames();
+      if (loading->cancelled) return;
+      const bool made = SpriteFrameCache::getInstance().hasDecodedJob();
+      if (made) SpriteFrameCache::getInstance().addReadyFrames();
+      else if (!decodeShare(*loading)) return;
       loading->stepping = true;
       MainThread::post([loading] { run(loading); });
     }
@@ -360,6 +419,68 @@ bool SpriteFrameCache::decodeNext(Loading& loading) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// Compressed bytes of an atlas decoded in one step of a browser page: a few milliseconds of work
+// on a phone, for the largest atlas a dozen steps.
+constexpr std::size_t kShareBytes = 16 * 1024;
+
+bool isContainer(const std::string& path) { return path.size() > 8 && path.compare(path.size() - 8, 8, ".pvr.ccz") == 0; }
+}  // namespace
+
+bool SpriteFrameCache::decodeShare(Loading& loading) {
+  std::shared_ptr<Job> job = loading.inHand;
+  if (!job) {
+    std::lock_guard<std::mutex> lock(loading.mutex);
+    if (loading.cancelled || loading.queue.empty()) return false;
+    job = loading.queue.front();
+    loading.queue.pop_front();
+    job->taken = true;
+  }
+  if (!job->decoding && !isContainer(job->path)) {
+    // A plain picture: decoded whole (the browser's own decoders cannot hand its pixels over).
+    std::string error;
+    std::optional<Image> picture = TextureCache::decodeFile(job->path, &error);
+    finishJob(loading, *job, std::move(picture), std::move(error));
+    return true;
+  }
+  if (!job->decoding) {
+    auto bytes = FileUtils::getInstance().getContents(job->path);
+    if (!bytes) {
+      finishJob(loading, *job, std::nullopt, "file not found");
+      return true;
+    }
+    job->decoding = std::make_unique<TextureContainer::Decoding>(std::move(*bytes), TextureContainer::key());
+    loading.inHand = job;
+  }
+  if (job->decoding->advance(kShareBytes)) finishDecoding(loading, *job);
+  return true;
+}
+
+void SpriteFrameCache::finishDecoding(Loading& loading, Job& job) {
+  while (!job.decoding->advance(SIZE_MAX)) {
+  }
+  std::string error;
+  std::optional<Image> picture = job.decoding->take(&error);
+  job.decoding.reset();
+  finishJob(loading, job, std::move(picture), std::move(error));
+}
+
+void SpriteFrameCache::finishJob(Loading& loading, Job& job, std::optional<Image> picture, std::string error) {
+  std::lock_guard<std::mutex> lock(loading.mutex);
+  job.picture = std::move(picture);
+  job.error = std::move(error);
+  job.done = true;
+  if (loading.inHand.get() == &job) loading.inHand.reset();
+}
+
+bool SpriteFrameCache::hasDecodedJob() const {
+  if (!loading_) return false;
+  std::lock_guard<std::mutex> lock(loading_->mutex);
+  return std::any_of(loading_->jobs.begin(), loading_->jobs.end(), [](const auto& j) { return j->done; });
+}
+#endif
+
 TexturePtr SpriteFrameCache::textureAt(const std::string& path) {
   auto& textures = TextureCache::getInstance();
   if (TexturePtr texture = textures.get(path)) return texture;
@@ -382,11 +503,21 @@ TexturePtr SpriteFrameCache::textureAt(const std::string& path) {
           job->error = std::move(error);
           job->done = true;
         }
+#ifdef __EMSCRIPTEN__
+        if (!job->done && job->decoding) {
+          // Its decode is under way over the steps: the rest is done here, now.
+          lock.unlock();
+          finishDecoding(*loading_, *job);
+          lock.lock();
+        }
+#endif
         loading_->changed.wait(lock, [&] { return job->done; });
       }
     }
     if (job) {
       consume(*job);
+      // A preparation waiting for it is told in a step, as it would be from a worker.
+      MainThread::post([] { SpriteFrameCache::getInstance().addReadyFrames(); });
       return textures.get(path);
     }
   }
@@ -420,9 +551,11 @@ void SpriteFrameCache::consume(Job& job) {
 void SpriteFrameCache::addReadyFrames() { addLoadedTextures(false); }
 
 void SpriteFrameCache::finishLoading() {
+  readPendingLists();
   if (!loading_) return;
 #ifdef __EMSCRIPTEN__
   // No worker will make what is left: it is made here, before the wait for it.
+  if (std::shared_ptr<Job> inHand = loading_->inHand) finishDecoding(*loading_, *inHand);
   while (decodeNext(*loading_)) {
   }
 #else
@@ -432,6 +565,7 @@ void SpriteFrameCache::finishLoading() {
 }
 
 bool SpriteFrameCache::isLoading() const {
+  if (!pendingPreparations_.empty()) return true;
   if (!loading_) return false;
   std::lock_guard<std::mutex> lock(loading_->mutex);
   return !loading_->jobs.empty() || !loading_->waiters.empty();
@@ -486,6 +620,7 @@ void SpriteFrameCache::stopLoading() {
 // Giving back
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistName) {
+  readPendingLists();
   auto it = lists_.find(plistName);
   if (it == lists_.end()) return;
   uninstall(plistName, it->second);
@@ -503,6 +638,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistName) 
 }
 
 std::size_t SpriteFrameCache::removeUnusedTextures() {
+  // (Lists not read yet have no texture to give back: they are left to their steps.)
   auto& textures = TextureCache::getInstance();
   int atlases = 0;
   for (auto& [name, atlas] : lists_) {
@@ -529,6 +665,8 @@ std::size_t SpriteFrameCache::removeUnusedTextures() {
 void SpriteFrameCache::removeAll() {
   // Preparations still coming in are dropped; the workers finish the texture in hand and stop.
   stopLoading();
+  pendingLists_.clear();
+  pendingPreparations_.clear();
   frames_.clear();
   for (const auto& entry : lists_) TextureCache::getInstance().remove(entry.second.texturePath);
   lists_.clear();

@@ -14,7 +14,8 @@
 // Textures on demand: a list can be known without its texture being decoded
 // (addSpriteFramesWithFilesOnDemand); the texture is decoded when one of its frames is first
 // asked for, or ahead of that by prepare, which also makes plain pictures ready (on worker
-// threads; in a browser page one a step). A lookup never misses a frame its list holds: it waits
+// threads; in a browser page on the main thread, a share of the work a step: an atlas's decode
+// over several steps, its texture in a step of its own). A lookup never misses a frame its list holds: it waits
 // for a preparation under way, or decodes the texture itself. removeUnusedTextures gives back
 // what nothing shows; its frames come back, decoded again, when next asked for.
 //
@@ -66,8 +67,12 @@ class SpriteFrameCache {
   // Reads the frame list and decodes its texture now. False (and a log line) when either cannot
   // be read. A list added later wins a frame name that an earlier one holds too.
   bool addSpriteFramesWithFile(const std::string& plistName);
-  // Reads the frame lists now, in order, and leaves their textures to be decoded when a frame of
-  // theirs is first asked for or prepared. False when any cannot be read (each is logged).
+  // Reads the frame lists, in order, and leaves their textures to be decoded when a frame of
+  // theirs is first asked for or prepared. False when any cannot be read (each is logged). In the
+  // mode that shows frames as they come (setPreparedAtOnce(false)) the lists are read in the steps
+  // that follow, one a step, or all at once as soon as anything asks for a frame; preparations
+  // asked for meanwhile start once they are read; it returns true then, and a list that cannot be
+  // read is logged when its turn comes.
   bool addSpriteFramesWithFilesOnDemand(const std::vector<std::string>& plistNames);
 
   // Makes textures resident ahead of their use: those of frame lists (".plist", known here) and
@@ -127,6 +132,12 @@ class SpriteFrameCache {
 
   // Reads a frame list into an Atlas; false (and a log line) when it cannot be read.
   static bool readList(const std::string& plistName, const std::string& listPath, Atlas& atlas);
+  // Reads a list now unless it is known; false when it cannot be read.
+  bool readListNow(const std::string& plistName);
+  // The lists left to read in the steps to come: all of them now (in order), then the
+  // preparations that waited for them.
+  void readPendingLists();
+  void readListsInSteps();
   // Knows `atlas` under its name; the names it holds are now its own.
   void addList(const std::string& plistName, Atlas atlas);
   // Makes the atlas's texture resident and its frames known; false (logged) when it cannot.
@@ -140,6 +151,15 @@ class SpriteFrameCache {
   void startWorkers();
   // Takes the next queued job and decodes it on the calling thread; false when there is none.
   static bool decodeNext(Loading& loading);
+#ifdef __EMSCRIPTEN__
+  // A share of the next job's decode on the main thread (a browser page); false when none is left.
+  static bool decodeShare(Loading& loading);
+  // The rest of a job's decode under way, now.
+  static void finishDecoding(Loading& loading, Job& job);
+  static void finishJob(Loading& loading, Job& job, std::optional<Image> picture, std::string error);
+  // Whether a decoded job waits for its texture to be made.
+  bool hasDecodedJob() const;
+#endif
   // Consumes the finished jobs (or, with `wait`, every job), then runs the ready preparations.
   void addLoadedTextures(bool wait);
   void consume(Job& job);
@@ -147,6 +167,13 @@ class SpriteFrameCache {
 
   std::shared_ptr<Loading> loading_;
   bool preparedAtOnce_ = true;
+  std::vector<std::string> pendingLists_;  // known by name, read in the steps to come, in order
+  struct PendingPreparation {
+    std::vector<std::string> names;
+    std::function<void()> ready;
+  };
+  std::vector<PendingPreparation> pendingPreparations_;  // asked for before the lists were read
+  bool listStepPosted_ = false;
   struct Entry {
     SpriteFramePtr frame;
     std::string file;  // the frame list that added it

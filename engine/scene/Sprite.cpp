@@ -144,10 +144,19 @@ Rect Sprite::pictureRect() const {
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+  const Size& s = contentSize_;
+  if (s.width <= 0 || s.height <= 0) return;
+  // A flip mirrors the picture inside the content box, so a trimmed rectangle moves too.
+  Rect box = pictureRect();
+  if (flippedX_) box.origin.x = s.width - box.getMaxX();
+  if (flippedY_) box.origin.y = s.height - box.getMaxY();
+  drawInBox(renderer, transform, box);
+}
+
+void Sprite::drawInBox(Renderer& renderer, const AffineTransform& transform, const Rect& box) {
   if (placeholder_) return;
   const std::uint8_t alpha = getDisplayedOpacity();
-  const Size& s = contentSize_;
-  if (alpha == 0 || s.width <= 0 || s.height <= 0) return;
+  if (alpha == 0) return;
   const Color4B color(getDisplayedColor(), alpha);
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // v0 is the top edge of the picture
   if (texture_) {
@@ -159,16 +168,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
       v1 = rect_.getMaxY() / th;
     }
   }
-  // A flip mirrors the picture inside the content box, so a trimmed rectangle moves too.
-  Rect box = pictureRect();
-  if (flippedX_) {
-    std::swap(u0, u1);
-    box.origin.x = s.width - box.getMaxX();
-  }
-  if (flippedY_) {
-    std::swap(v0, v1);
-    box.origin.y = s.height - box.getMaxY();
-  }
+  if (flippedX_) std::swap(u0, u1);
+  if (flippedY_) std::swap(v0, v1);
   SpriteQuad quad;
   quad.x0 = box.getMinX();
   quad.x1 = box.getMaxX();

@@ -72,6 +72,12 @@ class Sprite : public Node {
   void draw(Renderer& renderer, const AffineTransform& transform) override;
 
  protected:
+  // Draws the picture stretched over `box`, a rectangle in the points `transform` maps from
+  // (mirrored as the sprite is flipped); draw gives it the picture's place in the sprite's own
+  // box. A sprite drawn in its parent's points, over a box that shares an edge with the parent's
+  // picture, meets that picture on the very same pixels.
+  void drawInBox(Renderer& renderer, const AffineTransform& transform, const Rect& box);
+
   TexturePtr texture_;
   SpriteFramePtr frame_;
   Rect rect_;

@@ -17,14 +17,15 @@ namespace {
 constexpr float kMarginWidths = 2;
 constexpr float kMarginHeights = 1;
 
-// Strips reach this far under their picture where they meet it, so that no row or column of
-// pixels on the seam is left to neither of them (two edges on one pixel's centre).
-constexpr float kOverlap = 0.5f;
-
-// A strip of margin. What it shows beyond its picture meets the picture's edge exactly, so a strip
-// that only touches the edge of what can show (on the design's own shape, every strip beside the
-// design) shows nothing and is passed over, where the renderer's culling, which keeps boxes a
-// little beyond the edge for rounding, would draw it.
+// A strip of margin, drawn in its picture's own points: where it meets the picture, its edge is
+// the same number as the picture's edge put through the same transform, so both land on the same
+// pixel boundary at any scale and fractional position, however the renderer rounds. Neither
+// leaves a row or column of pixels bare, and neither draws over the other, which a translucent
+// picture (a shade, a veil, a bar's soft edge) would show as a darker line on the seam. What it
+// shows meets the picture's edge exactly, so a strip that only touches the edge of what can show
+// (on the design's own shape, every strip beside the design) shows nothing and is passed over,
+// where the renderer's culling, which keeps boxes a little beyond the edge for rounding, would
+// draw it.
 class MarginStrip : public engine::Sprite {
  public:
   // A strip made by `initialise` (a file's, a texture's or a frame's picture); a placeholder when
@@ -35,26 +36,24 @@ class MarginStrip : public engine::Sprite {
     if (!initialise(strip)) strip->initAsPlaceholder("");
     return strip;
   }
-  // Behind `picture` over `area` (the picture's points, beside `pictureArea`), reaching kOverlap
-  // under the picture on the sides where it meets it.
-  void place(engine::Node* picture, const engine::Rect& area, const engine::Rect& pictureArea) {
-    constexpr float e = 0.01f;
-    float x0 = area.getMinX(), x1 = area.getMaxX(), y0 = area.getMinY(), y1 = area.getMaxY();
-    if (x1 <= pictureArea.getMinX() + e) x1 += kOverlap;
-    if (x0 >= pictureArea.getMaxX() - e) x0 -= kOverlap;
-    if (y1 <= pictureArea.getMinY() + e) y1 += kOverlap;
-    if (y0 >= pictureArea.getMaxY() - e) y0 -= kOverlap;
+  // Behind `picture` over `area` (the picture's points), its texture drawn over `drawn` (the
+  // whole area unless the picture is trimmed). Its own position and scale put its box there too,
+  // for touches, the node tree and culling.
+  void place(engine::Node* picture, const engine::Rect& area, const engine::Rect& drawn) {
     shown_ = area;
+    drawn_ = drawn;
     const engine::Size s = getContentSize();
-    if (s.width > 0 && s.height > 0) setScale((x1 - x0) / s.width, (y1 - y0) / s.height);
+    if (s.width > 0 && s.height > 0) setScale(area.size.width / s.width, area.size.height / s.height);
     setName("Bleed");
     setAnchorPoint(engine::Vec2(0, 0));
-    setPosition(x0, y0);
+    setPosition(area.origin);
     picture->addChild(this, -1);
   }
+  void place(engine::Node* picture, const engine::Rect& area) { place(picture, area, area); }
   void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override {
+    if (!isVisible()) return;
     engine::Rect showing;
-    if (isVisible() && renderer.cullRect(showing)) {
+    if (renderer.cullRect(showing)) {
       constexpr float e = 0.01f;
       const engine::Rect box = parentTransform.apply(shown_);  // the picture's transform
       if (box.getMaxX() <= showing.getMinX() + e || box.getMinX() >= showing.getMaxX() - e ||
@@ -63,11 +62,12 @@ class MarginStrip : public engine::Sprite {
         return;
       }
     }
-    engine::Sprite::visit(renderer, parentTransform);
+    drawInBox(renderer, parentTransform, drawn_);
   }
 
  private:
   engine::Rect shown_;  // in the picture's points
+  engine::Rect drawn_;  // where the texture goes, in the picture's points
 };
 
 }  // namespace
@@ -117,14 +117,16 @@ void ScreenFrame::addBleed(engine::Node* picture, const std::string& name, bool 
                             tileW * static_cast<float>(s.columns), tileH * static_cast<float>(s.rows));
     MarginStrip::make([&](engine::Sprite* m) { return m->initWithFile(file, part); })
         ->place(picture,
-                engine::Rect(s.x, s.y, size.width * static_cast<float>(s.columns), size.height * static_cast<float>(s.rows)),
-                engine::Rect(engine::Vec2(), size));
+                engine::Rect(s.x, s.y, size.width * static_cast<float>(s.columns), size.height * static_cast<float>(s.rows)));
   }
 }
 
 void ScreenFrame::addMirroredSides(engine::Sprite* picture) {
   const engine::Size size = picture->getContentSize();
   if (!(size.width > 0) || !(size.height > 0) || !picture->getTexture()) return;
+  // Where the texture is drawn in the picture (a trimmed frame's kept part; mirrored in a flipped
+  // copy).
+  const engine::Rect at = picture->pictureRect();
   const int copies = static_cast<int>(kMarginWidths);
   for (int k = 1; k <= copies; ++k) {
     for (const float side : {-1.0f, 1.0f}) {
@@ -132,9 +134,12 @@ void ScreenFrame::addMirroredSides(engine::Sprite* picture) {
       auto* copy = MarginStrip::make([&](engine::Sprite* m) {
         return frame ? m->initWithSpriteFrame(frame) : m->initWithTexture(picture->getTexture(), picture->getTextureRect());
       });
-      copy->setFlippedX(k % 2 == 1);
+      const bool flipped = k % 2 == 1;
+      copy->setFlippedX(flipped);
       const float x = side < 0 ? -size.width * static_cast<float>(k) : size.width * static_cast<float>(k);
-      copy->place(picture, engine::Rect(x, 0, size.width, size.height), engine::Rect(engine::Vec2(), size));
+      const float drawnX = x + (flipped ? size.width - at.getMaxX() : at.getMinX());
+      copy->place(picture, engine::Rect(x, 0, size.width, size.height),
+                  engine::Rect(drawnX, at.getMinY(), at.size.width, at.size.height));
     }
   }
 }
@@ -169,7 +174,7 @@ void ScreenFrame::addPlainEdges(engine::Sprite* picture, bool above, bool below)
   for (const Piece& p : pieces) {
     MarginStrip::make(
         [&](engine::Sprite* m) { return m->initWithTexture(picture->getTexture(), engine::Rect(p.texX, p.texY, p.texW, p.texH)); })
-        ->place(picture, engine::Rect(p.x, p.y, p.w, p.h), at);
+        ->place(picture, engine::Rect(p.x, p.y, p.w, p.h));
   }
 }
 

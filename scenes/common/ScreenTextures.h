@@ -24,6 +24,8 @@ class ScreenTextures {
   static std::vector<std::string> office();
   static std::vector<std::string> shop();
   static std::vector<std::string> records();
+  // The opening of a first start: its background and its scrolling text.
+  static std::vector<std::string> opening();
   // A story's: its background and the two atlases of its figures and lines.
   static std::vector<std::string> story();
   // Makes `names` resident, then runs `then` (on a later step, or at once where everything is

@@ -31,7 +31,9 @@ bool LoadingScene::init() {
   director->getScreenArea(visibleSize, winSize, visibleOrigin);
 
   NativeLauncher::sendScreen("LoadingScene");
-  // The office (or the opening before it) comes next: its pictures are made behind the bar.
+  // The office (and on a first start the opening before it) comes next: its pictures are made
+  // behind the bar.
+  if (DataManager::getInstance()->isOp()) ScreenTextures::prepare(ScreenTextures::opening(), nullptr);
   ScreenTextures::prepare(ScreenTextures::office(), nullptr);
 
   auto* background = ScreenFrame::addTopPicture(this, "main_bg/l_bg.jpg", BACKGROUND_TAG);

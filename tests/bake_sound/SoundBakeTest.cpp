@@ -223,7 +223,7 @@ TEST(SoundWriter, BakedFilesAreWhatTheirNamesSay) {
     ASSERT_TRUE(scan.ok) << scan.error;
     EXPECT_EQ(scan.sampleRate, 44100);
     EXPECT_EQ(scan.mono, sound.channels == 1);
-    for (int kbps : scan.bitrates) ASSERT_EQ(kbps, isMusic(path) ? 128 : 96);
+    for (int kbps : scan.bitrates) ASSERT_EQ(kbps, 96);
     // The LAME tag tells a gapless decoder exactly how much lead-in and tail to drop.
     ASSERT_TRUE(scan.infoTag);
     ASSERT_GE(scan.delay, 0);

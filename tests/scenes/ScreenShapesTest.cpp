@@ -115,6 +115,21 @@ class ScreenShapesTest : public office_test::OfficeTest {
     };
   }
 
+  // Opens every screen of the table on each of `shapes` and hands its picture to `check`.
+  template <class Shapes>
+  void checkEveryPicture(const Shapes& shapes, const std::function<void(const Shape&, const engine::Image&)>& check) {
+    for (const Shape& shape : shapes) {
+      for (const Screen& screen : screens()) {
+        SCOPED_TRACE(nameOf(shape) + ", " + screen.name);
+        setShape(shape);
+        screen.open(*this);
+        engine::Image picture;
+        ASSERT_TRUE(this->picture(picture));
+        check(shape, picture);
+      }
+    }
+  }
+
   // The buttons a player can press now: shown, enabled, and not under a window that swallows.
   static void pressable(engine::Node* node, std::vector<engine::Node*>& out) {
     if (!node->isVisible()) return;
@@ -189,35 +204,68 @@ TEST_F(ScreenShapesTest, EveryButtonOfEveryScreenIsOnScreenAndTakesATouchAtEvery
 TEST_F(ScreenShapesTest, TheScreensArtReachesEveryEdgeOfThePicture) {
   auto* director = engine::Director::getInstance();
   director->setClearColor(engine::Color4B(0, 0, 0, 255));
-  for (const Shape& shape : kShapes) {
-    for (const Screen& screen : screens()) {
-      SCOPED_TRACE(nameOf(shape) + ", " + screen.name);
-      setShape(shape);
-      screen.open(*this);
-      engine::Image picture;
-      ASSERT_TRUE(this->picture(picture));
-      ASSERT_EQ(picture.width, shape.width);
-      ASSERT_EQ(picture.height, shape.height);
-      const auto black = [&](int x, int y) {
-        const std::uint8_t* p = picture.pixel(x, y);
-        return p[0] == 0 && p[1] == 0 && p[2] == 0;
-      };
-      const auto longestRun = [&](bool row, int at) {
-        int run = 0, longest = 0;
-        const int n = row ? picture.width : picture.height;
-        for (int k = 0; k < n; ++k) {
-          run = (row ? black(k, at) : black(at, k)) ? run + 1 : 0;
+  checkEveryPicture(kShapes, [](const Shape& shape, const engine::Image& picture) {
+    ASSERT_EQ(picture.width, shape.width);
+    ASSERT_EQ(picture.height, shape.height);
+    const auto black = [&](int x, int y) {
+      const std::uint8_t* p = picture.pixel(x, y);
+      return p[0] == 0 && p[1] == 0 && p[2] == 0;
+    };
+    const auto longestRun = [&](bool row, int at) {
+      int run = 0, longest = 0;
+      const int n = row ? picture.width : picture.height;
+      for (int k = 0; k < n; ++k) {
+        run = (row ? black(k, at) : black(at, k)) ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+      return longest;
+    };
+    constexpr int kGap = 12;
+    EXPECT_LT(longestRun(true, 0), kGap) << "top";
+    EXPECT_LT(longestRun(true, picture.height - 1), kGap) << "bottom";
+    EXPECT_LT(longestRun(false, 0), kGap) << "left";
+    EXPECT_LT(longestRun(false, picture.width - 1), kGap) << "right";
+  });
+}
+
+// Where the design's column meets the margins beside it, no line of pixels runs down the screen:
+// the columns either side of each edge go on like their neighbours (a shade, a veil or a window's
+// dimming drawn twice on the seam makes a dark one, a seam left to neither picture a pale one).
+// Art may stand out there for a few rows (a lamp, a sign); a seam runs on through screen after
+// screen of them. Windows of a wide and a tall shape, and a phone on its side at pixel ratio 2.
+TEST_F(ScreenShapesTest, NoLineRunsDownTheEdgesOfTheDesignColumn) {
+  auto* director = engine::Director::getInstance();
+  const Shape shapes[] = {{640, 1000, {}}, {1000, 560, {}}, {1688, 780, {}}};
+  checkEveryPicture(shapes, [&](const Shape&, const engine::Image& picture) {
+    // Whether column x stands out from both neighbours, in the same direction, in row y, while
+    // they agree with each other.
+    const auto standsOut = [&](int x, int y) {
+      constexpr int kStep = 8;
+      bool lighter = true, darker = true;
+      for (int k = 0; k < 3; ++k) {
+        const int left = picture.pixel(x - 1, y)[k], at = picture.pixel(x, y)[k], right = picture.pixel(x + 1, y)[k];
+        if (std::abs(left - right) > kStep / 2) return false;
+        lighter = lighter && at > left + kStep && at > right + kStep;
+        darker = darker && at < left - kStep && at < right - kStep;
+      }
+      return lighter || darker;
+    };
+    for (const float designX : {0.0f, 640.0f}) {
+      // The pixel boundary the pictures and their margins meet on, and a column either side.
+      const int edge = static_cast<int>(std::lround(director->convertDesignPointToFrame(engine::Vec2(designX, 0)).x));
+      ASSERT_GT(edge, 1);
+      ASSERT_LT(edge + 1, picture.width);
+      for (const int x : {edge - 1, edge}) {
+        int run = 0, longest = 0, at = 0;
+        for (int y = 0; y < picture.height; ++y) {
+          run = standsOut(x, y) ? run + 1 : 0;
+          if (run > longest) at = y;
           longest = std::max(longest, run);
         }
-        return longest;
-      };
-      constexpr int kGap = 12;
-      EXPECT_LT(longestRun(true, 0), kGap) << "top";
-      EXPECT_LT(longestRun(true, picture.height - 1), kGap) << "bottom";
-      EXPECT_LT(longestRun(false, 0), kGap) << "left";
-      EXPECT_LT(longestRun(false, picture.width - 1), kGap) << "right";
+        EXPECT_LE(longest, 4) << "a line down column " << x << " ending at row " << at;
+      }
     }
-  }
+  });
 }
 
 // On a wide screen the debtor list's rows go on into the margins: just outside the column's right

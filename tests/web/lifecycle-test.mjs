@@ -62,7 +62,7 @@ function serve() {
   const dir = mkdtempSync(join(tmpdir(), 'lo-lifecycle-'));
   cpSync(opt.web, dir, { recursive: true });
   const index = join(dir, 'index.html');
-  writeFileSync(index, readFileSync(index, 'utf8').replace('<script src="boot.js">', '<script src="test-config.js"></script>\n<script src="boot.js">'));
+  writeFileSync(index, readFileSync(index, 'utf8').replace('<script src="boot.js"', '<script src="test-config.js"></script>\n<script src="boot.js"'));
   const files = createServer(dir);
   let config = '';
   const server = createHttpServer((req, res) => {

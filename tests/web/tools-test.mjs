@@ -198,7 +198,7 @@ test('the page build stamps one id over every file and keeps every file offline'
   }
 });
 
-test('the page build brings the manifest the baked icons and screenshots it finds, and drops the rest', () => {
+test('the page build brings the manifest the baked icons and screenshots it finds, and drops the rest; the offline copy leaves out what only installing uses', () => {
   const top = mkdtempSync(join(tmpdir(), 'lo-manifest-'));
   const out = join(top, 'web');
   const icons = join(top, 'resources', 'icons', 'hicolor');
@@ -220,6 +220,11 @@ test('the page build brings the manifest the baked icons and screenshots it find
       assert.equal(readFileSync(join(out, entry.src), 'utf8'), bytes, entry.src);
     }
     for (const missing of ['512x512 any icon', '192x192 maskable icon', 'screenshot shop.png']) assert.match(run.stderr, new RegExp(missing));
+    // The browser fetches what only installing uses itself: the offline copy takes the icon the
+    // page links, not the other icons nor the screenshots.
+    const kept = JSON.parse(/var FILES = (\[.*\]);/.exec(readFileSync(join(out, 'sw.js'), 'utf8'))[1]);
+    assert.ok(kept.includes('icons/icon-192.png'), kept.join(' '));
+    assert.ok(!kept.includes('icons/maskable-512.png') && !kept.includes('screenshots/office.png'), kept.join(' '));
   } finally {
     rmSync(top, { recursive: true, force: true });
   }

@@ -21,6 +21,7 @@ struct FrameRecipe {
 struct FileRecipe {
   std::string path;  // path in the resources, e.g. "main_bg/top_bg.png"; ".png" or ".jpg"
   Drawer draw;
+  int jpegQuality = 90;  // for a ".jpg": lower for pictures only ever seen blurred or in passing
 };
 
 struct Sound {
@@ -39,7 +40,9 @@ class Registry {
   void frame(std::string atlas, std::string name, Drawer draw) {
     frames_.push_back({std::move(atlas), std::move(name), std::move(draw)});
   }
-  void file(std::string path, Drawer draw) { files_.push_back({std::move(path), std::move(draw)}); }
+  void file(std::string path, Drawer draw, int jpegQuality = 90) {
+    files_.push_back({std::move(path), std::move(draw), jpegQuality});
+  }
   void sound(std::string path, std::function<Sound()> synth) { sounds_.push_back({std::move(path), std::move(synth)}); }
 
   const std::vector<FrameRecipe>& frames() const { return frames_; }

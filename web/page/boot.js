@@ -163,6 +163,7 @@
 
   function refuse() {
     state.phase = 'refused';
+    closeSound();
     showPanel(TEXT.secondTab, TEXT.retry, function () { location.reload(); });
   }
 
@@ -386,6 +387,8 @@
     var resources = null;
     var Module = {
       canvas: canvas,
+      // The sound's context the page made at its start (the module makes one where it is missing).
+      audioContext: soundContext,
       arguments: args,
       locateFile: function (path, prefix) { return (prefix || '') + versioned(path); },
       // The module's code and resources as the page has fetched them.
@@ -484,17 +487,39 @@
     }, function (e) { Module.onAbort('无法载入 ' + MODULE_DATA + ' (' + e + ')'); });
   }
 
-  // No WebGL, no game: said before anything is fetched.
+  // No WebGL, no game: said before anything is fetched. The context asked for is the game's own,
+  // on its canvas at the size it draws at, with the attributes the engine asks for
+  // (engine/platform/WebPlatform.cpp): the module finds it made. Made here, before the page's
+  // first paint, its set-up (the browser's slowest single step of the start) holds up no frame
+  // and no touch; the sound's context comes with it for the same reason.
   function canDraw() {
     try {
-      var gl = document.createElement('canvas').getContext('webgl');
-      if (!gl) return false;
-      var lose = gl.getExtension('WEBGL_lose_context');
-      if (lose) lose.loseContext();
-      return true;
+      var box = canvas.getBoundingClientRect();
+      var ratio = window.devicePixelRatio || 1;
+      canvas.width = Math.max(1, Math.round(box.width * ratio));
+      canvas.height = Math.max(1, Math.round(box.height * ratio));
+      return !!canvas.getContext('webgl', {
+        alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: false,
+      });
     } catch (e) {
       return false;
     }
+  }
+  // The sound's context (created suspended where the browser waits for a touch to play sound).
+  function makeSoundContext() {
+    var AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return null;
+    try {
+      return new AC();
+    } catch (e) {
+      console.warn('no sound context: ' + e);
+      return null;
+    }
+  }
+  // A page that runs no game gives the sound's context back.
+  function closeSound() {
+    if (soundContext && soundContext.close) soundContext.close().catch(function () {});
+    soundContext = null;
   }
   function noWebGL() {
     state.phase = 'failed';
@@ -506,6 +531,7 @@
     noWebGL();
     return;
   }
+  var soundContext = makeSoundContext();
   var downloads = fetchModuleAfterFirstPaint();
   holdTheGame().then(function (mayRun) {
     if (!mayRun) { refuse(); return; }

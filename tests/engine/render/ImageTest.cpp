@@ -1,11 +1,14 @@
 // Picture decoding and writing, the texture container and the drawing-free renderer.
+#include "engine/base/Deflate.h"
 #include "engine/base/FileUtils.h"
+#include "engine/render/Aes128Ctr.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextureContainer.h"
 #include "tests/engine/render/TestPictures.h"
 
 #include <gtest/gtest.h>
+#include <webp/encode.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -141,11 +144,59 @@ TEST(ImageTest, SaveChoosesFormatByExtensionAndRefusesOthers) {
 
 const TextureContainer::Key kKey{0x01234567u, 0x89ABCDEFu, 0xDEADBEEFu, 0x0BADF00Du};
 
+// A file the first version's encoder wrote (gradientPicture(5, 3) under kKey): the reader keeps
+// reading what earlier builds baked.
+std::string firstVersionFile() {
+  const auto bytes = FileUtils::getInstance().getContents(std::string(LOAN_OFFICE_FIXTURES) + "/textures/gradient-5x3-v1.pvr.ccz");
+  return bytes ? *bytes : std::string();
+}
+
+std::uint32_t versionOf(const std::string& file) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(file[4 + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+// A version 2 file around any stream, its checksum and sizes right: what a faulty or foreign
+// encoder could write under the right key.
+std::string secondVersionAround(const std::string& stream, std::uint32_t width, std::uint32_t height) {
+  auto put32 = [](std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  std::string out = "LOTX";
+  put32(out, 2);
+  put32(out, width);
+  put32(out, height);
+  put32(out, static_cast<std::uint32_t>(stream.size()));
+  put32(out, width * height * 4);
+  put32(out, Deflate::crc32(stream));
+  Aes128Ctr::Block counter{};
+  counter[15] = 7;
+  out.append(reinterpret_cast<const char*>(counter.data()), counter.size());
+  Aes128Ctr::Block key{};
+  for (std::size_t i = 0; i < 16; ++i) key[i] = static_cast<std::uint8_t>(kKey[i / 4] >> (24 - 8 * (i % 4)));
+  std::string payload = stream;
+  Aes128Ctr(key, counter).apply(reinterpret_cast<std::uint8_t*>(payload.data()), payload.size());
+  return out + payload;
+}
+
+std::string webpStream(const Image& image, bool lossless) {
+  std::uint8_t* out = nullptr;
+  const std::size_t size = lossless ? WebPEncodeLosslessRGBA(image.pixels.data(), image.width, image.height, image.width * 4, &out)
+                                    : WebPEncodeRGBA(image.pixels.data(), image.width, image.height, image.width * 4, 90, &out);
+  std::string stream(reinterpret_cast<const char*>(out), size);
+  WebPFree(out);
+  return stream;
+}
+
 TEST(TextureContainerTest, RoundTripKeepsEveryPixel) {
-  const Image original = gradientPicture(33, 17);
+  // Colour under full transparency too: a texture drawn with linear filtering blends it in.
+  Image original = gradientPicture(33, 17);
+  for (int x = 0; x < 33; x += 3) original.pixel(x, 5)[3] = 0;
   const std::string bytes = TextureContainer::encode(original, kKey);
   ASSERT_GT(bytes.size(), 44u);
   EXPECT_EQ(bytes.substr(0, 4), "LOTX");
+  EXPECT_EQ(versionOf(bytes), 2u);
   std::string error;
   const auto back = TextureContainer::decode(bytes, kKey, &error);
   ASSERT_TRUE(back.has_value()) << error;
@@ -156,43 +207,110 @@ TEST(TextureContainerTest, RoundTripKeepsEveryPixel) {
   EXPECT_NE(TextureContainer::encode(original, kKey), bytes);
 }
 
+TEST(TextureContainerTest, TheFirstVersionIsStillRead) {
+  const std::string file = firstVersionFile();
+  ASSERT_EQ(versionOf(file), 1u);
+  std::string error;
+  const auto picture = TextureContainer::decode(file, kKey, &error);
+  ASSERT_TRUE(picture.has_value()) << error;
+  EXPECT_EQ(picture->pixels, gradientPicture(5, 3).pixels);
+}
+
+TEST(TextureContainerTest, ADecodeInSharesGivesThePictureOfAWholeOne) {
+  // Noise over a gradient: a stream of some kilobytes, which small budgets cut into many shares.
+  Image original = gradientPicture(96, 80);
+  std::uint32_t seed = 12345;
+  for (auto& v : original.pixels) v = static_cast<std::uint8_t>(v ^ ((seed = seed * 1664525u + 1013904223u) >> 29));
+  const std::string files[] = {TextureContainer::encode(original, kKey), firstVersionFile()};
+  const Image pictures[] = {original, gradientPicture(5, 3)};
+  for (std::size_t f = 0; f < 2; ++f) {
+    for (const std::size_t budget : {std::size_t{1}, std::size_t{200}, std::size_t{4096}, SIZE_MAX}) {
+      TextureContainer::Decoding decoding(files[f], kKey);
+      int calls = 0;
+      while (!decoding.advance(budget)) ASSERT_LT(++calls, 100000);
+      std::string error;
+      const auto picture = decoding.take(&error);
+      ASSERT_TRUE(picture.has_value()) << "version " << f + 1 << ", budget " << budget << ": " << error;
+      EXPECT_EQ(picture->pixels, pictures[f].pixels) << "version " << f + 1 << ", budget " << budget;
+      // The first call only checks; a small budget spreads the stream over many more.
+      if (f == 0 && budget == 200) {
+        EXPECT_GT(calls, 5);
+      }
+    }
+  }
+}
+
 TEST(TextureContainerTest, WrongKeyIsReported) {
-  const std::string bytes = TextureContainer::encode(gradientPicture(16, 16), kKey);
+  const std::string files[] = {TextureContainer::encode(gradientPicture(16, 16), kKey), firstVersionFile()};
   const TextureContainer::Key wrongKeys[] = {
       {0, 0, 0, 0}, {0x01234567u, 0x89ABCDEFu, 0xDEADBEEFu, 0x0BADF00Eu}, {0x89ABCDEFu, 0x01234567u, 0xDEADBEEFu, 0x0BADF00Du}};
-  for (const auto& wrong : wrongKeys) {
-    std::string error;
-    EXPECT_FALSE(TextureContainer::decode(bytes, wrong, &error).has_value());
-    EXPECT_EQ(error, "wrong texture key or damaged file");
+  for (const auto& file : files) {
+    for (const auto& wrong : wrongKeys) {
+      std::string error;
+      EXPECT_FALSE(TextureContainer::decode(file, wrong, &error).has_value());
+      EXPECT_EQ(error, "wrong texture key or damaged file");
+    }
   }
 }
 
 TEST(TextureContainerTest, DamagedFilesAreRejected) {
-  const std::string good = TextureContainer::encode(gradientPicture(24, 24), kKey);
-  auto flipped = [&](std::size_t at) {
-    std::string b = good;
-    b[at] = static_cast<char>(b[at] ^ 0x40);
-    return b;
+  for (const std::string& good : {TextureContainer::encode(gradientPicture(24, 24), kKey), firstVersionFile()}) {
+    auto flipped = [&](std::size_t at) {
+      std::string b = good;
+      b[at] = static_cast<char>(b[at] ^ 0x40);
+      return b;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"header only", good.substr(0, 44)},
+        {"truncated payload", good.substr(0, good.size() - 5)},
+        {"extra bytes", good + "xyz"},
+        {"magic", flipped(1)},
+        {"version", flipped(4)},
+        {"width", flipped(8)},
+        {"crc", flipped(24)},
+        {"counter", flipped(30)},
+        {"first payload byte", flipped(44)},
+        {"middle payload byte", flipped(44 + (good.size() - 44) / 2)},
+        {"last byte", flipped(good.size() - 1)},
+        {"a PNG file", *gradientPicture(4, 4).encodePng()},
+    };
+    for (const auto& [what, bytes] : cases) {
+      std::string error;
+      EXPECT_FALSE(TextureContainer::decode(bytes, kKey, &error).has_value()) << what << ", version " << versionOf(good);
+      EXPECT_FALSE(error.empty()) << what;
+    }
+  }
+}
+
+// Streams that pass the checksum yet are no picture of the container: refused, by the stream's
+// own header before a pixel is allocated or, cut short, by the decoder.
+TEST(TextureContainerTest, AStreamOfTheWrongKindOrSizeIsRefused) {
+  const Image picture = gradientPicture(20, 12);
+  const std::string lossless = webpStream(picture, true);
+  ASSERT_TRUE(TextureContainer::decode(secondVersionAround(lossless, 20, 12), kKey));
+  const struct {
+    const char* what;
+    std::string file;
+    const char* error;
+  } cases[] = {
+      {"lossy WebP", secondVersionAround(webpStream(picture, false), 20, 12),
+       "texture data is not lossless WebP of the container's size"},
+      {"another width", secondVersionAround(lossless, 21, 12), "texture data is not lossless WebP of the container's size"},
+      {"a gigabyte claimed", secondVersionAround(lossless, 16384, 16384),
+       "texture data is not lossless WebP of the container's size"},
+      {"not WebP", secondVersionAround(std::string(300, 'x'), 20, 12), "texture data is not lossless WebP of the container's size"},
+      {"cut short", secondVersionAround(lossless.substr(0, lossless.size() / 2), 20, 12), "texture data cannot be decoded"},
   };
-  const std::pair<const char*, std::string> cases[] = {
-      {"empty", ""},
-      {"header only", good.substr(0, 44)},
-      {"truncated payload", good.substr(0, good.size() - 5)},
-      {"extra bytes", good + "xyz"},
-      {"magic", flipped(1)},
-      {"version", flipped(4)},
-      {"width", flipped(8)},
-      {"crc", flipped(24)},
-      {"counter", flipped(30)},
-      {"first payload byte", flipped(44)},
-      {"middle payload byte", flipped(44 + (good.size() - 44) / 2)},
-      {"last byte", flipped(good.size() - 1)},
-      {"a PNG file", *gradientPicture(4, 4).encodePng()},
-  };
-  for (const auto& [what, bytes] : cases) {
-    std::string error;
-    EXPECT_FALSE(TextureContainer::decode(bytes, kKey, &error).has_value()) << what;
-    EXPECT_FALSE(error.empty()) << what;
+  for (const auto& c : cases) {
+    for (const std::size_t budget : {std::size_t{16}, SIZE_MAX}) {
+      TextureContainer::Decoding decoding(c.file, kKey);
+      while (!decoding.advance(budget)) {
+      }
+      std::string error;
+      EXPECT_FALSE(decoding.take(&error).has_value()) << c.what;
+      EXPECT_EQ(error, c.error) << c.what << ", budget " << budget;
+    }
   }
 }
 

@@ -186,6 +186,44 @@ TEST_F(SpriteFrameCacheTest, OnDemandListsDecodeWhenAskedAndTheLaterListWins) {
   EXPECT_EQ(cache.frameNames(), (std::vector<std::string>{"f.png", "s.png", "shared.png"}));
 }
 
+// Where frames show as they come, the lists are read in the steps after they are named, one a
+// step: a lookup meanwhile reads them all at once, in order (the later list still wins), and a
+// preparation asked for before waits for them.
+TEST_F(SpriteFrameCacheTest, ListsNamedWhileFramesShowAsTheyComeAreReadInLaterSteps) {
+  auto& cache = SpriteFrameCache::getInstance();
+  const std::string first = writeAtlas("first", "first.pvr.ccz", {{"f.png", 0, 0, 4, 4}, {"shared.png", 4, 0, 4, 4}});
+  const std::string second = writeAtlas("second", "second.png", {{"s.png", 0, 0, 4, 4}, {"shared.png", 8, 0, 4, 4}});
+  cache.setPreparedAtOnce(false);
+
+  for (const bool lookUpEarly : {false, true}) {
+    SCOPED_TRACE(lookUpEarly ? "a lookup first" : "steps only");
+    cache.removeAll();
+    lines_.clear();
+    EXPECT_TRUE(cache.addSpriteFramesWithFilesOnDemand({first, "nowhere.plist", second}));
+    int told = 0;
+    cache.prepare({second}, [&] { ++told; });
+    EXPECT_EQ(linesContaining("cannot read sprite frame list nowhere.plist"), 0) << "nothing read yet";
+    EXPECT_FALSE(cache.isLoading() && told > 0);
+    if (lookUpEarly) {
+      ASSERT_NE(cache.getSpriteFrameByName("shared.png"), nullptr);
+      EXPECT_EQ(cache.getSpriteFrameByName("shared.png")->rect.origin.x, 8);
+    } else {
+      MainThread::drain();  // the first list
+      EXPECT_EQ(linesContaining("cannot read sprite frame list nowhere.plist"), 0) << "one list a step";
+    }
+    for (int step = 0; step < 500 && told == 0; ++step) {
+      MainThread::drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(cache.isResident(second));
+    EXPECT_EQ(linesContaining("cannot read sprite frame list nowhere.plist"), 1);
+    EXPECT_EQ(cache.getSpriteFrameByName("shared.png")->rect.origin.x, 8);
+    EXPECT_EQ(cache.frameNames(), (std::vector<std::string>{"f.png", "s.png", "shared.png"}));
+  }
+  cache.setPreparedAtOnce(true);
+}
+
 // A preparation decodes behind the frames and tells when it is done; in the mode of scripted
 // runs it is done before it returns. Pictures and lists alike; a name prepared twice is made once.
 TEST_F(SpriteFrameCacheTest, APreparationMakesListsAndPicturesThenTellsOnAStep) {

@@ -48,7 +48,9 @@ class ScenarioLayerTest : public screen_test::ScreenTest {
 
   // Opens a story the way every starter does, on a plain scene that also holds a button below
   // the player, so a test can tell whether a touch got through.
-  ScenarioLayer* open(int index) {
+  // With `keyCleared`, the texture key is cleared once the button under the story is made (its
+  // atlas may be decoded only then), so that the story must install the key itself.
+  ScenarioLayer* open(int index, bool keyCleared = false) {
     auto* scene = engine::Scene::create();
     auto* under = engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("collect_btn.png"),
                                                  engine::Sprite::createWithSpriteFrameName("collect_btn.png"),
@@ -56,6 +58,8 @@ class ScenarioLayerTest : public screen_test::ScreenTest {
     under->setPosition(320, 900);
     scene->addChild(engine::Menu::create(under), 10);
     run(scene);
+    if (keyCleared)
+      for (int i = 0; i < 4; ++i) engine::TextureContainer::setKeyPart(i, 0);
     auto* story = ScenarioLayer::create();
     EXPECT_NE(story, nullptr);
     scene->addChild(story, 194, 194);
@@ -134,8 +138,7 @@ TEST_F(ScenarioLayerTest, TheReaderFillsMissingKeysAndSkipsWhatIsNotALine) {
 TEST_F(ScenarioLayerTest, AFiveLineEpisodePlaysTapByTap) {
   useEpisode(4, "five-lines.plist");
   // The player installs the texture key itself before it loads its atlases.
-  for (int i = 0; i < 4; ++i) engine::TextureContainer::setKeyPart(i, 0);
-  ScenarioLayer* story = open(4);
+  ScenarioLayer* story = open(4, true);
   EXPECT_EQ(engine::TextureContainer::key(), (engine::TextureContainer::Key{settings::TEXTURE_KEY[0], settings::TEXTURE_KEY[1],
                                                                            settings::TEXTURE_KEY[2], settings::TEXTURE_KEY[3]}));
   EXPECT_TRUE(logged("init data"));

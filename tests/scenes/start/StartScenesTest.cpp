@@ -49,6 +49,7 @@ TEST_F(StartScenesTest, TheFirstStartPlaysTheOpeningSavedAsSeenBeforeItPlays) {
   int waited = 0;
   while (screenName() == "LoadingScene" && waited++ < 7 * 60) frames(1);
   ASSERT_EQ(screenName(), "OpeningScene");
+  DataManager::waitForSaves();  // the save is written on its own thread
   auto saved = engine::Plist::readFile(DataManager::getSavePath());
   ASSERT_TRUE(saved && saved->isDictionary());
   EXPECT_EQ(saved->dict().at("_opFlg").asInt(), 1);

@@ -103,6 +103,7 @@ TEST_F(UnreadableSaveTest, TheNewGameStartsOnlyAfterThePlayerIsToldAndSaysOK) {
   tapNamed(window(), "NewGameBtn");
   step(0.2);
   EXPECT_EQ(screenName(), "OpeningScene");
+  DataManager::waitForSaves();  // the save is written on its own thread
   EXPECT_TRUE(fs::exists(DataManager::getSavePath()));  // the opening saves the new game
   EXPECT_TRUE(fs::exists(kept[0]));
   EXPECT_TRUE(fs::exists(kept[1]));

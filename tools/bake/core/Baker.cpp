@@ -166,7 +166,7 @@ BakeSummary bakeAll(const Registry& registry, const BakeOptions& options) {
       if (img.empty()) return;
       std::error_code dirError;
       fs::create_directories((out / f.path).parent_path(), dirError);
-      if (!img.save((out / f.path).string())) {
+      if (!img.save((out / f.path).string(), f.jpegQuality)) {
         errors.add("file " + f.path + ": cannot write it");
       } else {
         ++filesWritten;

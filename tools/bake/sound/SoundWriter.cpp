@@ -79,7 +79,9 @@ std::string encodeWav(const Sound& sound) {
 std::string encodeMp3(const Sound& sound, int kbps) {
   if (!usableFormat(sound, "encodeMp3")) return {};
   const int channels = sound.channels;
-  if (kbps <= 0) kbps = channels == 2 ? 128 : 96;
+  // 96 kbit/s keeps the synthesised loops whole up to 14 kHz (128 kbit/s reaches 17 kHz, where
+  // less than 0.2 % of their energy lies) and downloads a quarter lighter.
+  if (kbps <= 0) kbps = 96;
 
   // LAME fills some shared tables while it sets an encoder up; the baker encodes on several
   // threads, so set-ups take turns. Encoding itself runs in parallel.

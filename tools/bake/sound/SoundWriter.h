@@ -13,7 +13,7 @@ namespace bake {
 // (a log line says why).
 std::string encodeWav(const Sound& sound);
 
-// A constant-bit-rate MP3. kbps 0 picks 128 kbit/s for stereo and 96 kbit/s for mono. The first
+// A constant-bit-rate MP3. kbps 0 picks 96 kbit/s. The first
 // frame is a LAME "Info" tag carrying the encoder delay and padding, so decoders that honour it
 // (libmpg123 among them) play the sound without the encoder's lead-in and tail. Empty when LAME
 // refuses the format (a log line says why).

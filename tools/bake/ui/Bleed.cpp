@@ -22,6 +22,9 @@ namespace {
 constexpr int kColumns = 5;
 constexpr int kRows = 3;
 constexpr int kShrink = 4;
+// A margin is the scene softened and seen beside the design: JPEG's quality 70 shows no
+// difference there and halves the bytes a first visit to the page downloads for it.
+constexpr int kMarginJpegQuality = 70;
 
 // Mirrors a coordinate of the tiled picture back into the picture: even copies from the middle
 // one on are as drawn, odd ones flipped.
@@ -63,7 +66,7 @@ engine::Image marginOf(const engine::Image& picture) {
 }  // namespace
 
 void addMargin(Registry& r, const std::string& name, Drawer scene) {
-  r.file("bleed/" + name, [scene = std::move(scene)] { return marginOf(scene()); });
+  r.file("bleed/" + name, [scene = std::move(scene)] { return marginOf(scene()); }, kMarginJpegQuality);
 }
 
 }  // namespace bake::ui
