@@ -52,45 +52,40 @@ void main() {
 }
 )";
 
-// Texels tinted by the vertex colour; and texels as they are, for pictures drawn untinted, which
-// software GL draws by a much faster path (unblended ones fastest).
-const char* const kTintShader = R"(
+// What every fragment shader begins with.
+const char* const kFragmentHead = R"(
 #ifdef GL_ES
 precision mediump float;
 #endif
 uniform sampler2D u_texture;
-varying vec4 v_color;
 varying vec2 v_texCoord;
+)";
+// Texels tinted by the vertex colour; and texels as they are, for pictures drawn untinted, which
+// software GL draws by a much faster path (unblended ones fastest).
+const char* const kTintShader = R"(
+varying vec4 v_color;
 void main() {
   gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
 }
 )";
 const char* const kCopyShader = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
 void main() {
   gl_FragColor = texture2D(u_texture, v_texCoord);
 }
 )";
 // A picture's straight colour made premultiplied, once, as it becomes a texture.
 const char* const kPremultiplyShader = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
 void main() {
   vec4 t = texture2D(u_texture, v_texCoord);
   gl_FragColor = vec4(t.rgb * t.a, t.a);
 }
 )";
 
-unsigned compile(GLenum kind, const char* source) {
+// A shader of the head (may be empty) and the body.
+unsigned compile(GLenum kind, const char* head, const char* body) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* const sources[2] = {head, body};
+  glShaderSource(shader, 2, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -107,6 +102,19 @@ void setSampling() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// A texture of w x h texels and a framebuffer that draws into it, both left bound; false when GL
+// cannot draw into it (both are made all the same).
+bool makeDrawable(int w, int h, GLuint& tex, GLuint& fbo) {
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  setSampling();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 // Whether the six indices draw an axis-aligned rectangle (four corners, two x and two y values).
@@ -161,9 +169,9 @@ GlRenderer::GlRenderer(std::function<void()> present) : present_(std::move(prese
   shared_->renderer = this;
   for (Program& p : programs_) {
     p.name = glCreateProgram();
-    const unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    const unsigned vs = compile(GL_VERTEX_SHADER, "", kVertexShader);
     const char* const sources[] = {kTintShader, kCopyShader, kPremultiplyShader};
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, sources[&p - programs_]);
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentHead, sources[&p - programs_]);
     glAttachShader(p.name, vs);
     glAttachShader(p.name, fs);
     glBindAttribLocation(p.name, 0, "a_position");
@@ -259,14 +267,7 @@ TexturePtr GlRenderer::createTexture(const Image& image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  setSampling();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = makeDrawable(w, h, tex, fbo);
   if (complete) {
     glViewport(0, 0, w, h);
     glUseProgram(programs_[kPremultiply].name);
@@ -305,15 +306,8 @@ TexturePtr GlRenderer::createRenderTarget(int pixelWidth, int pixelHeight) {
   }
   flush();
   GLuint tex = 0, fbo = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
+  const bool complete = makeDrawable(pixelWidth, pixelHeight, tex, fbo);
   boundTexture_ = tex;
-  setSampling();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth, pixelHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) {
     setScissor(false, ClipRect{0, 0, 0, 0});
     glClearColor(0, 0, 0, 0);
@@ -322,6 +316,7 @@ TexturePtr GlRenderer::createRenderTarget(int pixelWidth, int pixelHeight) {
     log("renderer: cannot make a %dx%d render target", pixelWidth, pixelHeight);
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &tex);
+    boundTexture_ = 0;
   }
   rebindLayer();
   if (!complete) return nullptr;
