@@ -20,6 +20,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "scenes/common/PageButtons.h"
+#include "state/GameTexts.h"
 #include "state/Money.h"
 
 #include <string>
@@ -37,8 +38,8 @@ class RecordScene : public engine::Layer {
  public:
   // Atlas frame of each medal's rim ("w_" in front names the large version).
   static const char* const MEDAL_FILENAME[25];
-  // What each medal is awarded for.
-  static const char* const ACHIVEMENT_TEXT[25];
+  // What each medal is awarded for (the game's text table).
+  static constexpr const char* const (&ACHIVEMENT_TEXT)[25] = GameTexts::ACHIVEMENT_TEXT;
 
   static constexpr int MEDAL_COUNT = 25;
   static constexpr int STORY_COUNT = 24;
