@@ -229,6 +229,7 @@ class DataManager {
     if (tutorialState == TUTORIAL_SECOND_UNLOCK_STATE) return 1;
     return -1;
   }
+  // Whether a tutorial step is staged and waits for the player (tutorialFlg, not saved).
   bool isTutorialMethod() const { return tutorialFlg; }
   void setTutorialFlg(bool on) { tutorialFlg = on; }
   Money getTotalMoney() const { return totalMoney; }
@@ -430,7 +431,6 @@ class DataManager {
   // The comment sets of the unlocked debtors and the general set, shuffled (GameTexts holds the
   // game's other texts).
   std::vector<std::vector<std::string>> getTapComment() const;
-
 
  private:
   // The save file's table names the saved fields; the save file keeps the outcome of its saves.
