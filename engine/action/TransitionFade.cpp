@@ -1,7 +1,7 @@
 // Fade through a colour.
 #include "engine/action/TransitionFade.h"
 
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "engine/action/TransitionScene.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The new scene slides in from the top.
 #include "engine/action/TransitionSlideInT.h"
 
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/input/EventListenerWheel.h"
 #include "engine/input/EventTouch.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>

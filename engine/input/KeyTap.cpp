@@ -3,7 +3,7 @@
 
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/NodePath.h"
+#include "engine/scripting/NodePath.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>

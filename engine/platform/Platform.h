@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/base/AppIdentity.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace engine {
 

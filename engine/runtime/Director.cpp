@@ -1,5 +1,5 @@
 // The director: design resolution, the frame step, scene replacement and the engine's managers.
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 
 #include "engine/action/ActionManager.h"
 #include "engine/action/TransitionScene.h"

@@ -1,10 +1,10 @@
 // Clean-up shared by the desktop and headless runs.
-#include "engine/platform/EngineReset.h"
+#include "engine/runtime/EngineReset.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/platform/Clipboard.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/platform/FileHandoff.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"

@@ -1,7 +1,7 @@
 // A layer filled with one colour.
 #include "engine/scene/ColorLayer.h"
 
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 
 namespace engine {
 

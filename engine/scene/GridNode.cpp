@@ -2,7 +2,7 @@
 #include "engine/scene/GridNode.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 

@@ -1,7 +1,7 @@
 // Scenes and plain layers.
 #include "engine/scene/Scene.h"
 
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {

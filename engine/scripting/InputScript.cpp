@@ -1,7 +1,7 @@
 // Parser of headless input scripts.
-#include "engine/platform/InputScript.h"
+#include "engine/scripting/InputScript.h"
 
-#include "engine/platform/NodePath.h"
+#include "engine/scripting/NodePath.h"
 
 #include <cerrno>
 #include <cmath>

@@ -3,7 +3,7 @@
 //   wait S                  S simulated seconds of frames
 //   tap X Y                 touch down and up at design point X, Y (two frames)
 //   tap-node PATH           the same at the centre of the first shown node the path names
-//                           (engine/platform/NodePath.h: tags, names, *, **, frame=, text=)
+//                           (engine/scripting/NodePath.h: tags, names, *, **, frame=, text=)
 //   drag X1 Y1 X2 Y2 S      touch down, moves over S seconds (one a frame), touch up
 //   key NAME                a key pressed and released: back, enter, space or a digit 0 to 9
 //   wheel X Y N             N notches of the mouse wheel at X, Y, positive away from the user

@@ -1,7 +1,7 @@
 // Resolution of node paths for scripted input and screen tests.
-#include "engine/platform/NodePath.h"
+#include "engine/scripting/NodePath.h"
 
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Label.h"

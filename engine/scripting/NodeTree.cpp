@@ -1,7 +1,7 @@
 // The node tree as JSON.
-#include "engine/platform/NodeTree.h"
+#include "engine/scripting/NodeTree.h"
 
-#include "engine/platform/NodePath.h"
+#include "engine/scripting/NodePath.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/MenuItem.h"

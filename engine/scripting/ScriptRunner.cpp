@@ -1,13 +1,13 @@
 // Input script commands as touches, keys and frames.
-#include "engine/platform/ScriptRunner.h"
+#include "engine/scripting/ScriptRunner.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Clipboard.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/NodePath.h"
-#include "engine/platform/NodeTree.h"
+#include "engine/runtime/Director.h"
+#include "engine/scripting/NodePath.h"
+#include "engine/scripting/NodeTree.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>

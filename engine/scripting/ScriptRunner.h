@@ -4,7 +4,7 @@
 // and frames and checks what it expects.
 #pragma once
 
-#include "engine/platform/InputScript.h"
+#include "engine/scripting/InputScript.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 // touch at its centre, the screen's edges show the scene's art rather than the bare clear colour,
 // and a screen re-laid out for a new shape (a phone turned) is the screen built for that shape.
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/NodePath.h"
+#include "engine/runtime/Director.h"
+#include "engine/scripting/NodePath.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/ColorLayer.h"

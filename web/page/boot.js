@@ -489,7 +489,7 @@
 
   // No WebGL, no game: said before anything is fetched. The context asked for is the game's own,
   // on its canvas at the size it draws at, with the attributes the engine asks for
-  // (engine/platform/WebPlatform.cpp): the module finds it made. Made here, before the page's
+  // (engine/platform/web/WebPlatform.cpp): the module finds it made. Made here, before the page's
   // first paint, its set-up (the browser's slowest single step of the start) holds up no frame
   // and no touch; the sound's context comes with it for the same reason.
   function canDraw() {

@@ -7,12 +7,12 @@
 // the screen; then the game goes on live.
 #pragma once
 
-#include "engine/platform/Application.h"
-#include "engine/platform/DesktopWindow.h"
+#include "engine/runtime/Application.h"
+#include "engine/platform/desktop/DesktopWindow.h"
 #include "engine/platform/FrameStatsLog.h"
-#include "engine/platform/InputScript.h"
+#include "engine/scripting/InputScript.h"
 #include "engine/platform/PlatformOptions.h"
-#include "engine/platform/ScriptRunner.h"
+#include "engine/scripting/ScriptRunner.h"
 
 #include <memory>
 #include <optional>

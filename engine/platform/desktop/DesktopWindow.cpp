@@ -1,7 +1,7 @@
 // SDL2 window, renderer and event translation for the desktop platform.
-#include "engine/platform/DesktopWindow.h"
+#include "engine/platform/desktop/DesktopWindow.h"
 
-#include "engine/base/LibraryOutput.h"
+#include "engine/platform/desktop/LibraryOutput.h"
 #include "engine/base/Log.h"
 
 #include <SDL.h>

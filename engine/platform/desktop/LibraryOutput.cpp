@@ -1,5 +1,5 @@
 // Holding the libraries' stderr in a memory file and handing it to the log.
-#include "engine/base/LibraryOutput.h"
+#include "engine/platform/desktop/LibraryOutput.h"
 
 #include "engine/base/Log.h"
 

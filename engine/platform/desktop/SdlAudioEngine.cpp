@@ -1,8 +1,8 @@
 // Music and effects through SDL_mixer.
-#include "engine/audio/SdlAudioEngine.h"
+#include "engine/platform/desktop/SdlAudioEngine.h"
 
 #include "engine/base/FileUtils.h"
-#include "engine/base/LibraryOutput.h"
+#include "engine/platform/desktop/LibraryOutput.h"
 #include "engine/base/Log.h"
 
 #include <SDL.h>

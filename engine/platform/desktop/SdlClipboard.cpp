@@ -1,5 +1,5 @@
 // The desktop's clipboard through SDL.
-#include "engine/platform/SdlClipboard.h"
+#include "engine/platform/desktop/SdlClipboard.h"
 
 #include "engine/base/Log.h"
 

@@ -1,5 +1,5 @@
 // Drawing with SDL_RenderGeometry, clipping, render targets and reading the frame back.
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/desktop/SdlRenderer.h"
 
 #include "engine/base/Log.h"
 

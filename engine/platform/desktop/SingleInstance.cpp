@@ -1,6 +1,6 @@
 // The one-window socket: a Unix stream socket; a request is the line "come-forward", the answer
 // "ok".
-#include "engine/platform/SingleInstance.h"
+#include "engine/platform/desktop/SingleInstance.h"
 
 #include "engine/base/Log.h"
 

@@ -1,5 +1,5 @@
 // Headless runs: fixed 1/60 s frames, a manual clock, scripted input and offscreen pictures.
-#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
@@ -8,10 +8,10 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Clipboard.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/EngineReset.h"
-#include "engine/platform/ScriptRunner.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EngineReset.h"
+#include "engine/scripting/ScriptRunner.h"
+#include "engine/platform/desktop/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"

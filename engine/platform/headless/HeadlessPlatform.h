@@ -6,10 +6,10 @@
 
 #include "engine/platform/FrameStatsLog.h"
 
-#include "engine/platform/Application.h"
-#include "engine/platform/InputScript.h"
+#include "engine/runtime/Application.h"
+#include "engine/scripting/InputScript.h"
 #include "engine/platform/PlatformOptions.h"
-#include "engine/platform/ScriptRunner.h"
+#include "engine/scripting/ScriptRunner.h"
 
 #include <cstdint>
 #include <cstdio>

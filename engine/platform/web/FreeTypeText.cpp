@@ -2,7 +2,7 @@
 // SDL_ttf renders them with normal hinting: pen positions advance by the hinted advance, each
 // glyph's coverage is or-ed into the alpha of a picture filled with the colour, the picture as
 // wide as the glyphs reach and as tall as the font.
-#include "engine/render/FreeTypeText.h"
+#include "engine/platform/web/FreeTypeText.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"

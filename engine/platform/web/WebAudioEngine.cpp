@@ -1,5 +1,5 @@
 // Web Audio through a small script of our own on the page's side (Module.loAudio).
-#include "engine/audio/WebAudioEngine.h"
+#include "engine/platform/web/WebAudioEngine.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"

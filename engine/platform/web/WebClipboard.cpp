@@ -1,5 +1,5 @@
 // The browser's clipboard, asked through the page and answered by its promises.
-#include "engine/platform/WebClipboard.h"
+#include "engine/platform/web/WebClipboard.h"
 
 #include "engine/base/Log.h"
 

@@ -1,5 +1,5 @@
 // A file of the page's folder downloaded as it is.
-#include "engine/platform/WebFileHandoff.h"
+#include "engine/platform/web/WebFileHandoff.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"

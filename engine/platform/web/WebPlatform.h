@@ -14,11 +14,11 @@
 // onStorageUnread(reason, retry, text), onStorageRead, onPageRestored(goOn), onNoWebGL, onGameEnd.
 #pragma once
 
-#include "engine/platform/Application.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/InputScript.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "engine/scripting/InputScript.h"
 #include "engine/platform/PlatformOptions.h"
-#include "engine/platform/ScriptRunner.h"
+#include "engine/scripting/ScriptRunner.h"
 
 #include <cstddef>
 #include <functional>

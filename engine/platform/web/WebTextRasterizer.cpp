@@ -1,5 +1,5 @@
 // Text pictures in the browser build: FreeType, laid out as on the desktop.
-#include "engine/render/FreeTypeText.h"
+#include "engine/platform/web/FreeTypeText.h"
 #include "engine/render/TextRasterizer.h"
 
 namespace engine {

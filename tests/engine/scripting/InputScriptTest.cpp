@@ -1,5 +1,5 @@
 // The input-script parser: every command, comments and blank lines, and errors with their lines.
-#include "engine/platform/InputScript.h"
+#include "engine/scripting/InputScript.h"
 
 #include <gtest/gtest.h>
 

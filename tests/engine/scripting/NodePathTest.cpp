@@ -1,5 +1,5 @@
 // Finding a node by its tag/name path, and where its centre is drawn.
-#include "engine/platform/NodePath.h"
+#include "engine/scripting/NodePath.h"
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"

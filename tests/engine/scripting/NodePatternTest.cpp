@@ -1,6 +1,6 @@
 // Node paths with patterns: "*", "**", frame= and text= parts, escapes, scroll views seen through
 // their container, and the first shown node in drawing order from the top when several match.
-#include "engine/platform/NodePath.h"
+#include "engine/scripting/NodePath.h"
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"

@@ -5,7 +5,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Plist.h"
 #include "engine/base/Value.h"
-#include "engine/platform/NodePath.h"
+#include "engine/scripting/NodePath.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/ScrollView.h"

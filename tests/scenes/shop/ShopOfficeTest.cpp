@@ -1,7 +1,7 @@
 // The office build list of the shop: which offices show and open, the build window's rules, the
 // build itself with its stamp, medals and story, and the list button that tells a tap from a drag.
 #include "engine/base/FileUtils.h"
-#include "engine/platform/NodePath.h"
+#include "engine/scripting/NodePath.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
