@@ -20,6 +20,8 @@ Director* Director::getInstance() {
   return instance;
 }
 
+Stage& Stage::get() { return *Director::getInstance(); }
+
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),

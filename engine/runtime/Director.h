@@ -35,6 +35,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Stage.h"
 
 #include <cstdint>
 #include <memory>
@@ -70,7 +71,7 @@ struct ScreenInsets {
   }
 };
 
-class Director {
+class Director final : public Stage {
  public:
   static Director* getInstance();
 
@@ -99,13 +100,13 @@ class Director {
   void setDefaultDesignSize(Size size);
   Size getDefaultDesignSize() const { return defaultDesignSize_; }
   // The design size.
-  Size getWinSize() const { return designSize_; }
+  Size getWinSize() const override { return designSize_; }
   // The area the screens lay themselves out against (above): at least the design size.
   Size getVisibleSize() const { return visibleSize_; }
   Vec2 getVisibleOrigin() const { return visibleOrigin_; }
   Rect getVisibleRect() const { return Rect(visibleOrigin_, visibleSize_); }
   // The whole frame, and the frame less its insets, in design points.
-  Rect getCanvasRect() const { return canvas_; }
+  Rect getCanvasRect() const override { return canvas_; }
   Rect getSafeRect() const { return safe_; }
   // The three sizes a screen lays itself out against, read at once: the visible size, the
   // window (design) size and the visible origin.
@@ -157,13 +158,13 @@ class Director {
   // Replaces the running scene at the end of the current step (or of the next one when asked
   // between steps). Asked twice in one step, the last scene wins. A transition scene takes over
   // the old scene and hands over to its own incoming scene when it ends.
-  void replaceScene(Scene* scene);
-  Scene* getRunningScene() const { return running_.get(); }
+  void replaceScene(Scene* scene) override;
+  Scene* getRunningScene() const override { return running_.get(); }
   Scene* getPendingScene() const { return pending_.get(); }
 
-  Scheduler* getScheduler() const { return scheduler_.get(); }
-  ActionManager* getActionManager() const { return actionManager_.get(); }
-  EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+  Scheduler* getScheduler() const override { return scheduler_.get(); }
+  ActionManager* getActionManager() const override { return actionManager_.get(); }
+  EventDispatcher* getEventDispatcher() const override { return eventDispatcher_.get(); }
 
   // Drops the scenes, schedules, actions, listeners and pending objects and restores the
   // defaults (for tests), the platform included; the design and frame sizes go back to the

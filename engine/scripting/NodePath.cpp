@@ -1,12 +1,12 @@
 // Resolution of node paths for scripted input and screen tests.
 #include "engine/scripting/NodePath.h"
 
-#include "engine/runtime/Director.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/OnScreen.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 
@@ -90,14 +90,6 @@ void numberInDrawingOrder(const Node* node, long& counter, std::map<const Node*,
   for (; i < children.size(); ++i) numberInDrawingOrder(children[i], counter, order);
 }
 
-// Whether a box meets an area: overlapping for a box with an area of its own, touching for a
-// point or a line.
-bool meets(const Rect& box, const Rect& area) {
-  if (box.size.width > 0 && box.size.height > 0)
-    return box.getMinX() < area.getMaxX() && area.getMinX() < box.getMaxX() && box.getMinY() < area.getMaxY() &&
-           area.getMinY() < box.getMaxY();
-  return box.intersectsRect(area);
-}
 
 }  // namespace
 
@@ -164,35 +156,14 @@ std::vector<Node*> NodePath::resolveAll(Node* root, std::string_view path) {
 Node* NodePath::resolve(Node* root, std::string_view path) {
   const auto all = resolveAll(root, path);
   for (Node* n : all)
-    if (isShown(n)) return n;
+    if (OnScreen::isShown(n)) return n;
   return all.empty() ? nullptr : all.front();
 }
 
 Node* NodePath::resolveShown(Node* root, std::string_view path) {
   for (Node* n : resolveAll(root, path))
-    if (isShown(n)) return n;
+    if (OnScreen::isShown(n)) return n;
   return nullptr;
-}
-
-bool NodePath::isShown(const Node* node) {
-  if (!node) return false;
-  for (const Node* n = node; n; n = n->getParent())
-    if (!n->isVisible()) return false;
-  const Rect box = worldBoundingBox(node);
-  if (!meets(box, Director::getInstance()->getCanvasRect())) return false;
-  for (const Node* p = node->getParent(); p; p = p->getParent())
-    if (p->clipsChildren() && !meets(box, worldBoundingBox(p))) return false;
-  return true;
-}
-
-Rect NodePath::worldBoundingBox(const Node* node) {
-  return node->getNodeToWorldTransform().apply(Rect(Vec2(), node->getContentSize()));
-}
-
-Vec2 NodePath::worldCenter(const Node* node) {
-  const Size& size = node->getContentSize();
-  // An affine map sends the centre of the content rectangle to the centre of its bounds.
-  return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
 }
 
 std::string NodePath::pictureName(const Node* node) {

@@ -14,7 +14,7 @@
 //
 // A path may name several nodes. They are ordered as drawn from the top (the last drawn first),
 // and the one a finger would touch is the first that is shown: the node and its ancestors
-// visible, and its box on the screen and inside every clipping scroll view.
+// visible, and its box on the screen and inside every clipping scroll view (OnScreen::isShown).
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -41,12 +41,6 @@ class NodePath {
   // The first shown node the path names, or null.
   static Node* resolveShown(Node* root, std::string_view path);
 
-  // Whether a player sees the node (see above). Opacity does not count.
-  static bool isShown(const Node* node);
-  // The node's content rectangle in world (design) points, as axis-aligned bounds.
-  static Rect worldBoundingBox(const Node* node);
-  // The centre of the node's bounding box, in world (design) points.
-  static Vec2 worldCenter(const Node* node);
   // The frame or image file a sprite, a sprite menu item or a button is made from; empty for
   // other nodes.
   static std::string pictureName(const Node* node);

@@ -1,6 +1,7 @@
 // The node tree as JSON.
 #include "engine/scripting/NodeTree.h"
 
+#include "engine/scene/OnScreen.h"
 #include "engine/scripting/NodePath.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/ColorLayer.h"
@@ -71,10 +72,10 @@ bool isPlaceholder(const Node* node) {
 
 void write(const Node* node, int depth, std::string& out) {
   const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-  const Rect box = NodePath::worldBoundingBox(node);
+  const Rect box = OnScreen::worldBoundingBox(node);
   out += indent + "{\"class\": " + quoted(className(node)) + ", \"tag\": " + std::to_string(node->getTag()) +
          ", \"name\": " + quoted(node->getName()) + ", \"z\": " + std::to_string(node->getLocalZOrder()) +
-         ", \"visible\": " + (NodePath::isShown(node) ? "true" : "false") + ", \"box\": [" + number(box.origin.x) +
+         ", \"visible\": " + (OnScreen::isShown(node) ? "true" : "false") + ", \"box\": [" + number(box.origin.x) +
          ", " + number(box.origin.y) + ", " + number(box.size.width) + ", " + number(box.size.height) + "]";
   if (auto* item = dynamic_cast<const MenuItem*>(node)) {
     out += std::string(", \"enabled\": ") + (item->isEnabled() ? "true" : "false");

@@ -3,7 +3,7 @@
 //   {"class": "MenuItemSprite", "tag": 107, "name": "TapBtn", "z": 0, "visible": true,
 //    "box": [270.5, 310, 99, 99], "enabled": true, "frame": "tap_btn.png", "children": [...]}
 // "class" is the node's C++ class (engine classes without their namespace); "visible" says whether
-// a player sees it, as tap-node and expect decide (NodePath::isShown); "box" is its world bounding
+// a player sees it, as tap-node and expect decide (OnScreen::isShown); "box" is its world bounding
 // box in design points, [x, y, width, height] from the bottom-left. Only where they apply:
 // "enabled" (menu items, buttons), "pressed": true (a menu item or button under a finger that
 // went down on it), "fillsScreen": true (a colour layer over the whole canvas, as under a

@@ -6,6 +6,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/OnScreen.h"
 #include "engine/scripting/NodePath.h"
 #include "engine/scripting/NodeTree.h"
 #include "engine/scene/Scene.h"
@@ -117,7 +118,7 @@ ScriptRunner::Outcome ScriptRunner::runOnce(const InputScript::Command& c, bool 
     case Kind::Tap:
       return tapAt(c.from);
     case Kind::TapNode: {
-      if (Node* node = NodePath::resolveShown(scene, c.text)) return tapAt(NodePath::worldCenter(node));
+      if (Node* node = NodePath::resolveShown(scene, c.text)) return tapAt(OnScreen::worldCenter(node));
       const bool hidden = !NodePath::resolveAll(scene, c.text).empty();
       return fail(c, "tap-node " + c.text + (hidden ? ": no such node is shown" : ": no such node in the running scene"));
     }
@@ -128,7 +129,7 @@ ScriptRunner::Outcome ScriptRunner::runOnce(const InputScript::Command& c, bool 
       return Outcome::Continue;
     case Kind::ExpectNot:
       if (Node* shown = NodePath::resolveShown(scene, c.text)) {
-        const Vec2 at = NodePath::worldCenter(shown);
+        const Vec2 at = OnScreen::worldCenter(shown);
         return fail(c, "expect-not " + c.text + ": one is shown, centred at (" + std::to_string(static_cast<int>(at.x)) +
                            ", " + std::to_string(static_cast<int>(at.y)) + ")");
       }

@@ -9,6 +9,7 @@
 #include "engine/base/MainThread.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/OnScreen.h"
 #include "engine/scripting/NodePath.h"
 #include "engine/render/Image.h"
 #include "engine/platform/desktop/SdlRenderer.h"
@@ -156,7 +157,7 @@ void ScreenTest::tap(engine::Node* target) {
       step(0.45);
       break;
     }
-  tapAt(engine::NodePath::worldCenter(target));
+  tapAt(engine::OnScreen::worldCenter(target));
 }
 
 void ScreenTest::tapAt(engine::Vec2 point) {

@@ -1,4 +1,5 @@
 // Finding a node by its tag/name path, and where its centre is drawn.
+#include "engine/scene/OnScreen.h"
 #include "engine/scripting/NodePath.h"
 
 #include "engine/base/Ref.h"
@@ -56,10 +57,10 @@ TEST_F(NodePathTest, ResolvesTagsAndNames) {
 TEST_F(NodePathTest, CentreIsInWorldPoints) {
   // The button's centre is (30, 0) in the turned node: a quarter turn clockwise sends it to
   // (0, -30), then (10, 10) on, doubled and moved to (100, 200).
-  const Vec2 c = NodePath::worldCenter(button);
+  const Vec2 c = OnScreen::worldCenter(button);
   EXPECT_NEAR(c.x, 100 + 2 * 10, 1e-3);
   EXPECT_NEAR(c.y, 200 + 2 * (10 - 30), 1e-3);
-  const Vec2 p = NodePath::worldCenter(plain);
+  const Vec2 p = OnScreen::worldCenter(plain);
   EXPECT_NEAR(p.x, 100 + 2 * (10 + 20), 1e-3);
   EXPECT_NEAR(p.y, 200 + 2 * (10 + 10), 1e-3);
 }

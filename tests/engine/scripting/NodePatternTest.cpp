@@ -1,5 +1,6 @@
 // Node paths with patterns: "*", "**", frame= and text= parts, escapes, scroll views seen through
 // their container, and the first shown node in drawing order from the top when several match.
+#include "engine/scene/OnScreen.h"
 #include "engine/scripting/NodePath.h"
 
 #include "engine/scene/Label.h"
@@ -94,8 +95,8 @@ TEST_F(NodePatternTest, TheFirstShownMatchFromTheTopIsTheOneTouched) {
   ASSERT_EQ(all.size(), 10u);
   EXPECT_EQ(all.front(), rows[9]) << "drawn last, so first from the top";
   EXPECT_EQ(NodePath::resolveShown(scene, "12/13/5"), rows[2]);
-  EXPECT_TRUE(NodePath::isShown(rows[0]));
-  EXPECT_FALSE(NodePath::isShown(rows[3])) << "its top edge only touches the view's bottom";
+  EXPECT_TRUE(OnScreen::isShown(rows[0]));
+  EXPECT_FALSE(OnScreen::isShown(rows[3])) << "its top edge only touches the view's bottom";
   list->jumpToBottom();
   EXPECT_EQ(NodePath::resolveShown(scene, "12/13/5"), rows[9]);
 
