@@ -5,7 +5,7 @@
 #include "engine/action/TransitionScene.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
-#include "engine/base/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"

@@ -1,5 +1,5 @@
 // Per-frame updates and timed call-backs, safe against changes made from inside them.
-#include "engine/base/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"

@@ -2,7 +2,7 @@
 // transitions, the autorelease pool, and the scheduler it runs.
 #include "engine/action/Actions.h"
 #include "engine/base/MainThread.h"
-#include "engine/base/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/ScrollView.h"

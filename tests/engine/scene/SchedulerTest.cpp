@@ -2,7 +2,7 @@
 // changes made from inside them.
 #include "engine/action/RepeatForever.h"
 #include "engine/action/RotateBy.h"
-#include "engine/base/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "tests/engine/scene/EngineFixture.h"
 
 #include <vector>
