@@ -3,7 +3,7 @@
 
 #include "engine/render/Image.h"
 
-#include "tests/support/Deflate.h"
+#include "support/Deflate.h"
 
 #include <zlib.h>
 
