@@ -104,7 +104,7 @@ export async function until(page, what, fn, arg, timeout = LAUNCH_TIMEOUT) {
     return await page.waitForFunction(fn, { timeout, polling: 200 }, arg);
   } catch (e) {
     const seen = await page.evaluate(() => JSON.stringify(window.loanOfficePage)).catch(() => '(no page)');
-    throw new Error(`waiting for ${what}: ${e.message}; the page: ${seen}`);
+    throw new Error(`waiting for ${what}: ${e.message}; the page: ${seen}`, { cause: e });
   }
 }
 
