@@ -121,6 +121,9 @@ target_link_options(loan-office-web PRIVATE
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  # An ES module whose default export makes the game's instance from the options the page hands
+  # it (web/page/boot.js imports it): no global Module.
+  -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createLoanOffice
   "-sEXPORTED_FUNCTIONS=[${WEB_EXPORTS}]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,cwrap,UTF8ToString]"
   --preload-file "${LOAN_OFFICE_BAKED_RESOURCES}@/resources"
