@@ -9,39 +9,12 @@ namespace engine {
 
 namespace {
 
-// Each request carries its number; the page keeps the text of its answer under that number
-// until the module takes it.
-EM_JS(void, lo_clipboard_request, (int id, int write, const char* text), {
-  var answers = Module['loClipboardAnswers'] || (Module['loClipboardAnswers'] = {});
-  var answer = function(status, value) {
-    answers[id] = value;
-    Module['_lo_clipboard_answer'](id, status);
-  };
-  var refused = function(e) { answer(2, (e && e.name ? e.name + ': ' + e.message : String(e))); };
-  var clipboard = navigator.clipboard;
-  if (!clipboard || typeof (write ? clipboard.writeText : clipboard.readText) !== 'function') {
-    answer(2, window.isSecureContext ? 'this browser gives no clipboard to pages'
-                                     : 'the clipboard needs a secure address (https or localhost)');
-    return;
-  }
-  try {
-    if (write) clipboard.writeText(UTF8ToString(text)).then(function() { answer(0, ""); }, refused);
-    else clipboard.readText().then(function(t) { answer(t ? 0 : 1, t || ""); }, refused);
-  } catch (e) {
-    refused(e);
-  }
-});
-
-EM_JS(int, lo_clipboard_answer_size, (int id), {
-  var t = (Module['loClipboardAnswers'] || {})[id] || "";
-  return lengthBytesUTF8(t) + 1;
-});
-
-EM_JS(void, lo_clipboard_take, (int id, char* buffer, int size), {
-  var answers = Module['loClipboardAnswers'] || {};
-  stringToUTF8(answers[id] || "", buffer, size);
-  delete answers[id];
-});
+// The page's side, in engine/platform/web/library.js.
+extern "C" {
+void lo_clipboard_request(int id, int write, const char* text);
+int lo_clipboard_answer_size(int id);
+void lo_clipboard_take(int id, char* buffer, int size);
+}
 
 }  // namespace
 

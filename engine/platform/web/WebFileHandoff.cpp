@@ -5,28 +5,16 @@
 #include "engine/base/Log.h"
 #include "engine/base/RegularFile.h"
 
-#include <emscripten.h>
-
 #include <filesystem>
 
 namespace engine {
 
 namespace {
 
-// The bytes are copied out of the module's memory into a Blob at once; its address is given up
-// a minute later, long after the browser has taken the download.
-EM_JS(void, lo_download_file, (const char* name, const unsigned char* bytes, int size), {
-  var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type: 'application/octet-stream'});
-  var address = URL.createObjectURL(blob);
-  var link = document.createElement('a');
-  link.href = address;
-  link.download = UTF8ToString(name);
-  link.style.display = 'none';
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(function() { URL.revokeObjectURL(address); }, 60000);
-});
+// The page's side, in engine/platform/web/library.js.
+extern "C" {
+void lo_download_file(const char* name, const unsigned char* bytes, int size);
+}
 
 }  // namespace
 

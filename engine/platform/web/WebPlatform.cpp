@@ -68,65 +68,18 @@ constexpr int kMayGo = 0;      // beforeunload: it may still stay
 constexpr int kGoes = 1;       // pagehide, not kept
 constexpr int kKeptFrozen = 2; // pagehide kept for going back, or frozen
 
-EM_JS(void, lo_call_hook, (const char* name, const char* arg), {
-  var f = Module[UTF8ToString(name)];
-  if (typeof f === 'function') arg ? f(UTF8ToString(arg)) : f();
-});
-
-// The browser's back button is the back key while the game runs: one page of history of our own,
-// put back each time the button takes it away.
-EM_JS(void, lo_install_back_button, (), {
-  history.pushState({loanOffice: 1}, "");
-  window.addEventListener('popstate', function() {
-    Module['_lo_key_back']();
-    history.pushState({loanOffice: 1}, "");
-  });
-});
-
-// The page's lifecycle beyond hidden and shown: leaving (beforeunload, pagehide), frozen and
-// resumed, and shown again from the browser's back-forward cache, which the page may first
-// check (Module.onPageRestored(goOn): the one-game rule) before the game comes back.
-EM_JS(void, lo_install_lifecycle, (), {
-  window.addEventListener('beforeunload', function() { Module['_lo_page_event'](0); });
-  window.addEventListener('pagehide', function(e) { Module['_lo_page_event'](e.persisted ? 2 : 1); });
-  document.addEventListener('freeze', function() { Module['_lo_page_event'](3); });
-  document.addEventListener('resume', function() { Module['_lo_page_event'](4); });
-  window.addEventListener('pageshow', function(e) {
-    if (!e.persisted) return;
-    var goOn = function() { Module['_lo_page_event'](5); };
-    if (Module['onPageRestored']) Module['onPageRestored'](goOn); else goOn();
-  });
-});
-
-EM_JS(void, lo_console_debug, (const char* line), { console.debug(UTF8ToString(line)); });
-
-// Whether the page is shown now.
-EM_JS(int, lo_page_visible, (), { return document.visibilityState === 'visible' ? 1 : 0; });
-
-// Text from the page reaches the module on its heap, never on its stack (which a long text
-// would run past): Module.loCall(name, text) copies `text` into memory of its own, calls the
-// exported function `name` with it and hands back the text it returns, or a JSON error past
-// WebPlatform::MAX_PAGE_TEXT bytes.
-EM_JS(void, lo_install_text_calls, (int limit), {
-  Module['loCall'] = function(name, text) {
-    var size = lengthBytesUTF8(text) + 1;
-    if (size > limit)
-      return JSON.stringify({ok: false, line: 0, error: 'the text is ' + size + ' bytes, more than the ' + limit + ' the game takes'});
-    var at = _malloc(size);
-    if (!at) return JSON.stringify({ok: false, line: 0, error: 'no memory for a text of ' + size + ' bytes'});
-    try {
-      stringToUTF8(text, at, size);
-      return UTF8ToString(Module['_' + name](at));
-    } finally {
-      _free(at);
-    }
-  };
-});
-
-// For the figures: the moment of the first frame in the page's own timeline.
-EM_JS(void, lo_mark_first_frame, (), {
-  if (performance.mark) performance.mark('loan-office-first-frame');
-});
+// The page's side, in engine/platform/web/library.js.
+extern "C" {
+void lo_call_hook(const char* name, const char* arg);
+void lo_install_back_button();
+void lo_install_lifecycle();
+void lo_console_debug(const char* line);
+int lo_page_visible();
+void lo_install_text_calls(int limit);
+void lo_mark_first_frame();
+void lo_reload_page();
+int lo_heap_bytes();
+}
 
 }  // namespace
 
@@ -180,7 +133,7 @@ struct WebEvents {
   }
   static EM_BOOL contextRestored(int, const void*, void* user) {
     // The page starts again from the save made when the context went, once it is stored.
-    static_cast<WebPlatform*>(user)->afterWrite([] { emscripten_run_script("location.reload()"); });
+    static_cast<WebPlatform*>(user)->afterWrite([] { lo_reload_page(); });
     return EM_TRUE;
   }
   static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
@@ -611,7 +564,7 @@ std::string WebPlatform::frameStats() const {
   std::snprintf(text, sizeof text,
                 "{\"frames\":%lld,\"stepMs\":%.3f,\"drawCalls\":%d,\"heapBytes\":%zu,\"usedBytes\":%d}",
                 static_cast<long long>(liveFrames_), stepMilliseconds_, renderer_ ? renderer_->lastFrameStats().drawCalls : 0,
-                static_cast<std::size_t>(EM_ASM_INT(return HEAPU8.length;)), m.uordblks);
+                static_cast<std::size_t>(lo_heap_bytes()), m.uordblks);
   return text;
 }
 

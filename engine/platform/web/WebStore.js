@@ -244,7 +244,7 @@ mergeInto(LibraryManager.library, {
         if (upTo !== Infinity && !(JSON.parse(copy).generation <= upTo)) return;
         localStorage.removeItem(loStore.COPY_KEY);
       } catch (e) {
-        try { localStorage.removeItem(loStore.COPY_KEY); } catch (e2) {}
+        try { localStorage.removeItem(loStore.COPY_KEY); } catch (e2) { /* no storage at all: nothing kept */ }
       }
     },
     // Puts the copy's files into the folder when it is newer than what was read; true if it was.
@@ -268,7 +268,7 @@ mergeInto(LibraryManager.library, {
         (copy.removed || []).forEach(function(path) {
           try {
             if (FS.isDir(FS.stat(path).mode)) FS.rmdir(path); else FS.unlink(path);
-          } catch (e) {}
+          } catch (e) { /* gone already */ }
         });
       } catch (e) {
         console.warn('store: the copy kept on leaving cannot be placed (' + e + '); what IndexedDB holds is kept');
