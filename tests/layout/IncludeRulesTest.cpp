@@ -182,7 +182,6 @@ const std::vector<std::pair<std::string, std::string>>& knownExceptions() {
   static const std::vector<std::pair<std::string, std::string>> known{
       {"engine/scene/WebView.cpp", "h29files"},       // the director, for the canvas rectangle
       {"promo/KestoAdWebView.cpp", "h29scenes"},       // the office screen
-      {"tools/economy/MilestoneTracker.cpp", "h29state"},  // the screens' text tables
       {"circle scenes/main/UILayer", "h29scenes"},     // UILayer and the shop and records screens
       {"circle engine/scene/Node", "h29layers"},       // nodes, actions and the touch dispatcher
   };

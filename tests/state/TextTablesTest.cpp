@@ -67,7 +67,6 @@ TEST(TapCommentTest, ShufflesWithTheFortyEightBitGenerator) {
 }
 
 TEST(TextLookupTest, OfficeNamesAndDescriptions) {
-  DataManager dm;
   const char* const names[5] = {"街角小钱庄", "正经金融事务所", "挂牌金融事务所", "租赁金融大楼", "市中心金融大厦"};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(GameTexts::getOfficeName(i), names[i]);
   EXPECT_EQ(GameTexts::getOfficeDescript(1), "稍微变得正经的事务所。\n1次点击+10円up");
@@ -108,7 +107,6 @@ TEST(TextLookupTest, LookupsPastTheirTablesAnswerNothing) {
 
 // The character file agrees with the debtor tables the screens show.
 TEST(TextLookupTest, CharacterFileMatchesTheDebtorTables) {
-  DataManager dm;
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(GameTexts::getCharaName(i, 0), AreaCharacter::NAME[i]) << i;
     EXPECT_EQ(GameTexts::getCharaDescript(i, 0), AreaCharacter::DESCRIPT[i]) << i;
