@@ -1,26 +1,31 @@
-// No ad network in the browser; keys and ids are build settings and stay out of the log.
-#include "bridge/WebAdNetwork.h"
+// No ad network; keys and ids are build settings and stay out of the log.
+#include "bridge/NoAdNetwork.h"
 
 #include "engine/base/Log.h"
 
-void WebAdNetwork::absent(const char* operation) {
-  if (logged_.insert(operation).second) engine::log("ads: %s: no ad network in the browser (logged once)", operation);
+#include <utility>
+
+NoAdNetwork::NoAdNetwork(std::string where) : where_(std::move(where)) {}
+
+void NoAdNetwork::absent(const char* operation) {
+  if (logged_.insert(operation).second)
+    engine::logDebug("ads: %s: no ad network %s (logged once)", operation, where_.c_str());
 }
 
-void WebAdNetwork::createIconLoader(const std::string&, const std::string&) { absent("icon loader"); }
-void WebAdNetwork::createIconView(engine::Vec2) { absent("icon view"); }
-void WebAdNetwork::loadIcon() { absent("icon load"); }
-void WebAdNetwork::showIconView() { absent("icon show"); }
-void WebAdNetwork::hideIconView() { absent("icon hide"); }
-void WebAdNetwork::createInterstitial(const std::string&, const std::string&) { absent("interstitial"); }
-void WebAdNetwork::showInterstitial() { absent("interstitial show"); }
-void WebAdNetwork::registerSpotInline(const std::string&, const std::string&, const std::string&) {
+void NoAdNetwork::createIconLoader(const std::string&, const std::string&) { absent("icon loader"); }
+void NoAdNetwork::createIconView(engine::Vec2) { absent("icon view"); }
+void NoAdNetwork::loadIcon() { absent("icon load"); }
+void NoAdNetwork::showIconView() { absent("icon show"); }
+void NoAdNetwork::hideIconView() { absent("icon hide"); }
+void NoAdNetwork::createInterstitial(const std::string&, const std::string&) { absent("interstitial"); }
+void NoAdNetwork::showInterstitial() { absent("interstitial show"); }
+void NoAdNetwork::registerSpotInline(const std::string&, const std::string&, const std::string&) {
   absent("inline spot");
 }
 
-int WebAdNetwork::showInlineAd(int, const std::string&, engine::Vec2, const std::optional<InlineIconParams>&) {
+int NoAdNetwork::showInlineAd(int, const std::string&, engine::Vec2, const std::optional<InlineIconParams>&) {
   absent("inline ad");
   return nextViewId_++;
 }
 
-void WebAdNetwork::setInlineViewVisibility(int, bool) { absent("inline view visibility"); }
+void NoAdNetwork::setInlineViewVisibility(int, bool) { absent("inline view visibility"); }
