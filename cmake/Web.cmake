@@ -75,6 +75,8 @@ file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engin
 # browser's own.
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
   ".*/(SdlAudioEngine|SdlClipboard|DesktopPlatform|DesktopWindow|HeadlessPlatform|SdlRenderer|TextRasterizer|HttpClient|LibraryOutput|SingleInstance)\\.cpp$")
+# The desktop's own backend files (engine/platform/desktop/) likewise.
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX ".*/engine/platform/desktop/.*")
 add_library(engine STATIC ${WEB_ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR} ${LOAN_OFFICE_GENERATED_DIR})
 target_include_directories(engine SYSTEM PRIVATE /usr/include/stb)
