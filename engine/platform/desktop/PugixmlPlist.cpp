@@ -1,28 +1,14 @@
-// Property-list reading and writing over pugixml; the browser build, which has no XML library,
-// reads and writes through PlistText.
+// Property-list reading and writing over pugixml, on the desktop.
 #include "engine/base/Plist.h"
 
-#include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/base/PlistText.h"
 
-#ifndef __EMSCRIPTEN__
 #include <pugixml.hpp>
-#endif
 
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 namespace engine {
 
-#ifdef __EMSCRIPTEN__
-std::optional<Value> Plist::parse(std::string_view xml, std::string* error) { return PlistText::parse(xml, error); }
-
-std::string Plist::serialize(const Value& value) { return PlistText::serialize(value); }
-#else
 namespace {
 
 // Line ends inside text read as XML says (CR LF and a lone CR become LF; a CR written as "&#13;"
@@ -176,25 +162,5 @@ std::string Plist::serialize(const Value& value) {
   return out.str();
 }
 
-#endif
-
-std::optional<Value> Plist::readFile(const std::string& name, std::string* error) {
-  const auto contents = FileUtils::getInstance().getContents(name);
-  if (!contents) {
-    if (error) *error = "cannot read " + name;
-    return std::nullopt;
-  }
-  return parse(*contents, error);
-}
-
-bool Plist::writeFile(const std::string& path, const Value& value) {
-  return FileUtils::getInstance().writeFileAtomic(path, serialize(value));
-}
-
-Value::Dictionary Plist::readDictionary(const std::string& name) {
-  auto v = readFile(name);
-  if (!v || !v->isDictionary()) return {};
-  return v->dict();
-}
 
 }  // namespace engine
