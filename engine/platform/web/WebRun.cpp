@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/WebPlatform.h"
+#include "engine/render/SpriteFrameCache.h"
 
 #include <utility>
 
@@ -20,6 +21,8 @@ std::optional<int> begin(const PlatformOptions& options, std::unique_ptr<Scope>&
     return 2;
   }
   WebPlatform::useFolders();
+  // A page has no threads: the atlases are decoded on the main thread, a share a step.
+  SpriteFrameCache::setDecodedInShares(true);
   return std::nullopt;
 }
 
