@@ -127,4 +127,31 @@ TEST(IncludeRulesTest, TheSharedScreenPartsIncludeNoScreen) {
   EXPECT_TRUE(hits.empty()) << joined(hits);
 }
 
+// The build chooses a platform's files; a shared file holds no branch for the browser. Only web
+// files (under a web/ folder, or named Web...) name the browser build's compiler.
+TEST(IncludeRulesTest, OnlyWebFilesAskForTheBrowserBuild) {
+  // Its storage hook leaves the save's rules for a web file of its own: until then the one other.
+  const fs::path waiting = fs::path("state") / "DataManager.cpp";
+  std::vector<std::string> hits;
+  size_t scanned = 0;
+  for (auto it = fs::recursive_directory_iterator(kRoot); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = it->path().filename().string();
+    if (it->is_directory()) {
+      const bool outside = name == "node_modules" || name.starts_with("build") || name.starts_with(".");
+      if (outside || name == "web") it.disable_recursion_pending();
+      continue;
+    }
+    const fs::path relative = fs::relative(it->path(), kRoot);
+    if (!it->is_regular_file() || !isSource(it->path()) || name.starts_with("Web") || relative == waiting) continue;
+    ++scanned;
+    std::ifstream in(it->path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+      if (line.find("__EMSCRIPTEN__") != std::string::npos)
+        hits.push_back(relative.string() + ":" + std::to_string(number) + ": " + line);
+  }
+  ASSERT_GT(scanned, 100u) << "the sources were not found under " << kRoot;
+  EXPECT_TRUE(hits.empty()) << joined(hits);
+}
+
 }  // namespace
