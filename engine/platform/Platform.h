@@ -1,5 +1,8 @@
-// Runs an application on the desktop (SDL2 window) or headless (no window, fixed 1/60 s frames,
-// manual clock, scripted input, screenshots). Options shared by every executable on the engine:
+// Runs an application on one of the engine's platforms: the desktop, in an SDL2 window or headless
+// (no window, fixed 1/60 s frames, manual clock, scripted input, screenshots), or a browser page
+// (the web build: WebGL, the page's frames). The build chooses the platform by its files
+// (engine/platform/desktop/, engine/platform/web/; PlatformRun.h lists the steps that differ).
+// Options shared by every executable on the engine:
 //   --headless  --seconds S  --screenshot FILE  --data-dir DIR  --now EPOCH  --play FILE
 //   --seed N  --sound-log FILE
 // With --seed and --now a headless run of the same script on the same save is the same run,
