@@ -59,7 +59,7 @@ struct SpriteFrameCache::Loading {
   };
   std::vector<Waiter> waiters;  // main thread only
   bool cancelled = false;
-  bool started = false;   // the workers run (or, in a browser page, the steps decode)
+  bool started = false;   // the workers run (or, decoded in shares, the steps decode)
   bool stepping = false;  // decoded in shares: a step is posted to decode the next job
   std::shared_ptr<Job> inHand;  // decoded in shares: the job whose decode is under way
   std::vector<std::thread> workers;
@@ -362,10 +362,9 @@ void SpriteFrameCache::startWorkers() {
   if (!loading_) return;
   const std::shared_ptr<Loading> loading = loading_;
   if (isDecodedInShares()) {
-    // Without threads the textures are made on the main thread, a share a step, so that
-    // no frame waits long: a share of an atlas's decode (the check of its file, then a slice of its
-    // stream), or a whole picture's, or the texture made from a finished one, each in a step of
-    // its own.
+    // Without threads the textures are made on the main thread, a share a step, so that no frame
+    // waits long: a share of an atlas's decode (the check of its file, then a slice of its stream),
+    // or a whole picture's, or the texture made from a finished one, each in a step of its own.
     if (loading->stepping) return;
     struct Step {
       static void run(std::shared_ptr<Loading> loading) {
