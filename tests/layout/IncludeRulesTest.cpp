@@ -132,6 +132,7 @@ TEST(IncludeRulesTest, TheSharedScreenPartsIncludeNoScreen) {
 TEST(IncludeRulesTest, OnlyWebFilesAskForTheBrowserBuild) {
   // Its storage hook leaves the save's rules for a web file of its own: until then the one other.
   const fs::path waiting = fs::path("state") / "DataManager.cpp";
+  const std::string macro = std::string("__") + "EMSCRIPTEN__";  // spelt in two, so this file passes
   std::vector<std::string> hits;
   size_t scanned = 0;
   for (auto it = fs::recursive_directory_iterator(kRoot); it != fs::recursive_directory_iterator(); ++it) {
@@ -147,7 +148,7 @@ TEST(IncludeRulesTest, OnlyWebFilesAskForTheBrowserBuild) {
     std::ifstream in(it->path());
     std::string line;
     for (int number = 1; std::getline(in, line); ++number)
-      if (line.find("__EMSCRIPTEN__") != std::string::npos)
+      if (line.find(macro) != std::string::npos)
         hits.push_back(relative.string() + ":" + std::to_string(number) + ": " + line);
   }
   ASSERT_GT(scanned, 100u) << "the sources were not found under " << kRoot;
