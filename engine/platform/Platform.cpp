@@ -5,9 +5,9 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/render/TextRasterizer.h"
-#include "engine/platform/InputScript.h"
+#include "engine/scripting/InputScript.h"
 #include "engine/platform/PlatformOptions.h"
 #include "engine/platform/PlatformRun.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/base/FileUtils.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/InputScript.h"
+#include "engine/runtime/Application.h"
+#include "engine/scripting/InputScript.h"
 #include "engine/platform/PlatformOptions.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "engine/scene/WebView.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/scene/Stage.h"
 #include "engine/scene/WebViewOpener.h"
 
 #include <spawn.h>
@@ -26,7 +26,7 @@ bool looksLikeAddress(const std::string& url) {
 }
 
 bool defaultOpen(const std::string& url) {
-  if (!Director::getInstance()->canOpenOutsideWindows()) {
+  if (!Stage::get().canOpenOutsideWindows()) {
     log("web view: no browser on this platform; the page stays closed");
     return false;
   }
@@ -37,7 +37,7 @@ bool defaultOpen(const std::string& url) {
 WebView* WebView::create() { return makeRef<WebView>(); }
 
 bool WebView::init() {
-  setContentSize(Director::getInstance()->getVisibleSize());
+  setContentSize(Stage::get().getVisibleSize());
   return true;
 }
 

@@ -4,9 +4,9 @@
 
 #include "engine/base/FolderLock.h"
 #include "engine/base/Log.h"
-#include "engine/platform/DesktopPlatform.h"
-#include "engine/platform/HeadlessPlatform.h"
-#include "engine/platform/SingleInstance.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/desktop/SingleInstance.h"
 
 #include <utility>
 

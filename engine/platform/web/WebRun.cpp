@@ -4,7 +4,7 @@
 #include "engine/platform/PlatformRun.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/WebPlatform.h"
+#include "engine/platform/web/WebPlatform.h"
 #include "engine/render/SpriteFrameCache.h"
 
 #include <utility>

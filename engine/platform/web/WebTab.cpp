@@ -3,19 +3,11 @@
 
 #include "engine/base/Log.h"
 
-#include <emscripten.h>
+// A new tab, cut off from the game's page; 0 when the browser refused it (a pop-up blocker). In
+// engine/platform/web/library.js.
+extern "C" int lo_open_tab_for_view(const char* url);
 
 namespace engine {
-
-namespace {
-// A new tab, cut off from the game's page; false when the browser refused it (a pop-up blocker).
-EM_JS(int, lo_open_tab_for_view, (const char* url), {
-  var w = window.open(UTF8ToString(url), '_blank');
-  if (!w) return 0;
-  try { w.opener = null; } catch (e) {}
-  return 1;
-});
-}  // namespace
 
 bool openOutside(const std::string& url) {
   if (lo_open_tab_for_view(url.c_str()) == 0) {

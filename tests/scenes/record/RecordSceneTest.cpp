@@ -5,7 +5,8 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Plist.h"
 #include "engine/base/Value.h"
-#include "engine/platform/NodePath.h"
+#include "engine/scene/OnScreen.h"
+#include "engine/scripting/NodePath.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/ScrollView.h"
@@ -344,7 +345,7 @@ TEST_F(RecordSceneTest, AButtonOnThePageActsOnlyWhenThePageMovedLessThanFivePoin
     host().calls.clear();
     engine::Node* target = c.target == MEDAL ? onPage("MedalBtn0") : c.target == STORY ? storyItem(0) : onPage("173/TwitterBtn");
     ASSERT_NE(target, nullptr);
-    const engine::Vec2 from = engine::NodePath::worldCenter(target);
+    const engine::Vec2 from = engine::OnScreen::worldCenter(target);
     const float before = pageY();
     drag(from, from + engine::Vec2(0, c.distance), c.distance / 60);  // a point a frame
     // The page follows the finger, wherever it starts (and may glide on once it is lifted).
@@ -434,7 +435,7 @@ TEST_F(RecordSceneTest, ThePageOpensAtItsTopWithItsSectionsAtTheirPlaces) {
     EXPECT_EQ(medals[i]->getPosition(),
               engine::Vec2(30 + (i % 5) * (medal.width + 10), top - 700 - 30 - (i / 5 + 1) * medal.height))
         << i;
-    EXPECT_EQ(engine::NodePath::worldCenter(buttons[i]), engine::NodePath::worldCenter(medals[i])) << i;
+    EXPECT_EQ(engine::OnScreen::worldCenter(buttons[i]), engine::OnScreen::worldCenter(medals[i])) << i;
   }
 }
 
