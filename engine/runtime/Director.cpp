@@ -1,10 +1,10 @@
 // The director: design resolution, the frame step, scene replacement and the engine's managers.
 #include "engine/runtime/Director.h"
 
-#include "engine/action/ActionManager.h"
 #include "engine/action/TransitionScene.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
@@ -21,6 +21,8 @@ Director* Director::getInstance() {
 }
 
 Stage& Stage::get() { return *Director::getInstance(); }
+
+void Director::removeEventListenersForTarget(Node* node) { eventDispatcher_->removeEventListenersForTarget(node); }
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),

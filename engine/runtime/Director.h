@@ -165,6 +165,7 @@ class Director final : public Stage {
   Scheduler* getScheduler() const override { return scheduler_.get(); }
   ActionManager* getActionManager() const override { return actionManager_.get(); }
   EventDispatcher* getEventDispatcher() const override { return eventDispatcher_.get(); }
+  void removeEventListenersForTarget(Node* node) override;
 
   // Drops the scenes, schedules, actions, listeners and pending objects and restores the
   // defaults (for tests), the platform included; the design and frame sizes go back to the

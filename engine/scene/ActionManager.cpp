@@ -1,6 +1,6 @@
 // Steps every running action once a frame, safe against actions and nodes that go away from
 // inside a call-back.
-#include "engine/action/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 
 #include "engine/action/Action.h"
 #include "engine/scene/Node.h"

@@ -3,10 +3,9 @@
 #include "engine/scene/Node.h"
 
 #include "engine/action/Action.h"
-#include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Scheduler.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Stage.h"
 #include "engine/render/Renderer.h"
@@ -34,7 +33,7 @@ Node::~Node() {
   Stage& stage = Stage::get();
   if (actionSlot_ >= 0 || !actions_.empty()) stage.getActionManager()->removeAllActionsFromTarget(this);
   if (updateSlot_ >= 0 || timerCount_ > 0) stage.getScheduler()->unscheduleAllForTarget(this);
-  if (listenerCount_ > 0) stage.getEventDispatcher()->removeEventListenersForTarget(this);
+  if (listenerCount_ > 0) stage.removeEventListenersForTarget(this);
 }
 
 Node* Node::create() { return makeRef<Node>(); }
@@ -339,7 +338,7 @@ void Node::cleanup() {
   stopAllActions();
   unscheduleAllCallbacks();
   unscheduleUpdate();
-  if (listenerCount_ > 0) getEventDispatcher()->removeEventListenersForTarget(this);
+  if (listenerCount_ > 0) Stage::get().removeEventListenersForTarget(this);
   const std::vector<RefPtr<Node>> children(children_.begin(), children_.end());
   for (Node* child : children) child->cleanup();
 }

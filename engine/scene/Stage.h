@@ -1,7 +1,8 @@
 // What the scene graph, its actions and its touches ask of the screen they are shown on: the
 // design size, the canvas, the running scene, and the loop's scheduler, action manager and touch
-// dispatcher. The runtime's Director is the program's one stage and defines Stage::get() (in
-// engine/runtime/Director.cpp), so that nothing below the runtime includes the director.
+// dispatcher (a node drops its listeners through the stage). The runtime's Director is the
+// program's one stage and defines Stage::get() (in engine/runtime/Director.cpp), so that nothing
+// below the runtime includes the director.
 //
 //   const Size design = Stage::get().getWinSize();
 //   Stage::get().getScheduler()->schedule(...);
@@ -13,6 +14,7 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Scene;
 class Scheduler;
 
@@ -35,6 +37,9 @@ class Stage {
   virtual Scheduler* getScheduler() const = 0;
   virtual ActionManager* getActionManager() const = 0;
   virtual EventDispatcher* getEventDispatcher() const = 0;
+  // Drops the listeners attached to a node (one cleaned up or destroyed) from the touch
+  // dispatcher, so that the scene graph need not include the dispatcher, which walks it.
+  virtual void removeEventListenersForTarget(Node* node) = 0;
 
  protected:
   ~Stage() = default;

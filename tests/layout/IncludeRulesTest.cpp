@@ -211,7 +211,6 @@ const std::vector<std::pair<std::string, std::string>>& knownExceptions() {
   static const std::vector<std::pair<std::string, std::string>> known{
       {"promo/KestoAdWebView.cpp", "h29scenes"},       // the office screen
       {"circle scenes/main/UILayer", "h29scenes"},     // UILayer and the shop and records screens
-      {"circle engine/scene/Node", "h29layers"},       // nodes, actions and the touch dispatcher
   };
   return known;
 }
