@@ -55,11 +55,8 @@ std::string groupDigits(const std::string& digits) {
 
 HeaderLayer* HeaderLayer::create() { return engine::makeRef<HeaderLayer>(); }
 
-void HeaderLayer::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool HeaderLayer::init() {
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  if (!ScreenLayer::init()) return false;
   dataManager = DataManager::getInstance();
 
   const float top = visibleOrigin.y + visibleSize.height;

@@ -90,11 +90,8 @@ std::string secondsLeftText(double elapsed) {
 
 ShutterLayer* ShutterLayer::create() { return engine::makeRef<ShutterLayer>(); }
 
-void ShutterLayer::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool ShutterLayer::init() {
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  if (!ScreenLayer::init()) return false;
 
   overlayLayer = ModalLayer::create();
   addChild(overlayLayer, kTagOverlay, kTagOverlay);

@@ -16,8 +16,8 @@
 #include "scenes/common/ExitWindow.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ScreenFrame.h"
+#include "scenes/common/UILayer.h"
 #include "scenes/main/MobCharacter.h"
-#include "scenes/main/UILayer.h"
 #include "state/DataManager.h"
 #include "state/LoginBonus.h"
 
@@ -29,11 +29,8 @@ engine::Scene* GameScene::createScene() { return ScreenFrame::wrap(create(), "Ga
 
 GameScene* GameScene::create() { return engine::makeRef<GameScene>(); }
 
-void GameScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool GameScene::init() {
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  if (!ScreenLayer::init()) return false;
   dataManager = DataManager::getInstance();
 
   ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });

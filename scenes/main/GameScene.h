@@ -15,7 +15,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
+#include "scenes/common/ScreenLayer.h"
 #include "state/Money.h"
 
 #include <string>
@@ -33,7 +33,7 @@ class ScrollView;
 class Sprite;
 }  // namespace engine
 
-class GameScene : public engine::Layer {
+class GameScene : public ScreenLayer {
  public:
   // Children of the scene, by tag (each child's z-order equals its tag).
   // The pavement behind the debtor list, filling the gap between the list and the footer bar.
@@ -75,8 +75,6 @@ class GameScene : public engine::Layer {
   static engine::Scene* createScene();
   static GameScene* create();
   bool init() override;
-  // Reads the visible area again after the screen changed shape.
-  void onScreenChanged() override;
   void update(float dt) override;
   void onExit() override;
 
@@ -159,9 +157,6 @@ class GameScene : public engine::Layer {
   // office is now: it keeps its distance to the top of the visible area.
   float officeY(float designY) const { return visibleOrigin.y + visibleSize.height - (winSize.height - designY); }
 
-  engine::Size visibleSize;
-  engine::Size winSize;
-  engine::Vec2 visibleOrigin;
   float shutterTimer = 0;
   float mobCheckTimer = 0;
   float tutorialTimer = 0;

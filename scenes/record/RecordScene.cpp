@@ -23,8 +23,8 @@
 #include "scenes/common/ModalLayer.h"
 #include "scenes/common/ScreenFrame.h"
 #include "scenes/common/ScreenTextures.h"
+#include "scenes/common/UILayer.h"
 #include "scenes/common/WindowFrame.h"
-#include "scenes/main/UILayer.h"
 #include "scenes/record/ScenarioLayer.h"
 #include "state/DataManager.h"
 
@@ -128,11 +128,8 @@ engine::Scene* RecordScene::createScene() { return ScreenFrame::wrap(create(), "
 
 RecordScene* RecordScene::create() { return engine::makeRef<RecordScene>(); }
 
-void RecordScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool RecordScene::init() {
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  if (!ScreenLayer::init()) return false;
 
   ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });
 

@@ -18,8 +18,8 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
 #include "scenes/common/PageButtons.h"
+#include "scenes/common/ScreenLayer.h"
 #include "state/Money.h"
 
 #include <string>
@@ -33,7 +33,7 @@ class Node;
 class Scene;
 }  // namespace engine
 
-class RecordScene : public engine::Layer {
+class RecordScene : public ScreenLayer {
  public:
   // Atlas frame of each medal's rim ("w_" in front names the large version).
   static const char* const MEDAL_FILENAME[25];
@@ -70,8 +70,6 @@ class RecordScene : public engine::Layer {
   static engine::Scene* createScene();
   static RecordScene* create();
   bool init() override;
-  // Reads the visible area again after the screen changed shape.
-  void onScreenChanged() override;
 
   // The footer with the record button marked as the current screen, at tag 178.
   void showFooterBtn();
@@ -103,9 +101,6 @@ class RecordScene : public engine::Layer {
   static std::string shareMessage(Money totalMoney);
 
  private:
-  engine::Size visibleSize;
-  engine::Size winSize;
-  engine::Vec2 visibleOrigin;
   HeaderLayer* headerLayer = nullptr;
   UILayer* footerLayer = nullptr;
   DataManager* dataManager = nullptr;

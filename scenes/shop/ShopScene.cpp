@@ -18,8 +18,8 @@
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ModalLayer.h"
 #include "scenes/common/ScreenFrame.h"
+#include "scenes/common/UILayer.h"
 #include "scenes/common/WindowFrame.h"
-#include "scenes/main/UILayer.h"
 #include "scenes/record/ScenarioLayer.h"
 #include "state/DataManager.h"
 
@@ -47,11 +47,8 @@ engine::Scene* ShopScene::createScene() { return ScreenFrame::wrap(create(), "Sh
 
 ShopScene* ShopScene::create() { return engine::makeRef<ShopScene>(); }
 
-void ShopScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool ShopScene::init() {
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  if (!ScreenLayer::init()) return false;
 
   ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });
 

@@ -21,9 +21,9 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/MenuItem.h"
 #include "scenes/common/PageButtons.h"
+#include "scenes/common/ScreenLayer.h"
 #include "state/Money.h"
 
 #include <functional>
@@ -45,7 +45,7 @@ class ScrollView;
 class Sprite;
 }  // namespace engine
 
-class ShopScene : public engine::Layer {
+class ShopScene : public ScreenLayer {
  public:
   static const char* const FEVER_ITEM_NAME;         // the x5 boost
   static const char* const MINI_FEVER_ITEM_NAME;    // the x3 boost
@@ -81,8 +81,6 @@ class ShopScene : public engine::Layer {
   static engine::Scene* createScene();
   static ShopScene* create();
   bool init() override;
-  // Reads the visible area again after the screen changed shape.
-  void onScreenChanged() override;
   // Refreshes the two boost labels of the item section twice a second.
   void update(float dt) override;
 
@@ -186,9 +184,6 @@ class ShopScene : public engine::Layer {
   void buyAreaLv(engine::Node* window, engine::Node* frame, engine::Label* price, int area, int cell,
                  engine::Vec2 position);
 
-  engine::Size visibleSize;
-  engine::Size winSize;
-  engine::Vec2 visibleOrigin;
   HeaderLayer* headerLayer = nullptr;
   UILayer* footerLayer = nullptr;
   DataManager* dataManager = nullptr;
