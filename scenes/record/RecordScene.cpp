@@ -29,6 +29,7 @@
 #include "state/DataManager.h"
 
 #include <cstdio>
+#include <optional>
 
 const char* const RecordScene::MEDAL_FILENAME[25] = {
     "rim02.png",
@@ -121,6 +122,59 @@ engine::Sprite* addFrameSprite(engine::Node* parent, const std::string& frame, e
   parent->addChild(sprite);
   return sprite;
 }
+
+// A section's dark bar across the page, `belowTop` under the page's top at its anchor's height,
+// with the counter of what the player holds of the section on it, `counterAt` from the bar's
+// anchor point. Returns the height of the bar's anchor on the page.
+struct SectionBar {
+  const char* frame;
+  float anchorY;
+  float belowTop;
+  engine::Vec2 counterAt;
+  float counterAnchorY;
+};
+
+float addSectionBar(engine::Node* page, float left, const SectionBar& section, const std::string& counterText) {
+  auto* bar = addFrameSprite(page, section.frame, engine::Vec2(0, section.anchorY),
+                             engine::Vec2(left, page->getContentSize().height - section.belowTop));
+  const float barY = bar->getPositionY();
+  auto* counter = barText(counterText, 26);
+  counter->setAnchorPoint(engine::Vec2(0, section.counterAnchorY));
+  counter->setPosition(left + section.counterAt.x, barY + section.counterAt.y);
+  page->addChild(counter);
+  return barY;
+}
+
+// Cells in reading order: `columns` to a row from the left edge, each `gap.width` right of the
+// one before; rows downward from the top edge, each as tall as its first cell and `gap.height`
+// below the one above. A cell is placed by its own anchor, its box's top-left corner at the
+// cell's.
+class ReadingGrid {
+ public:
+  ReadingGrid(engine::Vec2 topLeft, int columns, engine::Size gap) : topLeft(topLeft), columns(columns), gap(gap) {}
+
+  void place(engine::Node* cell) {
+    const engine::Size size = cell->getContentSize();
+    if (count % columns == 0) {
+      if (count > 0) rowTop -= rowHeight + gap.height;
+      x = 0;
+      rowHeight = size.height;
+    }
+    const engine::Vec2 anchor = cell->getAnchorPoint();
+    cell->setPosition(topLeft.x + x + anchor.x * size.width, topLeft.y + rowTop - (1 - anchor.y) * size.height);
+    x += size.width + gap.width;
+    ++count;
+  }
+
+ private:
+  engine::Vec2 topLeft;
+  int columns;
+  engine::Size gap;
+  int count = 0;
+  float x = 0;
+  float rowTop = 0;
+  float rowHeight = 0;
+};
 
 }  // namespace
 
@@ -249,28 +303,17 @@ void RecordScene::showSns(engine::Node* layer) {
 }
 
 void RecordScene::showPeform(engine::Node* layer) {
-  const engine::Size page = layer->getContentSize();
-  auto* bar = addFrameSprite(layer, "record_bar_m.png", engine::Vec2(0, 0.5f),
-                             engine::Vec2(visibleOrigin.x, page.height - 700));
-  const float barY = bar->getPositionY();
-
-  auto* counter = barText(counterFormat(dataManager->getAchivementNum(), MEDAL_COUNT), 26);
-  counter->setAnchorPoint(engine::Vec2(0, 0.5f));
-  counter->setPosition(visibleOrigin.x + 120, barY - 3);
-  layer->addChild(counter);
-
-  float offset = 0;
-  float rowOffset = 0;
+  const float barY = addSectionBar(layer, visibleOrigin.x, {"record_bar_m.png", 0.5f, MEDAL_BAR_BELOW_TOP, {120, -3}, 0.5f},
+                                   counterFormat(dataManager->getAchivementNum(), MEDAL_COUNT));
+  std::optional<ReadingGrid> grid;
   for (int i = 0; i < MEDAL_COUNT; ++i) {
     auto* medal = engine::Sprite::createWithSpriteFrameName(dataManager->isAchivementFlg(i) ? MEDAL_FILENAME[i]
                                                                                             : kSecretMedal);
     const engine::Size size = medal->getContentSize();
-    if (i % MEDALS_PER_ROW == 0) {
-      rowOffset += size.height;
-      offset = 0;
-    }
+    // The first row's middle stands a medal and 30 points below the bar's.
+    if (!grid) grid.emplace(engine::Vec2(visibleOrigin.x + 30, barY - 30 - size.height / 2), MEDALS_PER_ROW, engine::Size(10, 0));
     medal->setAnchorPoint(engine::Vec2(0, 0.5f));
-    medal->setPosition(visibleOrigin.x + 30 + offset, barY - 30 - rowOffset);
+    grid->place(medal);
     layer->addChild(medal, MEDAL_TAG, MEDAL_TAG);
 
     auto* button = medalButtons.create("medal_button.png", [this, i](engine::Button*) {
@@ -280,22 +323,13 @@ void RecordScene::showPeform(engine::Node* layer) {
     button->setName("MedalBtn" + std::to_string(i));
     button->setPosition(medal->getPositionX() + size.width / 2, medal->getPositionY());
     layer->addChild(button, MEDAL_BTN_TAG, MEDAL_BTN_TAG);
-    offset += size.width + 10;
   }
 }
 
 void RecordScene::showStory(engine::Node* layer) {
-  const engine::Size page = layer->getContentSize();
-  auto* bar = addFrameSprite(layer, "record_bar_s.png", engine::Vec2(0, 0),
-                             engine::Vec2(visibleOrigin.x, page.height - 1450));
-  const float barY = bar->getPositionY();
-
-  auto* counter = barText(counterFormat(dataManager->getOpenNum(), STORY_COUNT), 26);
-  counter->setAnchorPoint(engine::Vec2(0, 0));
-  counter->setPosition(visibleOrigin.x + 180, barY + 10);
-  layer->addChild(counter);
-
-  float y = barY - 60;
+  const float barY = addSectionBar(layer, visibleOrigin.x, {"record_bar_s.png", 0, STORY_BAR_BELOW_TOP, {180, 10}, 0},
+                                   counterFormat(dataManager->getOpenNum(), STORY_COUNT));
+  std::optional<ReadingGrid> grid;
   for (int i = 0; i < STORY_COUNT; ++i) {
     const int date = dataManager->getOpenDate(i);  // the day of its first showing, 0 while locked
     const bool open = date != 0;
@@ -309,7 +343,9 @@ void RecordScene::showStory(engine::Node* layer) {
     item->setDisabledColor(engine::Color3B::BLACK);  // a locked row stays black, like its date
     item->setEnabled(open);
     item->setAnchorPoint(engine::Vec2(0, 0));
-    item->setPosition(visibleOrigin.x + 30, y);
+    // One title a row, 10 points apart; the first stands on a line 60 points below the bar.
+    if (!grid) grid.emplace(engine::Vec2(visibleOrigin.x + 30, barY - 60 + item->getContentSize().height), 1, engine::Size(0, 10));
+    grid->place(item);
     auto* menu = engine::Menu::create(item);
     menu->setPosition(0, 0);
     menu->setSwallowTouches(false);  // a drag that starts on a title still scrolls the page
@@ -317,10 +353,8 @@ void RecordScene::showStory(engine::Node* layer) {
 
     auto* day = pageText(open ? dateFormat(date) : kLockedDate, 30);
     day->setAnchorPoint(engine::Vec2(1, 0));
-    day->setPosition(visibleOrigin.x + visibleSize.width - 30, y);
+    day->setPosition(visibleOrigin.x + visibleSize.width - 30, item->getPositionY());
     layer->addChild(day, STORY_DATE_TAG, STORY_DATE_TAG);
-
-    y -= title->getContentSize().height + 10;
   }
 }
 

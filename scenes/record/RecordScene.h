@@ -44,6 +44,10 @@ class RecordScene : public ScreenLayer {
   static constexpr int STORY_COUNT = 24;
   static constexpr int MEDALS_PER_ROW = 5;
   static constexpr float CONTENT_HEIGHT = 2750;
+  // Where the medal and the story sections begin, in design points below the page's top: the
+  // middle of the medal section's bar, and the bottom of the story section's.
+  static constexpr float MEDAL_BAR_BELOW_TOP = 700;
+  static constexpr float STORY_BAR_BELOW_TOP = 1450;
   // A medal window's condition text keeps this far above the frame's bottom edge, and is made
   // no smaller than this to get there.
   static constexpr float CONDITION_MARGIN = 20;

@@ -107,6 +107,18 @@ TEST_F(UILayerTest, InAWindowTheNextScreenComesOnceItsPicturesAreMade) {
   EXPECT_FALSE(loggedContaining("sprite frame not found"));
 }
 
+// A footer whose screens were never handed to it says so and keeps the player where they are.
+TEST_F(UILayerTest, WithNoScreensSetAPressLogsAndStays) {
+  loadSave("office-quiet.plist");
+  UILayer::setDestinations({});
+  run(ShopScene::createScene());
+  engine::Node* before = screenLayer();
+  tap(footerPath("RecordBtn"));
+  frames(5);
+  EXPECT_EQ(screenLayer(), before);
+  EXPECT_TRUE(loggedContaining("footer: RecordBtn opens no screen"));
+}
+
 TEST_F(UILayerTest, DuringTheTutorialNoButtonReacts) {
   run(GameScene::createScene());  // a new game: tutorial state 0
   for (const char* name : {"GameBtn", "SpartBtn", "RecordBtn"}) EXPECT_FALSE(button(name)->isEnabled()) << name;
