@@ -67,8 +67,16 @@ class GameScene : public ScreenLayer {
   static constexpr int CUT_IN_TAG = 190;
   static constexpr int WINDOW_TAG = 193;
   static constexpr int SCENARIO_TAG = 194;
-  // The action that dims the telephone 1 s after the last tap.
+  // The telephone's centre stands this many design points below the middle of the design's
+  // height (on the office picture, which is laid out from the screen's top).
+  static constexpr float TAP_BUTTON_BELOW_MIDDLE = 140;
+  // The telephone is lit at each tap and dims again TAP_DIM_DELAY_SECONDS after the last one,
+  // fading to its idle opacity over TAP_DIM_SECONDS; the action doing it is tagged so.
+  static constexpr float TAP_DIM_DELAY_SECONDS = 1;
+  static constexpr float TAP_DIM_SECONDS = 0.3f;
   static constexpr int TAP_DIM_ACTION_TAG = 10;
+  // How long the combo bonus's text stays beside the combo counter, in seconds.
+  static constexpr float COMBO_BONUS_SECONDS = 1;
   // Figures of one debtor on their way to the desk at most.
   static constexpr int MAX_WALKERS = 50;
 
