@@ -83,6 +83,7 @@ class RecordScene : public ScreenLayer {
   void showScrollView();
   void showRecord(engine::Node* layer);
   void showSns(engine::Node* layer);
+  // The medal section ("performance"): its bar with the counter, and the grid of the medals.
   void showPeform(engine::Node* layer);
   void showStory(engine::Node* layer);
   // The window of medal i: its large picture (stamped when held) and what it is awarded for.
