@@ -13,7 +13,6 @@
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
 #include "scenes/common/AdItem.h"
-#include "scenes/common/ExitWindow.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ScreenFrame.h"
 #include "scenes/common/UILayer.h"
@@ -32,14 +31,8 @@ GameScene* GameScene::create() { return engine::makeRef<GameScene>(); }
 bool GameScene::init() {
   if (!ScreenLayer::init()) return false;
   dataManager = DataManager::getInstance();
-
-  ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });
-
   audioManager = AudioManager::getInstance();
-  NativeLauncher::sendScreen("GameScene");
-
-  headerLayer = ScreenFrame::addHeader(this);
-  showFooterBtn();
+  showFrame("GameScene");
   showMain();
   showArea();
   showDummyBtn();

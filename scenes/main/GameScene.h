@@ -15,7 +15,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "scenes/common/ScreenLayer.h"
+#include "scenes/common/MainScreen.h"
 #include "state/Money.h"
 
 #include <string>
@@ -33,7 +33,7 @@ class ScrollView;
 class Sprite;
 }  // namespace engine
 
-class GameScene : public ScreenLayer {
+class GameScene : public MainScreen {
  public:
   // Children of the scene, by tag (each child's z-order equals its tag).
   // The pavement behind the debtor list, filling the gap between the list and the footer bar.
@@ -88,7 +88,7 @@ class GameScene : public ScreenLayer {
 
   // Fixed pieces and the footer.
   void showMain();
-  void showFooterBtn();
+  void showFooterBtn() override;
 
   // Tapping.
   void showTapBtn();
@@ -126,7 +126,6 @@ class GameScene : public ScreenLayer {
   void showAchivementCutIn();
   void showSettingWindow();
   void showAdMobInter(float dt);
-  void showCloseAdWindow();
   // The report of a time away, once the office is free for a window; then a login bonus that
   // waited for it (GameSceneAbsence.cpp).
   void showAbsenceWindow();
@@ -145,8 +144,6 @@ class GameScene : public ScreenLayer {
   // Read by the tests and the benchmark.
   int getTapCount() const { return tapCount; }
   int getWalkingCount(int i) const { return walkingCount[i]; }
-  HeaderLayer* getHeaderLayer() const { return headerLayer; }
-  UILayer* getFooterLayer() const { return footerLayer; }
 
  private:
   engine::Node* areaContainer() const;
@@ -174,7 +171,5 @@ class GameScene : public ScreenLayer {
   int walkingCount[10] = {};
   DataManager* dataManager = nullptr;
   AudioManager* audioManager = nullptr;
-  HeaderLayer* headerLayer = nullptr;
-  UILayer* footerLayer = nullptr;
   int waitingBonusKind = -1;  // a login bonus to announce once the window before it is closed
 };

@@ -17,7 +17,6 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
-#include "scenes/common/ExitWindow.h"
 #include "scenes/common/GameFont.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ModalLayer.h"
@@ -185,15 +184,8 @@ RecordScene* RecordScene::create() { return engine::makeRef<RecordScene>(); }
 bool RecordScene::init() {
   if (!ScreenLayer::init()) return false;
 
-  ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });
-
   dataManager = DataManager::getInstance();
-  NativeLauncher::sendScreen("RecordScene");
-
-  ScreenFrame::addTopPicture(this, "main_bg/shop_bg.jpg", BACKGROUND_TAG);
-
-  headerLayer = ScreenFrame::addHeader(this);
-  showFooterBtn();
+  showFrame("RecordScene", "main_bg/shop_bg.jpg", BACKGROUND_TAG);
   // Before the page is built, so that the grid and its counter already show what it awards.
   checkAchivementMedal();
   showScrollView();
@@ -416,8 +408,6 @@ void RecordScene::showScenario(int i) {
 }
 
 std::string RecordScene::getSnsFileName() const { return engine::FileUtils::getInstance().fullPathForFilename("sns.jpg"); }
-
-void RecordScene::showCloseAdWindow() { ExitWindow::show(this); }
 
 // ---------------------------------------------------------------------------------------------
 // Texts

@@ -19,7 +19,7 @@
 
 #include "engine/base/Geometry.h"
 #include "scenes/common/PageButtons.h"
-#include "scenes/common/ScreenLayer.h"
+#include "scenes/common/MainScreen.h"
 #include "state/Money.h"
 
 #include <string>
@@ -33,7 +33,7 @@ class Node;
 class Scene;
 }  // namespace engine
 
-class RecordScene : public ScreenLayer {
+class RecordScene : public MainScreen {
  public:
   // Atlas frame of each medal's rim ("w_" in front names the large version).
   static const char* const MEDAL_FILENAME[25];
@@ -75,8 +75,7 @@ class RecordScene : public ScreenLayer {
   static RecordScene* create();
   bool init() override;
 
-  // The footer with the record button marked as the current screen, at tag 178.
-  void showFooterBtn();
+  void showFooterBtn() override;
   // Awards the medals for holding 10, 15, 20 and 24 medals, each counted after the one before.
   void checkAchivementMedal();
   // The scrolling page with its four sections.
@@ -93,8 +92,6 @@ class RecordScene : public ScreenLayer {
   bool storyComing = false;  // a story was asked for and its pictures are being made
   // The full path of the picture attached to every share.
   std::string getSnsFileName() const;
-  // The exit confirmation window (tag 204), opened by the back key.
-  void showCloseAdWindow();
 
   // An amount in full with "," every three digits: 1234567 -> "1,234,567".
   static std::string numberFormat(Money v);
@@ -106,8 +103,6 @@ class RecordScene : public ScreenLayer {
   static std::string shareMessage(Money totalMoney);
 
  private:
-  HeaderLayer* headerLayer = nullptr;
-  UILayer* footerLayer = nullptr;
   DataManager* dataManager = nullptr;
   // Where the page stood when a medal button, and when the page itself (a share button or an
   // episode title included), was last touched down.

@@ -14,7 +14,6 @@
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
 #include "scenes/common/CutIn.h"
-#include "scenes/common/ExitWindow.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ModalLayer.h"
 #include "scenes/common/ScreenFrame.h"
@@ -50,16 +49,9 @@ ShopScene* ShopScene::create() { return engine::makeRef<ShopScene>(); }
 bool ShopScene::init() {
   if (!ScreenLayer::init()) return false;
 
-  ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });
-
   dataManager = DataManager::getInstance();
   audioManager = AudioManager::getInstance();
-  NativeLauncher::sendScreen("ShopScene");
-
-  ScreenFrame::addTopPicture(this, "main_bg/shop_bg.jpg", BACKGROUND_TAG);
-
-  headerLayer = ScreenFrame::addHeader(this);
-  showFooterBtn();
+  showFrame("ShopScene", "main_bg/shop_bg.jpg", BACKGROUND_TAG);
   showScrollView();
 
   scheduleOnce([this](float dt) { showNendAdInter(dt); }, 3.0f, "showNendAdInter");
@@ -226,5 +218,3 @@ void ShopScene::showNendAdInter(float) {
   if (KestoAdManager::isReview()) return;
   NativeLauncher::showNendAdInter();
 }
-
-void ShopScene::showCloseAdWindow() { ExitWindow::show(this); }
