@@ -16,6 +16,11 @@
 class HeaderLayer;
 class UILayer;
 
+namespace engine {
+class Node;
+class ScrollView;
+}  // namespace engine
+
 class MainScreen : public ScreenLayer {
  public:
   // The footer with this screen's button marked as the current screen, at tag 178.
@@ -30,6 +35,12 @@ class MainScreen : public ScreenLayer {
   // The frame, in this order: the back key, the report of `name`, the picture `background` at
   // `backgroundTag` (none when null), the header and the footer.
   void showFrame(const char* name, const char* background = nullptr, int backgroundTag = 0);
+  // A scrolling page (the shop's, the records'): a new page `height` tall, as wide as the screen
+  // reaches, anchored at its top centre, to be filled...
+  engine::Node* newPage(float height) const;
+  // ... then the scroll view holding it at `contentTag`, added at `scrollTag`: from the top of
+  // the screen down to the footer however tall the screen is, showing the page's top.
+  engine::ScrollView* addScrollingPage(engine::Node* page, int scrollTag, int contentTag);
 
   HeaderLayer* headerLayer = nullptr;
   UILayer* footerLayer = nullptr;

@@ -14,7 +14,6 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemLabel.h"
 #include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
 #include "scenes/common/GameFont.h"
@@ -201,10 +200,7 @@ void RecordScene::checkAchivementMedal() { dataManager->setCollectionAchivement(
 // The page
 
 void RecordScene::showScrollView() {
-  const float width = visibleSize.width + visibleOrigin.x;
-  auto* layer = engine::Layer::create();
-  layer->setContentSize(engine::Size(width, CONTENT_HEIGHT));
-  layer->setAnchorPoint(engine::Vec2(0.5f, 1));
+  engine::Node* layer = newPage(CONTENT_HEIGHT);
   showRecord(layer);
   showSns(layer);
   showPeform(layer);
@@ -213,19 +209,7 @@ void RecordScene::showScrollView() {
   // Every touch that reaches the page notes where the page stood at touch-down: the share
   // buttons and the story titles let their touches through, so the page scrolls under them.
   pageButtons.noteTouchDownsOn(layer);
-
-  const float footerHeight = footerLayer ? footerLayer->getContentSize().height : visibleOrigin.y + UILayer::BAR_HEIGHT;
-  auto* scroll = engine::ScrollView::create(
-      engine::Size(width, visibleSize.height + visibleOrigin.y - footerHeight));
-  scroll->setDirection(engine::ScrollView::Direction::VERTICAL);
-  scroll->setBounceEnabled(true);
-  scroll->setAnchorPoint(engine::Vec2(0.5f, 1));
-  scroll->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
-  // From the top of the screen down to the footer, however tall the screen is.
-  scroll->followScreen(engine::Vec2(0.5f, 1), engine::Vec2(0, 1));
-  scroll->setInnerContainerSize(layer->getContentSize());
-  scroll->addChild(layer, CONTENT_TAG, CONTENT_TAG);
-  addChild(scroll, SCROLL_TAG, SCROLL_TAG);  // showing the top of the page
+  addScrollingPage(layer, SCROLL_TAG, CONTENT_TAG);
 }
 
 void RecordScene::showRecord(engine::Node* layer) {

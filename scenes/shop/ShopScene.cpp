@@ -62,26 +62,11 @@ bool ShopScene::init() {
 void ShopScene::showFooterBtn() { footerLayer = UILayer::addTo(this, &UILayer::showShopBtn); }
 
 void ShopScene::showScrollView() {
-  const float width = visibleSize.width + visibleOrigin.x;
-  auto* layer = engine::Layer::create();
-  layer->setContentSize(engine::Size(width, kPageHeight));
-  layer->setAnchorPoint(engine::Vec2(0.5f, 1));
+  engine::Node* layer = newPage(kPageHeight);
   showItem(layer);
   showTapLv(layer);
   showAreaLv(layer);
-
-  const float footerHeight = footerLayer->getContentSize().height;
-  auto* scroll = engine::ScrollView::create(engine::Size(width, visibleSize.height + visibleOrigin.y - footerHeight));
-  scroll->setDirection(engine::ScrollView::Direction::VERTICAL);
-  scroll->setBounceEnabled(true);
-  scroll->setAnchorPoint(engine::Vec2(0.5f, 1));
-  scroll->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
-  // From the top of the screen down to the footer, however tall the screen is.
-  scroll->followScreen(engine::Vec2(0.5f, 1), engine::Vec2(0, 1));
-  scroll->setInnerContainerSize(layer->getContentSize());
-  scroll->addChild(layer, CONTENT_TAG, CONTENT_TAG);
-  addChild(scroll, SCROLL_TAG, SCROLL_TAG);
-  scroll->jumpToTop();
+  addScrollingPage(layer, SCROLL_TAG, CONTENT_TAG);
 }
 
 float ShopScene::addBar(engine::Node* layer, const std::string& frame, float drop) const {
