@@ -22,8 +22,6 @@
 
 class AudioManager;
 class DataManager;
-class HeaderLayer;
-class UILayer;
 
 namespace engine {
 class Label;

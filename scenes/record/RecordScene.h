@@ -25,8 +25,6 @@
 #include <string>
 
 class DataManager;
-class HeaderLayer;
-class UILayer;
 
 namespace engine {
 class Node;

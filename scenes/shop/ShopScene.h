@@ -32,9 +32,7 @@
 
 class AudioManager;
 class DataManager;
-class HeaderLayer;
 class ModalLayer;
-class UILayer;
 
 namespace engine {
 class Button;
