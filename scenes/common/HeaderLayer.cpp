@@ -2,7 +2,6 @@
 #include "scenes/common/ScreenFrame.h"
 
 #include "audio/AudioManager.h"
-#include "engine/platform/Director.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/FitToBox.h"
 #include "engine/scene/Label.h"

@@ -14,7 +14,6 @@
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/KeyTap.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/Director.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"

@@ -5,7 +5,6 @@
 #include "bridge/NativeLauncher.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Director.h"
 #include "engine/scene/GridNode.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"

@@ -7,7 +7,6 @@
 #include "config/BuildSettings.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/WeakRef.h"
-#include "engine/platform/Director.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/FitToBox.h"
 #include "engine/scene/Label.h"

@@ -10,7 +10,6 @@
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/EventListenerWheel.h"
 #include "engine/input/KeyTap.h"
-#include "engine/platform/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureContainer.h"
 #include "engine/scene/Label.h"
