@@ -8,7 +8,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureContainer.h"
 #include "promo/KestoAdManager.h"

@@ -9,7 +9,7 @@
 //   return engine::runApplication(app, argc, argv);
 #pragma once
 
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 class AppDelegate : public engine::Application {
  public:

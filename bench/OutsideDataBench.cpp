@@ -8,8 +8,8 @@
 #include "engine/base/MainThread.h"
 #include "engine/net/HttpClient.h"
 #include "promo/KestoAdManager.h"
-#include "tests/engine/render/TestPictures.h"
-#include "tests/support/Deflate.h"
+#include "support/TestPictures.h"
+#include "support/Deflate.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>

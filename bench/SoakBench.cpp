@@ -11,10 +11,10 @@
 #include "engine/base/Log.h"
 #include "engine/base/Plist.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/EngineReset.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EngineReset.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/desktop/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "state/DataManager.h"
 

@@ -6,7 +6,7 @@
 #include "bridge/DesktopHost.h"
 #include "config/BuildSettings.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "state/DataManager.h"
 
 #include <cmath>

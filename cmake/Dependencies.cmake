@@ -6,7 +6,7 @@ find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(CURL REQUIRED)
 find_package(pugixml REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-# The window's legacy names on X11 (engine/platform/DesktopWindow.cpp).
+# The window's legacy names on X11 (engine/platform/desktop/DesktopWindow.cpp).
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 # A window draws through GL ES 2 (engine/render/GlRenderer.cpp), the calls the page's WebGL makes.
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)

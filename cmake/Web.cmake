@@ -70,20 +70,17 @@ target_include_directories(webpdecode SYSTEM INTERFACE ${WEBP})
 target_compile_options(webpdecode PRIVATE -w)
 
 # --- The engine for the browser -----------------------------------------------------------
-file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
-# The desktop's backends over SDL2, SDL_image, SDL_ttf, SDL_mixer and libcurl give way to the
-# browser's own.
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-  ".*/(SdlAudioEngine|SdlClipboard|DesktopPlatform|DesktopWindow|HeadlessPlatform|SdlRenderer|TextRasterizer|HttpClient|LibraryOutput|SingleInstance)\\.cpp$")
-add_library(engine STATIC ${WEB_ENGINE_SOURCES})
+# What every build compiles and the browser's backends (engine/platform/web/) in place of the
+# desktop's over SDL2, SDL_image, SDL_ttf, SDL_mixer and libcurl (engine/EngineSources.cmake).
+include(${CMAKE_SOURCE_DIR}/engine/EngineSources.cmake)
+add_library(engine STATIC ${ENGINE_COMMON_SOURCES} ${ENGINE_WEB_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR} ${LOAN_OFFICE_GENERATED_DIR})
 target_include_directories(engine SYSTEM PRIVATE /usr/include/stb)
 target_compile_definitions(engine PUBLIC ENGINE_DEFAULT_RESOURCES="/resources")
 target_compile_options(engine PUBLIC ${LOAN_OFFICE_WEB_CXX_FLAGS})
 target_link_libraries(engine PUBLIC freetype webpdecode)
-# zlib streams are inflated by the zlib that FreeType's sources carry (engine/base/WebInflate.c).
-target_sources(engine PRIVATE ${CMAKE_SOURCE_DIR}/engine/base/WebInflate.c)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/base/WebInflate.c PROPERTIES
+# zlib streams are inflated by the zlib that FreeType's sources carry (engine/platform/web/WebInflate.c).
+set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/platform/web/WebInflate.c PROPERTIES
   INCLUDE_DIRECTORIES "${FT}/src/gzip;${FT}/include" COMPILE_OPTIONS -w)
 
 # --- The game -------------------------------------------------------------------------------
@@ -106,20 +103,31 @@ add_executable(loan-office-web ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_D
 set_target_properties(loan-office-web PROPERTIES OUTPUT_NAME loan-office SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${LOAN_OFFICE_WEB_OUT})
 target_link_libraries(loan-office-web PRIVATE game)
+# The JavaScript linked into the module: the engine's side in the page (its store among it), the
+# game's page behind WebHost.
+set(WEB_JS_FILES ${CMAKE_SOURCE_DIR}/engine/platform/web/WebStore.js ${CMAKE_SOURCE_DIR}/engine/platform/web/library.js
+    ${CMAKE_SOURCE_DIR}/bridge/WebHostBrowser.js)
+set(WEB_JS_LIBRARIES)
+foreach(library ${WEB_JS_FILES})
+  list(APPEND WEB_JS_LIBRARIES "SHELL:--js-library ${library}")  # SHELL: CMake would fold the repeated option into one
+endforeach()
 set(WEB_EXPORTS "_main,_malloc,_free,_lo_script,_lo_nodes,_lo_sync,_lo_frame_stats,_lo_sns_callback,_lo_save_code_verdict")
 target_link_options(loan-office-web PRIVATE
   -fexceptions -lGL -sFETCH=1
-  --js-library ${CMAKE_SOURCE_DIR}/engine/platform/WebStore.js
+  ${WEB_JS_LIBRARIES}
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  # An ES module whose default export makes the game's instance from the options the page hands
+  # it (web/page/boot.js imports it): no global Module.
+  -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=createLoanOffice
   "-sEXPORTED_FUNCTIONS=[${WEB_EXPORTS}]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,cwrap,UTF8ToString]"
   --preload-file "${LOAN_OFFICE_BAKED_RESOURCES}@/resources"
   # The application icons are the desktop's (its window, its package); the page's manifest takes
   # its own copies of two of them (web/build-page.mjs).
   --exclude-file "${LOAN_OFFICE_BAKED_RESOURCES}/icons")
-set_property(TARGET loan-office-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/engine/platform/WebStore.js)
+set_property(TARGET loan-office-web APPEND PROPERTY LINK_DEPENDS ${WEB_JS_FILES})
 # Relinked when the native build bakes the resources or the font again.
 foreach(stamp resources.stamp resources-font.stamp)
   set(LOAN_OFFICE_BAKED_STAMP "${LOAN_OFFICE_BAKED_RESOURCES}/../../${stamp}")

@@ -76,7 +76,7 @@ export function createServer(dir, { log = () => {} } = {}) {
   let build = { mtime: null, id: null };
   // The id of the build in the folder now (none when it was not stamped).
   const currentBuild = () => {
-    let mtime = null;
+    let mtime;
     try {
       mtime = statSync(buildFile).mtimeMs;
     } catch {

@@ -65,7 +65,7 @@ async function visit(test) {
   return { page, context };
 }
 
-const call = (page, name) => page.evaluate((n) => window.Module && Module.ccall ? Module.ccall(n, 'string', [], []) : null, name);
+const call = (page, name) => page.evaluate((n) => window.LOAN_OFFICE_TEST?.module?.ccall ? window.LOAN_OFFICE_TEST.module.ccall(n, 'string', [], []) : null, name);
 const since = (page, mark) => page.evaluate((m) => {
   const e = performance.getEntriesByName(m)[0];
   return e ? e.startTime : null;
@@ -86,7 +86,7 @@ const since = (page, mark) => page.evaluate((m) => {
   await page.waitForFunction(() => performance.getEntriesByName('loan-office-first-frame').length > 0, { timeout: 60000 });
   console.log(`first frame, busy office save: ${(await since(page, 'loan-office-first-frame')).toFixed(0)} ms`);
   await page.waitForFunction(() => {
-    const r = JSON.parse(Module.loCall('lo_script', 'expect GameScene'));
+    const r = JSON.parse(window.LOAN_OFFICE_TEST.module.loCall('lo_script', 'expect GameScene'));
     if (r.ok && !performance.getEntriesByName('loan-office-office').length) performance.mark('loan-office-office');
     return r.ok;
   }, { timeout: 60000, polling: 50 });

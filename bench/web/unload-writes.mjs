@@ -1,5 +1,5 @@
 // What each browser engine does with storage writes made as a page goes (run by hand, never a
-// test), the facts the web store is built on (engine/platform/WebStore.js):
+// test), the facts the web store is built on (engine/platform/web/WebStore.js):
 //   - a reload after a write started in pagehide (an IndexedDB transaction committed at once, and
 //     the same value in localStorage): how many of the reloads find each;
 //   - the same with the write started one step later, after a read (as Emscripten's IDBFS writes);

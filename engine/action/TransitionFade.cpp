@@ -1,7 +1,7 @@
 // Fade through a colour.
 #include "engine/action/TransitionFade.h"
 
-#include "engine/platform/Director.h"
+#include "engine/scene/Stage.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ void TransitionFade::drawTransition(Renderer& renderer, const AffineTransform& p
   if (shown) shown->visit(renderer, parentTransform);
   const auto alpha = static_cast<std::uint8_t>(std::clamp(veil, 0.0f, 1.0f) * 255 + 0.5f);
   if (alpha == 0) return;
-  const Size s = Director::getInstance()->getWinSize();
+  const Size s = Stage::get().getWinSize();
   const Vec2 local[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
   for (int i = 0; i < 4; ++i) quad_[i] = Vertex{parentTransform.apply(local[i]), Color4B(color_, alpha), Vec2()};
   static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};

@@ -2,7 +2,7 @@
 #include "engine/action/TransitionScene.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/scene/Stage.h"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ void TransitionScene::update(float dt) {
   elapsed_ += dt;
   if (elapsed_ + 1e-5 >= duration_) {
     finished_ = true;
-    Director::getInstance()->replaceScene(in_.get());
+    Stage::get().replaceScene(in_.get());
   }
 }
 

@@ -1,7 +1,7 @@
 // The new scene slides in from the top.
 #include "engine/action/TransitionSlideInT.h"
 
-#include "engine/platform/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ TransitionSlideInT* TransitionSlideInT::create(float duration, Scene* scene) {
 
 void TransitionSlideInT::drawTransition(Renderer& renderer, const AffineTransform& parentTransform, float progress) {
   if (out_) out_->visit(renderer, parentTransform);
-  const float offset = (1 - progress) * Director::getInstance()->getWinSize().height;
+  const float offset = (1 - progress) * Stage::get().getWinSize().height;
   in_->visit(renderer, parentTransform * AffineTransform::translation(0, offset));
 }
 

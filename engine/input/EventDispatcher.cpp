@@ -9,7 +9,7 @@
 #include "engine/input/EventListenerWheel.h"
 #include "engine/input/EventTouch.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/Director.h"
+#include "engine/scene/Stage.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -107,7 +107,7 @@ std::size_t EventDispatcher::listenerCount() const { return listeners_.size(); }
 
 void EventDispatcher::collect(int kind, bool touch, std::vector<RefPtr<EventListener>>& out) {
   out.clear();
-  Scene* scene = Director::getInstance()->getRunningScene();
+  Scene* scene = Stage::get().getRunningScene();
   const bool sceneUsable = scene && !scene->isTransition();
   if (sceneUsable) {
     long counter = 0;

@@ -3,7 +3,7 @@
 
 #include "engine/input/Event.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/NodePath.h"
+#include "engine/scene/OnScreen.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -22,10 +22,10 @@ KeyTap* KeyTap::add(Node* node, std::initializer_list<KeyCode> keys) {
 void KeyTap::keyDown(KeyCode key, Event* event) {
   if (std::find(keys_.begin(), keys_.end(), key) == keys_.end()) return;
   Node* node = getAssociatedNode();
-  if (held_ != KeyCode::NONE || !node || !NodePath::isShown(node)) return;
+  if (held_ != KeyCode::NONE || !node || !OnScreen::isShown(node)) return;
   // Taken: the nodes drawn below with the same key hear nothing of it.
   event->stopPropagation();
-  at_ = NodePath::worldCenter(node);
+  at_ = OnScreen::worldCenter(node);
   if (node->getEventDispatcher()->dispatchTouchBeganAt(kFinger, at_, node)) held_ = key;
 }
 

@@ -3,7 +3,7 @@
 // dispatch as any other, aimed at the node (EventDispatcher::dispatchTouchBeganAt), so a key does
 // only what a tap on that node would do at that moment: nothing when a window's overlay or
 // another button lies over it, nothing on a disabled button. Of the nodes that take the same key,
-// the top-most drawn that is shown (NodePath::isShown) gets it; a hidden node, or one off the
+// the top-most drawn that is shown (OnScreen::isShown) gets it; a hidden node, or one off the
 // screen, lets the key pass to the next.
 //
 //   engine::KeyTap::add(tapButton, {engine::KeyCode::SPACE, engine::KeyCode::ENTER});

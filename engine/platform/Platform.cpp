@@ -6,16 +6,16 @@
 #include "engine/base/FolderLock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/render/TextRasterizer.h"
 #ifdef __EMSCRIPTEN__
-#include "engine/platform/WebPlatform.h"
+#include "engine/platform/web/WebPlatform.h"
 #else
-#include "engine/platform/DesktopPlatform.h"
-#include "engine/platform/HeadlessPlatform.h"
-#include "engine/platform/SingleInstance.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/desktop/SingleInstance.h"
 #endif
-#include "engine/platform/InputScript.h"
+#include "engine/scripting/InputScript.h"
 #include "engine/platform/PlatformOptions.h"
 
 #include <cstdio>

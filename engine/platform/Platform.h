@@ -1,5 +1,16 @@
-// Runs an application on the desktop (SDL2 window) or headless (no window, fixed 1/60 s frames,
-// manual clock, scripted input, screenshots). Options shared by every executable on the engine:
+// Runs an application on a platform: the desktop's SDL2 window, headless (no window, fixed
+// 1/60 s frames, manual clock, scripted input, screenshots) or the browser's page. The engine's
+// door, above everything else of it:
+//   engine/platform/desktop/, headless/, web/   the backends, one folder each, one source list each
+//   engine/scripting/                           the scripted input of headless runs
+//   engine/runtime/                             the director's frame loop, the application hooks
+//   engine/platform/ (this folder's own files)  what every backend implements or shares:
+//                                               clipboard, file hand-off, options, frame stats
+//   engine/scene, action, input                 the scene graph, which reaches the loop through
+//                                               engine/scene/Stage
+//   engine/audio, net, render, base             below them all
+// every arrow pointing down this list (tests/layout/IncludeRulesTest.cpp). Options shared by
+// every executable on the engine:
 //   --headless  --seconds S  --screenshot FILE  --data-dir DIR  --now EPOCH  --play FILE
 //   --seed N  --sound-log FILE
 // With --seed and --now a headless run of the same script on the same save is the same run,
@@ -7,7 +18,7 @@
 #pragma once
 
 #include "engine/base/AppIdentity.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // A layer filled with one colour.
 #include "engine/scene/ColorLayer.h"
 
-#include "engine/platform/Director.h"
+#include "engine/scene/Stage.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) 
 bool ColorLayer::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
 
 bool ColorLayer::initWithColor(const Color4B& color) {
-  const Size design = Director::getInstance()->getWinSize();
+  const Size design = Stage::get().getWinSize();
   if (!initWithColor(color, design.width, design.height)) return false;
   fillsScreen_ = true;
   return true;
@@ -53,7 +53,7 @@ void ColorLayer::draw(Renderer& renderer, const AffineTransform& transform) {
   const Color3B c = getDisplayedColor();
   const Color4B vc(c, alpha);
   if (fillsScreen_) {
-    const Rect canvas = Director::getInstance()->getCanvasRect();
+    const Rect canvas = Stage::get().getCanvasRect();
     const Vec2 corners[4] = {canvas.origin, Vec2(canvas.getMaxX(), canvas.getMinY()),
                              Vec2(canvas.getMinX(), canvas.getMaxY()), Vec2(canvas.getMaxX(), canvas.getMaxY())};
     for (int i = 0; i < 4; ++i) quad_[i] = Vertex{corners[i], vc, Vec2()};

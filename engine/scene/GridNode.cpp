@@ -2,7 +2,7 @@
 #include "engine/scene/GridNode.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/scene/Stage.h"
 
 #include <cmath>
 
@@ -22,7 +22,7 @@ void GridNode::startGrid(int cols, int rows) {
     log("engine: grid of %dx%d tiles ignored", cols, rows);
     return;
   }
-  area_ = Director::getInstance()->getWinSize();
+  area_ = Stage::get().getWinSize();
   if (cols != cols_ || rows != rows_ || original_.empty()) {
     cols_ = cols;
     rows_ = rows;

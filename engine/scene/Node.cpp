@@ -5,10 +5,10 @@
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/base/Scheduler.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/Director.h"
+#include "engine/scene/Stage.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -31,10 +31,10 @@ Node::~Node() {
     child->release();
   }
   children_.clear();
-  Director* director = Director::getInstance();
-  if (actionSlot_ >= 0 || !actions_.empty()) director->getActionManager()->removeAllActionsFromTarget(this);
-  if (updateSlot_ >= 0 || timerCount_ > 0) director->getScheduler()->unscheduleAllForTarget(this);
-  if (listenerCount_ > 0) director->getEventDispatcher()->removeEventListenersForTarget(this);
+  Stage& stage = Stage::get();
+  if (actionSlot_ >= 0 || !actions_.empty()) stage.getActionManager()->removeAllActionsFromTarget(this);
+  if (updateSlot_ >= 0 || timerCount_ > 0) stage.getScheduler()->unscheduleAllForTarget(this);
+  if (listenerCount_ > 0) stage.getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
 Node* Node::create() { return makeRef<Node>(); }
@@ -399,8 +399,8 @@ void Node::visitChildren(Renderer& renderer, const AffineTransform& transform) {
 
 void Node::draw(Renderer&, const AffineTransform&) {}
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
-ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+Scheduler* Node::getScheduler() const { return Stage::get().getScheduler(); }
+ActionManager* Node::getActionManager() const { return Stage::get().getActionManager(); }
+EventDispatcher* Node::getEventDispatcher() const { return Stage::get().getEventDispatcher(); }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 // Scenes and plain layers.
 #include "engine/scene/Scene.h"
 
-#include "engine/platform/Director.h"
+#include "engine/scene/Stage.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -9,7 +9,7 @@ namespace engine {
 Scene* Scene::create() { return makeRef<Scene>(); }
 
 bool Scene::init() {
-  setContentSize(Director::getInstance()->getWinSize());
+  setContentSize(Stage::get().getWinSize());
   setIgnoreAnchorPointForPosition(true);
   cascadeOpacity_ = false;
   cascadeColor_ = false;
@@ -19,7 +19,7 @@ bool Scene::init() {
 Layer* Layer::create() { return makeRef<Layer>(); }
 
 bool Layer::init() {
-  setContentSize(Director::getInstance()->getWinSize());
+  setContentSize(Stage::get().getWinSize());
   setIgnoreAnchorPointForPosition(true);
   cascadeOpacity_ = false;
   cascadeColor_ = false;

@@ -3,7 +3,7 @@
 #include "engine/scene/WebView.h"
 
 #include "engine/base/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

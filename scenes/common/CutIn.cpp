@@ -2,7 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "engine/action/Actions.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/GameFont.h"

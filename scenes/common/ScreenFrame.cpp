@@ -1,6 +1,6 @@
 #include "scenes/common/ScreenFrame.h"
 
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/HeaderLayer.h"

@@ -1,6 +1,6 @@
 #include "scenes/common/ScreenLayer.h"
 
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 
 bool ScreenLayer::init() {
   if (!engine::Layer::init()) return false;

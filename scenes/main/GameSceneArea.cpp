@@ -4,7 +4,7 @@
 #include "audio/AudioManager.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Random.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/GridNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"

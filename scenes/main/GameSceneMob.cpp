@@ -6,7 +6,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/CutIn.h"
 #include "scenes/main/GameScene.h"

@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/KeyTap.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/GridNode.h"
 #include "engine/scene/Label.h"

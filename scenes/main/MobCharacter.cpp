@@ -5,7 +5,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "scenes/common/CutIn.h"
 #include "scenes/common/UILayer.h"
 #include "scenes/main/GameScene.h"

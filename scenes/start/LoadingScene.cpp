@@ -2,7 +2,7 @@
 
 #include "bridge/NativeLauncher.h"
 #include "engine/action/ProgressFromTo.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/ProgressBar.h"

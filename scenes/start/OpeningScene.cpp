@@ -2,7 +2,7 @@
 
 #include "bridge/NativeLauncher.h"
 #include "engine/action/Actions.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/ScreenFrame.h"

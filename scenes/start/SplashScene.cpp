@@ -1,7 +1,7 @@
 #include "scenes/start/SplashScene.h"
 
 #include "engine/action/TransitionFade.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/common/ScreenFrame.h"

@@ -8,7 +8,7 @@
 #include "engine/base/RegularFile.h"
 #include "engine/base/WeakRef.h"
 #include "engine/platform/Clipboard.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/platform/FileHandoff.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"

@@ -1,7 +1,7 @@
 // The launch sequence and the background and foreground hooks of the application delegate.
 #include "app/AppDelegate.h"
 #include "audio/AudioManager.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "scenes/start/SplashScene.h"
 #include "tests/support/FailingWrites.h"

@@ -6,7 +6,7 @@
 #include "config/BuildSettings.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/WebView.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "config/BuildSettings.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Plist.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "state/DataManager.h"
 
 #include <gtest/gtest.h>

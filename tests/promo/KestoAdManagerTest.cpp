@@ -13,7 +13,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/Image.h"
 #include "state/DataManager.h"
-#include "tests/engine/render/TestPictures.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

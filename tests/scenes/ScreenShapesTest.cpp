@@ -3,8 +3,8 @@
 // touch at its centre, the screen's edges show the scene's art rather than the bare clear colour,
 // and a screen re-laid out for a new shape (a phone turned) is the screen built for that shape.
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/NodePath.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/OnScreen.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/ColorLayer.h"
@@ -133,9 +133,9 @@ class ScreenShapesTest : public office_test::OfficeTest {
   // The buttons a player can press now: shown, enabled, and not under a window that swallows.
   static void pressable(engine::Node* node, std::vector<engine::Node*>& out) {
     if (!node->isVisible()) return;
-    if (auto* item = dynamic_cast<engine::MenuItem*>(node); item && item->isEnabled() && engine::NodePath::isShown(item))
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node); item && item->isEnabled() && engine::OnScreen::isShown(item))
       out.push_back(item);
-    if (auto* button = dynamic_cast<engine::Button*>(node); button && button->isEnabled() && engine::NodePath::isShown(button))
+    if (auto* button = dynamic_cast<engine::Button*>(node); button && button->isEnabled() && engine::OnScreen::isShown(button))
       out.push_back(button);
     for (engine::Node* c : node->getChildren()) pressable(c, out);
   }

@@ -1,7 +1,7 @@
 // The mouse wheel on the game's three pages: it scrolls the debtor list of the office, the shop
 // and the records, and none of them while a window or a story is over it.
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
 #include "scenes/main/GameScene.h"

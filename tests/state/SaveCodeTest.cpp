@@ -4,7 +4,7 @@
 // launch, the time since it was made credited.
 #include "state/SaveCode.h"
 #include "tests/state/StateTestSupport.h"
-#include "tests/support/Deflate.h"
+#include "support/Deflate.h"
 
 #include "engine/base/Deflate.h"
 #include "engine/base/FileUtils.h"

@@ -9,10 +9,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThread.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/Director.h"
-#include "engine/platform/NodePath.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/OnScreen.h"
+#include "engine/scripting/NodePath.h"
 #include "engine/render/Image.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/desktop/SdlRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureContainer.h"
@@ -158,7 +159,7 @@ void ScreenTest::tap(engine::Node* target) {
       step(0.45);
       break;
     }
-  tapAt(engine::NodePath::worldCenter(target));
+  tapAt(engine::OnScreen::worldCenter(target));
 }
 
 void ScreenTest::tapAt(engine::Vec2 point) {

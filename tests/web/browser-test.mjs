@@ -57,7 +57,7 @@ function plistValues(text) {
 
 // The saved game's values (the property list's plain entries).
 async function saved(page) {
-  return plistValues(await page.evaluate(() => new TextDecoder().decode(window.Module.FS.readFile('/data/data.plist'))));
+  return plistValues(await page.evaluate(() => new TextDecoder().decode(window.LOAN_OFFICE_TEST.module.FS.readFile('/data/data.plist'))));
 }
 
 // The page runs this build's service worker, which has every file.
@@ -87,7 +87,7 @@ cases.texts = async (browser, url) => {
     const page = await openGame(context, url, { test: inTheOffice() });
     await scriptEnd(page);
     // A long script (its length in a comment) runs; one past the limit is refused, and says why.
-    const call = (name, text) => page.evaluate((n, t) => window.Module.loCall(n, t), name, text);
+    const call = (name, text) => page.evaluate((n, t) => window.LOAN_OFFICE_TEST.module.loCall(n, t), name, text);
     const long = JSON.parse(await call('lo_script', `wait 1 # ${'x'.repeat(1400000)}\nexpect GameScene\n`));
     if (!long.ok) throw new Error(`a script of 1.4 MB: ${long.error}`);
     const tooLong = JSON.parse(await call('lo_script', `# ${'x'.repeat(16 << 20)}`));
@@ -128,7 +128,7 @@ cases.tutorial = async (browser, url, report) => {
     const loaded = Date.now();
     await page.reload({ waitUntil: 'domcontentloaded' });
     await running(page);
-    const times = await page.evaluate(() => [window.loanOfficePage.startedAt, window.loanOfficePage.firstFrameAt]);
+    const times = await page.evaluate(() => [window.LOAN_OFFICE_TEST.page.startedAt, window.LOAN_OFFICE_TEST.page.firstFrameAt]);
     report.reload = `launch ${times[0]} ms, first frame ${times[1]} ms, office shown ${Date.now() - loaded} ms after the navigation`;
     const after = await saved(page);
     const tree = await nodes(page);
@@ -145,7 +145,7 @@ cases.tutorial = async (browser, url, report) => {
     await phase(second, 'refused');
     const said = await second.evaluate(() => document.getElementById('panel').innerText);
     if (!said.includes('已经在另一个标签页')) throw new Error(`the second tab says: ${said}`);
-    if (await second.evaluate(() => typeof window.Module !== 'undefined')) throw new Error('the second tab loaded the game');
+    if (await second.evaluate(() => !!window.LOAN_OFFICE_TEST.module)) throw new Error('the second tab loaded the game');
     await second.close();
 
     // Offline, from the service worker's copy of this build.
@@ -184,12 +184,12 @@ cases.lifecycle = async (browser, url) => {
     });
     await scriptEnd(page);
     await running(page);
-    const syncs = await page.evaluate(() => window.loanOfficePage.syncs);
+    const syncs = await page.evaluate(() => window.LOAN_OFFICE_TEST.page.syncs);
     const money = Number((await saved(page))._money);
     const other = await context.newPage();
     await other.bringToFront();
     await until(page, 'a save in IndexedDB after the page was hidden',
-                (n) => document.visibilityState === 'hidden' && window.loanOfficePage.syncs > n, syncs, 10000);
+                (n) => document.visibilityState === 'hidden' && window.LOAN_OFFICE_TEST.page.syncs > n, syncs, 10000);
     await commands(page, 'clock +600');
     const credited = new Promise((done) => {
       page.on('console', (m) => { const c = /sleep add money = ([\d.]+)/.exec(m.text()); if (c) done(Number(c[1])); });
@@ -212,7 +212,7 @@ cases['one-game'] = async (browser, url) => {
   try {
     const first = await openGame(context, url, { test: inTheOffice(), before: noLocks });
     await running(first);
-    expectEqual('how the first page holds the game', await first.evaluate(() => window.loanOfficePage.lock), 'channel');
+    expectEqual('how the first page holds the game', await first.evaluate(() => window.LOAN_OFFICE_TEST.page.lock), 'channel');
     const second = await openGame(context, url, { before: noLocks });
     await phase(second, 'refused');
   } finally {
@@ -236,8 +236,8 @@ cases.storage = async (browser, url, report) => {
       const page = await openGame(context, url, { test: inTheOffice(), before: row.before });
       await running(page);
       await commands(page, 'wait 1\nrepeat 5 tap-node **/TapBtn\nbackground\nforeground');
-      if (row.kind === 'full') await page.evaluate(() => window.Module.ccall('lo_sync', null, [], []));
-      await until(page, `the storage state ${row.kind}`, (k) => window.loanOfficePage.storage === k, row.kind, 10000);
+      if (row.kind === 'full') await page.evaluate(() => window.LOAN_OFFICE_TEST.module.ccall('lo_sync', null, [], []));
+      await until(page, `the storage state ${row.kind}`, (k) => window.LOAN_OFFICE_TEST.page.storage === k, row.kind, 10000);
       const line = await page.evaluate(() => !document.getElementById('notice').hidden && document.getElementById('notice').innerText);
       if (!line) throw new Error(`${row.kind}: no line on the page`);
       await commands(page, 'repeat 3 tap-node **/TapBtn\nexpect GameScene');
@@ -346,11 +346,11 @@ cases.music = async (browser, url) => {
   try {
     const page = await openGame(context, url, { test: inTheOffice(), before: suspended });
     await scriptEnd(page);
-    const before = await page.evaluate(() => ({ state: window.Module.loAudio.ctx.state, music: !!window.Module.loAudio.music }));
+    const before = await page.evaluate(() => ({ state: window.LOAN_OFFICE_TEST.module.loAudio.ctx.state, music: !!window.LOAN_OFFICE_TEST.module.loAudio.music }));
     expectEqual('sound before any touch', `${before.state} ${before.music}`, 'suspended false');
     await page.mouse.click(320, 40);  // the header: a touch that does nothing else
     await until(page, 'the music after the first click',
-                () => window.Module.loAudio.ctx.state === 'running' && !!window.Module.loAudio.music, null, 10000);
+                () => window.LOAN_OFFICE_TEST.module.loAudio.ctx.state === 'running' && !!window.LOAN_OFFICE_TEST.module.loAudio.music, null, 10000);
   } finally {
     await context.close();
   }
@@ -421,7 +421,7 @@ cases.devices = async (browser, url, report) => {
 
       // The browser's back button: the game's back key (the exit window), which closes again.
       await page.goBack({ timeout: 2000 }).catch(() => {});
-      await until(page, 'the exit window', () => JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
+      await until(page, 'the exit window', () => JSON.stringify(JSON.parse(window.LOAN_OFFICE_TEST.module.ccall('lo_nodes', 'string', [], [])))
         .includes('"tag":204'), null, 10000);
       await page.screenshot({ path: join(opt.out, `${row.name}-exit-window.png`) });
       await commands(page, 'tap-node GameScene/204/**/NoBtn\nexpect-not GameScene/204');
@@ -446,7 +446,7 @@ cases['save-code'] = async (browser, url, report) => {
     });
     await scriptEnd(page);
     await running(page);
-    const shown = (name) => until(page, name, (n) => JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
+    const shown = (name) => until(page, name, (n) => JSON.stringify(JSON.parse(window.LOAN_OFFICE_TEST.module.ccall('lo_nodes', 'string', [], [])))
       .includes(`"name":"${n}"`), name, 10000);
     const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
 
@@ -465,14 +465,14 @@ cases['save-code'] = async (browser, url, report) => {
     await commands(page, 'expect GameScene/193/**/text=2,500回');
     await page.screenshot({ path: join(opt.out, 'save-code-import.web.png') });
     await touchNode(page, 'YesBtn');
-    await until(page, 'the office again', () => !JSON.stringify(JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])))
+    await until(page, 'the office again', () => !JSON.stringify(JSON.parse(window.LOAN_OFFICE_TEST.module.ccall('lo_nodes', 'string', [], [])))
       .includes('"tag":193'), null, 10000);
     await commands(page, 'background\nforeground');
     expectEqual('taps after the import', (await saved(page))._totalTaped, 2500);
-    const kept = await page.evaluate(() => window.Module.FS.readdir('/data').filter((f) => /^data-\d{8}-\d{6}\.plist$/.test(f)));
+    const kept = await page.evaluate(() => window.LOAN_OFFICE_TEST.module.FS.readdir('/data').filter((f) => /^data-\d{8}-\d{6}\.plist$/.test(f)));
     expectEqual('copies kept', kept.length, 1);
     expectEqual('taps in the copy kept', plistValues(await page.evaluate((f) => new TextDecoder()
-      .decode(window.Module.FS.readFile(`/data/${f}`)), kept[0]))._totalTaped, 2505);
+      .decode(window.LOAN_OFFICE_TEST.module.FS.readFile(`/data/${f}`)), kept[0]))._totalTaped, 2505);
 
     // A damaged code on the clipboard: said, and nothing taken.
     await page.evaluate((c) => navigator.clipboard.writeText(c), code.slice(0, -5));
@@ -549,7 +549,7 @@ cases.update = async (browser, url, report) => {
     const seen = async () => {
       await running(page);
       return page.evaluate(async () => ({
-        build: window.loanOfficePage.build,
+        build: window.LOAN_OFFICE_TEST.page.build,
         caches: await caches.keys(),
         files: performance.getEntriesByType('resource').map((e) => e.name).filter((n) => n.includes('?v=')),
       }));
@@ -659,7 +659,7 @@ cases.screens = async (browser, url, report) => {
       await scriptEnd(page);
       for (const shot of shots) {
         const web = Buffer.from(await page.evaluate((f) => {
-          const bytes = window.Module.FS.readFile(f);
+          const bytes = window.LOAN_OFFICE_TEST.module.FS.readFile(f);
           let bin = '';
           for (let i = 0; i < bytes.length; i += 8192) bin += String.fromCharCode(...bytes.subarray(i, i + 8192));
           return btoa(bin);

@@ -103,8 +103,8 @@ export async function until(page, what, fn, arg, timeout = LAUNCH_TIMEOUT) {
   try {
     return await page.waitForFunction(fn, { timeout, polling: 200 }, arg);
   } catch (e) {
-    const seen = await page.evaluate(() => JSON.stringify(window.loanOfficePage)).catch(() => '(no page)');
-    throw new Error(`waiting for ${what}: ${e.message}; the page: ${seen}`);
+    const seen = await page.evaluate(() => JSON.stringify(window.LOAN_OFFICE_TEST.page)).catch(() => '(no page)');
+    throw new Error(`waiting for ${what}: ${e.message}; the page: ${seen}`, { cause: e });
   }
 }
 
@@ -112,7 +112,7 @@ export async function until(page, what, fn, arg, timeout = LAUNCH_TIMEOUT) {
 export async function phase(page, phases, timeout = LAUNCH_TIMEOUT) {
   const list = [].concat(phases);
   const handle = await until(page, `the phase ${list.join(' or ')}`, (l) => {
-    const s = window.loanOfficePage;
+    const s = window.LOAN_OFFICE_TEST.page;
     return s && (l.includes(s.phase) || s.phase === 'failed') && s.phase;
   }, list, timeout);
   const seen = await handle.jsonValue();
@@ -122,7 +122,7 @@ export async function phase(page, phases, timeout = LAUNCH_TIMEOUT) {
 // The result of the scripted session the page was opened with.
 export async function scriptEnd(page) {
   const handle = await until(page, 'the end of the script', () => {
-    const s = window.loanOfficePage;
+    const s = window.LOAN_OFFICE_TEST.page;
     return s && (s.scriptResult || (s.phase === 'failed' && { ok: false, line: 0, error: 'the game did not start' }));
   }, null, SCRIPT_TIMEOUT);
   const result = await handle.jsonValue();
@@ -134,7 +134,7 @@ export async function running(page, scene = 'GameScene') {
   await phase(page, 'running');
   await until(page, `the scene ${scene}`, (s) => {
     try {
-      return JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])).children
+      return JSON.parse(window.LOAN_OFFICE_TEST.module.ccall('lo_nodes', 'string', [], [])).children
         .some((c) => c.class === s || c.name === s);
     } catch (e) {
       return false;
@@ -142,11 +142,11 @@ export async function running(page, scene = 'GameScene') {
   }, scene, SCRIPT_TIMEOUT);
 }
 
-export const nodes = (page) => page.evaluate(() => JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])));
+export const nodes = (page) => page.evaluate(() => JSON.parse(window.LOAN_OFFICE_TEST.module.ccall('lo_nodes', 'string', [], [])));
 
 // How design points lie on the canvas (lo_screen: frame and css sizes, scale, insets, and the
 // visible, safe and canvas rectangles).
-export const screen = (page) => page.evaluate(() => JSON.parse(window.Module.ccall('lo_screen', 'string', [], [])));
+export const screen = (page) => page.evaluate(() => JSON.parse(window.LOAN_OFFICE_TEST.module.ccall('lo_screen', 'string', [], [])));
 
 // A design point (y up) as a point of the page (CSS pixels, y down; the canvas fills the page).
 export function toPage(s, x, y) {
@@ -169,7 +169,7 @@ export async function touchNode(page, name) {
 
 // Runs script commands in the running game; fails the case on a failed check.
 export async function commands(page, text) {
-  const result = await page.evaluate((t) => JSON.parse(window.Module.loCall('lo_script', t)), text);
+  const result = await page.evaluate((t) => JSON.parse(window.LOAN_OFFICE_TEST.module.loCall('lo_script', t)), text);
   if (!result.ok) throw new Error(`"${text.split('\n')[result.line - 1] || text}" failed: ${result.error}`);
 }
 

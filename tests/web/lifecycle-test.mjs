@@ -62,7 +62,7 @@ function serve() {
   const dir = mkdtempSync(join(tmpdir(), 'lo-lifecycle-'));
   cpSync(opt.web, dir, { recursive: true });
   const index = join(dir, 'index.html');
-  writeFileSync(index, readFileSync(index, 'utf8').replace('<script src="boot.js"', '<script src="test-config.js"></script>\n<script src="boot.js"'));
+  writeFileSync(index, readFileSync(index, 'utf8').replace('<script type="module" src="boot.js"', '<script src="test-config.js"></script>\n<script type="module" src="boot.js"'));
   const files = createServer(dir);
   let config = '';
   const server = createHttpServer((req, res) => {
@@ -82,7 +82,7 @@ function serve() {
     // What the following loads run with: the engine's options, a script, files placed before the
     // launch, code run before the page's own.
     next: ({ test = null, before = '' } = {}) => {
-      config = `${before}\n${test ? `window.LOAN_OFFICE_TEST = ${JSON.stringify(test)};` : ''}\n`;
+      config = `${before}\nwindow.LOAN_OFFICE_TEST = ${JSON.stringify(test || {})};\n`;
     },
     close: () => { server.close(); rmSync(dir, { recursive: true, force: true }); },
   })));
@@ -102,7 +102,7 @@ async function until(tab, what, fn, arg, timeout = WAIT) {
       last = e;  // a page on its way (a navigation) answers nothing
     }
     if (Date.now() > end) {
-      const seen = await tab.eval(() => JSON.stringify(window.loanOfficePage)).catch(() => '(no page)');
+      const seen = await tab.eval(() => JSON.stringify(window.LOAN_OFFICE_TEST.page)).catch(() => '(no page)');
       throw new Error(`waiting for ${what}: not within ${timeout / 1000} s; the page: ${seen}${last ? `; ${last.message}` : ''}`);
     }
     await sleep(200);
@@ -112,11 +112,11 @@ async function until(tab, what, fn, arg, timeout = WAIT) {
 // The game runs and shows the office; fails at once on a page that gave up.
 async function inOffice(tab) {
   const seen = await until(tab, 'the office', () => {
-    const s = window.loanOfficePage;
+    const s = window.LOAN_OFFICE_TEST.page;
     if (!s) return false;
     if (s.phase === 'failed' || s.phase === 'refused' || s.phase === 'unread') return s.phase;
     try {
-      return s.phase === 'running' && JSON.parse(window.Module.ccall('lo_nodes', 'string', [], [])).children
+      return s.phase === 'running' && JSON.parse(window.LOAN_OFFICE_TEST.module.ccall('lo_nodes', 'string', [], [])).children
         .some((c) => c.class === 'GameScene') && 'office';
     } catch (e) {
       return false;
@@ -127,13 +127,13 @@ async function inOffice(tab) {
 
 // Runs script commands in the game (fixed frames); fails on a failed check.
 async function commands(tab, text) {
-  const result = await tab.eval((t) => JSON.parse(window.Module.loCall('lo_script', t)), text);
+  const result = await tab.eval((t) => JSON.parse(window.LOAN_OFFICE_TEST.module.loCall('lo_script', t)), text);
   if (!result.ok) throw new Error(`"${text}" failed at line ${result.line}: ${result.error}`);
 }
 
 // The taps in the save file of the page's folder.
 async function savedTaps(tab) {
-  const text = await tab.eval(() => new TextDecoder().decode(window.Module.FS.readFile('/data/data.plist')));
+  const text = await tab.eval(() => new TextDecoder().decode(window.LOAN_OFFICE_TEST.module.FS.readFile('/data/data.plist')));
   const m = /<key>_totalTaped<\/key>\s*<string>(-?\d+)<\/string>/.exec(text);
   return m ? Number(m[1]) : 0;
 }
@@ -175,7 +175,7 @@ const steps = [
       await inOffice(tab);
       report.start = `office shown ${Date.now() - loaded} ms after the navigation`;
       // The persistent-storage request answered, as not granted where the browser has none (WebKit).
-      await until(tab, "the persistent storage's answer", () => typeof window.loanOfficePage.persisted === 'boolean', null, 10000);
+      await until(tab, "the persistent storage's answer", () => typeof window.LOAN_OFFICE_TEST.page.persisted === 'boolean', null, 10000);
       if (chatter.length) throw new Error(`the console shows more than warnings and errors:\n    ${chatter.slice(0, 5).join('\n    ')}`);
       server.next({ test: toOffice });
       return 0;
@@ -211,17 +211,17 @@ const steps = [
     name: 'write in flight',
     run: async ({ tab, server, tapped, report }) => {
       // 24 MB more in the folder: its write is still open when the page goes, a moment later.
-      await tab.eval(() => { window.Module.FS.writeFile('/data/ballast.bin', new Uint8Array(24 << 20)); });
+      await tab.eval(() => { window.LOAN_OFFICE_TEST.module.FS.writeFile('/data/ballast.bin', new Uint8Array(24 << 20)); });
       await tab.eval((t) => {
-        window.Module.loCall('lo_script', t);
+        window.LOAN_OFFICE_TEST.module.loCall('lo_script', t);
         setTimeout(() => { location.href = 'away.html'; }, 0);
       }, `${taps(10)}\nbackground\nforeground`);
       await until(tab, 'the other page', () => location.pathname.endsWith('away.html'));
       await comeBack(tab, server, report, 'write in flight');
       // The ballast goes again (whether or not its write got through).
       await tab.eval(() => {
-        try { window.Module.FS.unlink('/data/ballast.bin'); } catch (e) { /* never stored */ }
-        window.Module.ccall('lo_sync', null, [], []);
+        try { window.LOAN_OFFICE_TEST.module.FS.unlink('/data/ballast.bin'); } catch (e) { /* never stored */ }
+        window.LOAN_OFFICE_TEST.module.ccall('lo_sync', null, [], []);
       });
       return tapped + 10;
     },
@@ -229,12 +229,12 @@ const steps = [
   {
     name: 'history back',
     run: async ({ tab, server, tapped, report }) => {
-      const before = await tab.eval(() => window.loanOfficePage.startedAt);
+      const before = await tab.eval(() => window.LOAN_OFFICE_TEST.page.startedAt);
       await commands(tab, taps(10));
       await tab.goto(`${server.url}away.html`);
       await tab.back();
       await inOffice(tab);
-      const cached = await tab.eval((t) => window.loanOfficePage.startedAt === t, before);
+      const cached = await tab.eval((t) => window.LOAN_OFFICE_TEST.page.startedAt === t, before);
       report['history back'] = cached ? 'the page came back from the back-forward cache' : 'the page was loaded again';
       // It plays on: more taps, kept through a reload.
       await tapAndReload(tab, 5);
@@ -246,10 +246,10 @@ const steps = [
     run: async ({ browser, tab, server, tapped }) => {
       const second = await browser.newTab();
       await second.goto(server.url);
-      const said = await until(second, 'the refusal', () => window.loanOfficePage && window.loanOfficePage.phase === 'refused'
+      const said = await until(second, 'the refusal', () => window.LOAN_OFFICE_TEST.page?.phase === 'refused'
         && document.getElementById('panel').textContent);
       if (!said.includes('已经在另一个标签页')) throw new Error(`the second tab says: ${said}`);
-      if (await second.eval(() => typeof window.Module !== 'undefined')) throw new Error('the second tab loaded the game');
+      if (await second.eval(() => !!window.LOAN_OFFICE_TEST.module)) throw new Error('the second tab loaded the game');
       await second.close();
       await tapAndReload(tab, 5);
       return tapped + 5;
@@ -271,11 +271,11 @@ const steps = [
       });
       const loaded = Date.now();
       await tab.reload();
-      const said = await until(tab, 'the panel', () => window.loanOfficePage && window.loanOfficePage.phase === 'unread'
+      const said = await until(tab, 'the panel', () => window.LOAN_OFFICE_TEST.page?.phase === 'unread'
         && document.getElementById('panel').textContent, null, 20000);
       report['store stuck'] = `said after ${Date.now() - loaded} ms: ${said.split('。')[0]}`;
       if (!said.includes('游戏暂时不会开始')) throw new Error(`the panel says: ${said}`);
-      if (await tab.eval(() => window.loanOfficePage.startedAt !== null)) throw new Error('the game started over an unread save');
+      if (await tab.eval(() => window.LOAN_OFFICE_TEST.page.startedAt !== null)) throw new Error('the game started over an unread save');
       await tab.screenshot(join(opt.out, `store-stuck.${opt.engine}.png`));
       await tab.click('#panel button');
       await inOffice(tab);
@@ -291,7 +291,7 @@ async function withoutWebGL(server, report) {
   try {
     const tab = browser.tab();
     await tab.goto(server.url);
-    const said = await until(tab, 'the panel', () => window.loanOfficePage && window.loanOfficePage.phase === 'failed'
+    const said = await until(tab, 'the panel', () => window.LOAN_OFFICE_TEST.page?.phase === 'failed'
       && !document.getElementById('panel').hidden && document.getElementById('panel').textContent, null, 10000);
     if (!said.includes('需要 WebGL')) throw new Error(`the panel says: ${said}`);
     const fetched = await tab.eval(() => performance.getEntriesByType('resource').map((e) => e.name)

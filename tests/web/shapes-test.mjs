@@ -203,12 +203,12 @@ async function rotation(browser, url, fresh, faults, report) {
       // the new size.
       await page.evaluate((v) => {
         window.turned = new Promise((done) => {
-          const live = () => JSON.parse(window.Module.ccall('lo_frame_stats', 'string', [], [])).frames;
+          const live = () => JSON.parse(window.LOAN_OFFICE_TEST.module.ccall('lo_frame_stats', 'string', [], [])).frames;
           addEventListener('resize', () => {
             const at = live();
             const look = () => {
-              const s = JSON.parse(window.Module.ccall('lo_screen', 'string', [], []));
-              if (s.css[0] === v.width && s.css[1] === v.height) done({ frames: live() - at, tree: window.Module.ccall('lo_nodes', 'string', [], []) });
+              const s = JSON.parse(window.LOAN_OFFICE_TEST.module.ccall('lo_screen', 'string', [], []));
+              if (s.css[0] === v.width && s.css[1] === v.height) done({ frames: live() - at, tree: window.LOAN_OFFICE_TEST.module.ccall('lo_nodes', 'string', [], []) });
               else requestAnimationFrame(look);
             };
             look();

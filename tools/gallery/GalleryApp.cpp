@@ -3,7 +3,7 @@
 
 #include "app/LoanOfficeIdentity.h"
 #include "engine/base/Log.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "tools/gallery/Gallery.h"
 
 namespace gallery {

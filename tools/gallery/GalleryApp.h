@@ -2,7 +2,7 @@
 // first page.
 #pragma once
 
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 namespace gallery {
 

@@ -1,5 +1,5 @@
 // The SDL_mixer audio engine on SDL's dummy sound device, and on a machine with no device.
-#include "engine/audio/SdlAudioEngine.h"
+#include "engine/platform/desktop/SdlAudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include "tests/support/Deflate.h"
+#include "support/Deflate.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <atomic>

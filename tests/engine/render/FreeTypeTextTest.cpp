@@ -1,6 +1,6 @@
 // The browser build's text pictures (FreeType, laid out here) against the desktop's (SDL_ttf) on
 // the same font: the same size and the same pixels, plain, outlined, wrapped, aligned.
-#include "engine/render/FreeTypeText.h"
+#include "engine/platform/web/FreeTypeText.h"
 #include "engine/render/TextRasterizer.h"
 
 #include <gtest/gtest.h>

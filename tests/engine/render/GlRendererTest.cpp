@@ -3,7 +3,7 @@
 // large opaque one hides, against what the software renderer of the headless pictures draws.
 // Skipped where no Xvfb or no GL ES 2 context can be had.
 #include "engine/render/GlRenderer.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/desktop/SdlRenderer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

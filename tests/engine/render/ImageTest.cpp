@@ -5,7 +5,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextureContainer.h"
-#include "tests/engine/render/TestPictures.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 #include <webp/encode.h>

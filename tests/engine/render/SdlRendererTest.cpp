@@ -1,7 +1,7 @@
 // The SDL renderer on a software target: placement of design points, textures, clips, render
 // targets and reading the frame back.
-#include "engine/render/SdlRenderer.h"
-#include "tests/engine/render/TestPictures.h"
+#include "engine/platform/desktop/SdlRenderer.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 

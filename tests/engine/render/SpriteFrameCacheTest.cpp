@@ -7,7 +7,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TextureContainer.h"
-#include "tests/engine/render/TestPictures.h"
+#include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Colouring a label's text: setColor and TintTo colour the letters exactly as setTextColor does
 // (black text turned red is red on screen, and black again after), the outline keeps its colour.
 #include "engine/action/TintTo.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/platform/desktop/SdlRenderer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemLabel.h"
 #include "tests/engine/scene/EngineFixture.h"

@@ -7,7 +7,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
-#include "tests/engine/render/TestPictures.h"
+#include "support/TestPictures.h"
 #include "tests/engine/scene/EngineFixture.h"
 
 #include <filesystem>

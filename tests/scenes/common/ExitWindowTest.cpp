@@ -1,6 +1,6 @@
 // The exit window and the back key, the same on the office, the shop and the record screen.
 #include "engine/base/FileUtils.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "scenes/common/ExitWindow.h"

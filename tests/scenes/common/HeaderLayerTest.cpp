@@ -2,7 +2,7 @@
 // with its fraction carried, the pause during a door event, the boost colour and music, and the
 // balance medals, and the counters kept inside the fields drawn behind them at every value.
 #include "audio/AudioManager.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/render/Image.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Scene.h"

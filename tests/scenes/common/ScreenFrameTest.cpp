@@ -4,7 +4,7 @@
 // fractional place. A translucent picture of one colour shows it: the picture and its margins are
 // that one colour wherever they reach, with no darker line where two of them cover one pixel and
 // no pale one where neither does.
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"

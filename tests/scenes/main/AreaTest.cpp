@@ -1,5 +1,5 @@
 // The debtor list and the figures walking to the desk.
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/ScrollView.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/UILayer.h"

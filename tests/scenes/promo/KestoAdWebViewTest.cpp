@@ -3,7 +3,7 @@
 #include "scenes/promo/KestoAdWebView.h"
 
 #include "config/BuildSettings.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WebView.h"
 #include "scenes/main/GameScene.h"

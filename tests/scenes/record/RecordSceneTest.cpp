@@ -5,7 +5,8 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Plist.h"
 #include "engine/base/Value.h"
-#include "engine/platform/NodePath.h"
+#include "engine/scene/OnScreen.h"
+#include "engine/scripting/NodePath.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/ScrollView.h"
@@ -349,7 +350,7 @@ TEST_F(RecordSceneTest, AButtonOnThePageActsOnlyWhenThePageMovedLessThanFivePoin
     host().calls.clear();
     engine::Node* target = c.target == MEDAL ? onPage("MedalBtn0") : c.target == STORY ? storyItem(0) : onPage("173/TwitterBtn");
     ASSERT_NE(target, nullptr);
-    const engine::Vec2 from = engine::NodePath::worldCenter(target);
+    const engine::Vec2 from = engine::OnScreen::worldCenter(target);
     const float before = pageY();
     drag(from, from + engine::Vec2(0, c.distance), c.distance / 60);  // a point a frame
     // The page follows the finger, wherever it starts (and may glide on once it is lifted).
@@ -428,10 +429,10 @@ TEST_F(RecordSceneTest, ThePageReadsInOrderRowsInsideThePageAndNothingOverlappin
     for (int i = 0; i < RecordScene::STORY_COUNT; ++i) fields["_openDate" + std::to_string(i)] = Value(c.openDate);
     useSave(fields);
     open();
-    const engine::Rect pageBox = engine::NodePath::worldBoundingBox(page());
+    const engine::Rect pageBox = engine::OnScreen::worldBoundingBox(page());
     // A piece's box in the page's own coordinates.
     const auto box = [&](const engine::Node* n) {
-      engine::Rect r = engine::NodePath::worldBoundingBox(n);
+      engine::Rect r = engine::OnScreen::worldBoundingBox(n);
       r.origin = r.origin - pageBox.origin;
       return r;
     };
@@ -487,7 +488,7 @@ TEST_F(RecordSceneTest, ThePageReadsInOrderRowsInsideThePageAndNothingOverlappin
     const auto buttons = tagged(RecordScene::MEDAL_BTN_TAG);
     ASSERT_EQ(buttons.size(), medals.size()) << c.name;
     for (size_t i = 0; i < buttons.size(); ++i)
-      EXPECT_EQ(engine::NodePath::worldCenter(buttons[i]), engine::NodePath::worldCenter(medals[i])) << c.name << " " << i;
+      EXPECT_EQ(engine::OnScreen::worldCenter(buttons[i]), engine::OnScreen::worldCenter(medals[i])) << c.name << " " << i;
   }
 }
 

@@ -4,7 +4,7 @@
 #include "config/BuildSettings.h"
 #include "engine/base/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/Director.h"
+#include "engine/runtime/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureContainer.h"
 #include "engine/scene/Label.h"

@@ -1,7 +1,7 @@
 // The office build list of the shop: which offices show and open, the build window's rules, the
 // build itself with its stamp, medals and story, and the list button that tells a tap from a drag.
 #include "engine/base/FileUtils.h"
-#include "engine/platform/NodePath.h"
+#include "engine/scene/OnScreen.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
@@ -188,7 +188,7 @@ TEST_F(ShopOfficeTest, AListButtonOpensOnlyWhenThePageMovedLessThanFivePoints) {
   } cases[] = {{0, true}, {4.5f, true}, {5, false}, {40, false}};
   for (const auto& c : cases) {
     startAt(1, 0, 0);
-    const engine::Vec2 from = engine::NodePath::worldCenter(officeButton(1));
+    const engine::Vec2 from = engine::OnScreen::worldCenter(officeButton(1));
     drag(from, from + engine::Vec2(0, c.drag), 1.0 / 60);  // one move: the page moves by exactly that much
     EXPECT_EQ(window() != nullptr, c.opens) << c.drag;
   }

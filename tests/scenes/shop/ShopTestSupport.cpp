@@ -1,6 +1,6 @@
 #include "tests/scenes/shop/ShopTestSupport.h"
 
-#include "engine/platform/NodePath.h"
+#include "engine/scripting/NodePath.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MenuItemSprite.h"
