@@ -167,7 +167,7 @@ const std::vector<Layer>& layerOrder() {
       {{"promo"}},
       {{"scenes/common"}},
       // The screens open one another.
-      {{"scenes/door", "scenes/main", "scenes/record", "scenes/shop", "scenes/start"}, true},
+      {{"scenes/door", "scenes/main", "scenes/promo", "scenes/record", "scenes/shop", "scenes/start"}, true},
       {{"app"}},
       {{"tools/gallery"}},  // the engine gallery, under the game's name and icon
       {{"tests", "bench"}},
@@ -181,9 +181,7 @@ const std::vector<Layer>& layerOrder() {
 const std::vector<std::pair<std::string, std::string>>& knownExceptions() {
   static const std::vector<std::pair<std::string, std::string>> known{
       {"engine/scene/WebView.cpp", "h29files"},       // the director, for the canvas rectangle
-      {"promo/KestoAdWebView.cpp", "h29scenes"},       // the office screen
       {"tools/economy/MilestoneTracker.cpp", "h29state"},  // the screens' text tables
-      {"circle scenes/main/UILayer", "h29scenes"},     // UILayer and the shop and records screens
       {"circle engine/scene/Node", "h29layers"},       // nodes, actions and the touch dispatcher
   };
   return known;
