@@ -2,8 +2,8 @@
 // once-only creation of the inline ads, the banner placement and the cached density.
 #include "bridge/NativeLauncher.h"
 
-#include "bridge/DesktopAdNetwork.h"
 #include "bridge/DesktopHost.h"
+#include "bridge/NoAdNetwork.h"
 #include "config/BuildSettings.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
@@ -66,7 +66,7 @@ NativeHost& host() {
 
 AdNetwork& adNetwork() {
   auto& b = bridge();
-  if (!b.ads) b.ads = std::make_shared<DesktopAdNetwork>();
+  if (!b.ads) b.ads = std::make_shared<NoAdNetwork>("on the desktop");
   return *b.ads;
 }
 

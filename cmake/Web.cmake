@@ -91,6 +91,8 @@ file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/audio/*.cpp ${CMAKE_SOURCE_DIR}/state/*.cpp
   ${CMAKE_SOURCE_DIR}/scenes/*.cpp ${CMAKE_SOURCE_DIR}/bridge/*.cpp ${CMAKE_SOURCE_DIR}/promo/*.cpp)
 list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/(main|WebExports)\\.cpp$")
+# The desktop's own services give way to the page's (app/WebServices.cpp).
+list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/app/Desktop[^/]*\\.cpp$")
 list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/jni/.*")
 add_library(game STATIC ${WEB_GAME_SOURCES})
 target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,6 +1,7 @@
 // zlib streams and the CRC-32 of zlib and PNG, for data kept or sent compressed: zlib itself on
 // the desktop; in the browser build (which has no zlib) stb's compressor and the inflater of
-// FreeType's zlib sources, which reads a stream by the same rule as the desktop.
+// FreeType's zlib sources, which reads a stream by the same rule as the desktop
+// (engine/platform/desktop/ZlibDeflate.cpp, engine/platform/web/WebDeflate.cpp).
 //
 //   const auto packed = engine::Deflate::compress(text);
 //   const auto again = engine::Deflate::inflate(*packed, text.size());   // == text

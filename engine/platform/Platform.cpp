@@ -1,22 +1,15 @@
 // The entry every executable on the engine calls: reads the shared options and runs the
-// application on the desktop or headless, or in a browser page (the web build).
+// application on the platform this build is for (PlatformRun.h).
 #include "engine/platform/Platform.h"
 
 #include "engine/base/FileUtils.h"
-#include "engine/base/FolderLock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/render/TextRasterizer.h"
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/web/WebPlatform.h"
-#else
-#include "engine/platform/desktop/DesktopPlatform.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
-#include "engine/platform/desktop/SingleInstance.h"
-#endif
 #include "engine/scripting/InputScript.h"
 #include "engine/platform/PlatformOptions.h"
+#include "engine/platform/PlatformRun.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,25 +59,6 @@ void printHelp(const std::string& program, const AppIdentity& id, const FileUtil
               FileUtils::kLogSessions, files.getFolder(FileUtils::Folder::State).c_str(),
               files.getFolder(FileUtils::Folder::Cache).c_str());
 }
-
-// Puts the log's stderr level back and closes its file when the run ends, however it ends.
-class LogScope {
- public:
-  explicit LogScope(bool verbose) : before_(Log::stderrLevel()) {
-    Log::setStderr(verbose ? Log::Stderr::Everything : Log::Stderr::Errors);
-    Log::setDebug(verbose);
-  }
-  ~LogScope() {
-    Log::closeFile();
-    Log::setStderr(before_);
-    Log::setDebug(false);
-  }
-  LogScope(const LogScope&) = delete;
-  LogScope& operator=(const LogScope&) = delete;
-
- private:
-  Log::Stderr before_;
-};
 
 // A writable folder of its own for a headless run that names none, removed at the end with
 // everything in it; the folder set before is put back.
@@ -148,19 +122,8 @@ int runApplication(Application& app, int argc, char** argv) {
     logError("%s: the application names no design size (AppIdentity::designSize)", program.c_str());
     return 1;
   }
-#ifdef __EMSCRIPTEN__
-  // A page has no log file: the browser's console is the log (WebPlatform::useConsole).
-  WebPlatform::useConsole();
-  // In a browser page there is no window to leave out and no sound log to write; a script runs
-  // on the page's own frames.
-  if (options.headless || !options.soundLog.empty() || !options.screenshot.empty()) {
-    logError("--headless, --sound-log and --screenshot have no meaning in a browser page");
-    return 2;
-  }
-  WebPlatform::useFolders();
-#else
-  LogScope logScope(options.verbose);
-#endif
+  std::unique_ptr<platform_run::Scope> logScope;
+  if (const auto stop = platform_run::begin(options, logScope)) return *stop;
 
   if (!options.soundLog.empty() && !options.headless) {
     logError("--sound-log writes the calls of the headless audio engine; add --headless");
@@ -204,63 +167,14 @@ int runApplication(Application& app, int argc, char** argv) {
       return 1;
     }
   }
-#ifndef __EMSCRIPTEN__
-  // The session's log: its lines wait in memory until the game runs, and a start that fails
-  // before then adds them to the last session's file without pushing any out.
-  Log::setFile(files.getLogFile(), FileUtils::kLogSessions);
-  // One process at a time on a writable folder, so that a second copy cannot overwrite the first
-  // one's progress: it ends before it reads or writes anything there but a line at the end of the
-  // log. A second window asks the first to come forward instead, as a second start from the menu
-  // means.
-  std::string lockError;
-  FolderLock::Problem lockProblem = FolderLock::Problem::None;
-  const auto folderLock =
-      FolderLock::acquire(files.getWritablePath(), files.folderName() + ".lock", &lockError, &lockProblem);
-  if (lockProblem == FolderLock::Problem::InUse) {
-    std::string why = "a run without a window asks nothing of it";
-    const std::string socket = SingleInstance::socketPath(files.getRuntimeFolder(), files.getWritablePath());
-    if (!options.headless && SingleInstance::askToComeForward(socket, &why)) {
-      log("%s: the game is already running on this data folder; its window was asked to come forward, and this "
-          "start ends", program.c_str());
-      return 0;
-    }
-    logError("%s: another copy is running on this data folder: %s (%s); this copy ends and leaves it alone",
-             program.c_str(), lockError.c_str(), why.c_str());
-    return 1;
-  }
-  // A folder where nothing can be written (read-only) still runs: no copy can overwrite another's
-  // progress there, and what cannot be saved is the save's to report. Anywhere else, a copy that
-  // cannot make sure it is the only one does not play.
-  if (lockProblem == FolderLock::Problem::NotWritable) {
-    log("the data folder is not guarded against a second copy: %s", lockError.c_str());
-  } else if (!folderLock) {
-    logError("%s: cannot make sure that no other copy uses this data folder: %s; this copy ends and leaves it alone",
-             program.c_str(), lockError.c_str());
-    return 1;
-  }
-  // What an earlier version kept in the data folder goes to the folder of its kind.
-  files.moveToOwnFolders();
-#else
-  // In a browser page the page itself keeps a second tab from starting (the writable folder is
-  // mounted from IndexedDB only later), and the console is the log.
-#endif
+  std::unique_ptr<platform_run::Scope> folderScope;
+  if (const auto stop = platform_run::claimDataFolder(files, options, program, folderScope)) return *stop;
   log("%s %s: data folder %s, settings %s, log %s, cache %s, resources %s", files.folderName().c_str(),
       identity.version.c_str(), files.getWritablePath().c_str(), files.getFolder(FileUtils::Folder::Config).c_str(),
       files.getFolder(FileUtils::Folder::State).c_str(), files.getFolder(FileUtils::Folder::Cache).c_str(),
       files.resourcesFolder().c_str());
 
-#ifdef __EMSCRIPTEN__
-  // The page's frames run the application from here on; main returns into the browser.
-  WebPlatform::start(app, options, std::move(script));
-  return 0;
-#else
-  if (options.headless) {
-    // A headless run always runs: its session starts now. A window's starts once it is open.
-    Log::startFile();
-    return HeadlessPlatform(app, options, std::move(script)).run();
-  }
-  return DesktopPlatform(app, options, std::move(script)).run();
-#endif
+  return platform_run::run(app, options, std::move(script));
 }
 
 }  // namespace engine

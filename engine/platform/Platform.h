@@ -9,8 +9,9 @@
 //   engine/scene, action, input                 the scene graph, which reaches the loop through
 //                                               engine/scene/Stage
 //   engine/audio, net, render, base             below them all
-// every arrow pointing down this list (tests/layout/IncludeRulesTest.cpp). Options shared by
-// every executable on the engine:
+// every arrow pointing down this list (tests/layout/IncludeRulesTest.cpp). The build chooses the
+// platform by its files (PlatformRun.h lists the steps that differ). Options shared by every
+// executable on the engine:
 //   --headless  --seconds S  --screenshot FILE  --data-dir DIR  --now EPOCH  --play FILE
 //   --seed N  --sound-log FILE
 // With --seed and --now a headless run of the same script on the same save is the same run,

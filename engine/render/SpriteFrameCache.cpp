@@ -43,10 +43,8 @@ struct SpriteFrameCache::Job {
   bool done = false;   // under Loading::mutex
   std::optional<Image> picture;
   std::string error;
-#ifdef __EMSCRIPTEN__
-  // In a browser page, an atlas's decode spread over steps: the share done so far.
+  // Decoded in shares: an atlas's decode spread over steps, the share done so far.
   std::unique_ptr<TextureContainer::Decoding> decoding;
-#endif
 };
 
 // The preparations under way: the jobs in the order asked, decoded by whichever worker takes one.
@@ -61,9 +59,9 @@ struct SpriteFrameCache::Loading {
   };
   std::vector<Waiter> waiters;  // main thread only
   bool cancelled = false;
-  bool started = false;   // the workers run (or, in a browser page, the steps decode)
-  bool stepping = false;  // in a browser page: a step is posted to decode the next job
-  std::shared_ptr<Job> inHand;  // in a browser page: the job whose decode is under way
+  bool started = false;   // the workers run (or, decoded in shares, the steps decode)
+  bool stepping = false;  // decoded in shares: a step is posted to decode the next job
+  std::shared_ptr<Job> inHand;  // decoded in shares: the job whose decode is under way
   std::vector<std::thread> workers;
 };
 
@@ -349,29 +347,40 @@ void SpriteFrameCache::prepare(const std::vector<std::string>& names, std::funct
   }
 }
 
+namespace {
+bool& decodedInShares() {
+  static bool inShares = false;
+  return inShares;
+}
+}  // namespace
+
+void SpriteFrameCache::setDecodedInShares(bool inShares) { decodedInShares() = inShares; }
+
+bool SpriteFrameCache::isDecodedInShares() { return decodedInShares(); }
+
 void SpriteFrameCache::startWorkers() {
   if (!loading_) return;
   const std::shared_ptr<Loading> loading = loading_;
-#ifdef __EMSCRIPTEN__
-  // The page has no threads: the textures are made on the main thread, a share a step, so that
-  // no frame waits long: a share of an atlas's decode (the check of its file, then a slice of its
-  // stream), or a whole picture's, or the texture made from a finished one, each in a step of
-  // its own.
-  if (loading->stepping) return;
-  struct Step {
-    static void run(std::shared_ptr<Loading> loading) {
-      loading->stepping = false;
-      if (loading->cancelled) return;
-      const bool made = SpriteFrameCache::getInstance().hasDecodedJob();
-      if (made) SpriteFrameCache::getInstance().addReadyFrames();
-      else if (!decodeShare(*loading)) return;
-      loading->stepping = true;
-      MainThread::post([loading] { run(loading); });
-    }
-  };
-  loading->stepping = true;
-  MainThread::post([loading] { Step::run(loading); });
-#else
+  if (isDecodedInShares()) {
+    // Without threads the textures are made on the main thread, a share a step, so that no frame
+    // waits long: a share of an atlas's decode (the check of its file, then a slice of its stream),
+    // or a whole picture's, or the texture made from a finished one, each in a step of its own.
+    if (loading->stepping) return;
+    struct Step {
+      static void run(std::shared_ptr<Loading> loading) {
+        loading->stepping = false;
+        if (loading->cancelled) return;
+        const bool made = SpriteFrameCache::getInstance().hasDecodedJob();
+        if (made) SpriteFrameCache::getInstance().addReadyFrames();
+        else if (!decodeShare(*loading)) return;
+        loading->stepping = true;
+        MainThread::post([loading] { run(loading); });
+      }
+    };
+    loading->stepping = true;
+    MainThread::post([loading] { Step::run(loading); });
+    return;
+  }
   if (!loading->workers.empty()) return;
 #ifdef __GLIBC__
   // The pictures are made on the workers and freed on the main thread once they are textures.
@@ -395,7 +404,6 @@ void SpriteFrameCache::startWorkers() {
       }
     });
   }
-#endif
 }
 
 bool SpriteFrameCache::decodeNext(Loading& loading) {
@@ -419,7 +427,6 @@ bool SpriteFrameCache::decodeNext(Loading& loading) {
   return true;
 }
 
-#ifdef __EMSCRIPTEN__
 namespace {
 // Compressed bytes of an atlas decoded in one step of a browser page: a few milliseconds of work
 // on a phone, for the largest atlas a dozen steps.
@@ -479,7 +486,6 @@ bool SpriteFrameCache::hasDecodedJob() const {
   std::lock_guard<std::mutex> lock(loading_->mutex);
   return std::any_of(loading_->jobs.begin(), loading_->jobs.end(), [](const auto& j) { return j->done; });
 }
-#endif
 
 TexturePtr SpriteFrameCache::textureAt(const std::string& path) {
   auto& textures = TextureCache::getInstance();
@@ -503,14 +509,12 @@ TexturePtr SpriteFrameCache::textureAt(const std::string& path) {
           job->error = std::move(error);
           job->done = true;
         }
-#ifdef __EMSCRIPTEN__
         if (!job->done && job->decoding) {
           // Its decode is under way over the steps: the rest is done here, now.
           lock.unlock();
           finishDecoding(*loading_, *job);
           lock.lock();
         }
-#endif
         loading_->changed.wait(lock, [&] { return job->done; });
       }
     }
@@ -553,14 +557,14 @@ void SpriteFrameCache::addReadyFrames() { addLoadedTextures(false); }
 void SpriteFrameCache::finishLoading() {
   readPendingLists();
   if (!loading_) return;
-#ifdef __EMSCRIPTEN__
-  // No worker will make what is left: it is made here, before the wait for it.
-  if (std::shared_ptr<Job> inHand = loading_->inHand) finishDecoding(*loading_, *inHand);
-  while (decodeNext(*loading_)) {
+  if (isDecodedInShares()) {
+    // No worker will make what is left: it is made here, before the wait for it.
+    if (std::shared_ptr<Job> inHand = loading_->inHand) finishDecoding(*loading_, *inHand);
+    while (decodeNext(*loading_)) {
+    }
+  } else {
+    startWorkers();
   }
-#else
-  startWorkers();
-#endif
   addLoadedTextures(true);
 }
 

@@ -89,6 +89,11 @@ class SpriteFrameCache {
   // clock go frame for frame alike. Platforms that show frames as they come clear it.
   void setPreparedAtOnce(bool atOnce) { preparedAtOnce_ = atOnce; }
   bool isPreparedAtOnce() const { return preparedAtOnce_; }
+  // Whether the textures are made on the main thread, a share of the work a step (set by a
+  // platform without threads, a browser page, at its start), instead of on worker threads (the
+  // default).
+  static void setDecodedInShares(bool inShares);
+  static bool isDecodedInShares();
   // Adds what the background has made so far, without waiting, and runs the `ready` of the
   // preparations that are complete.
   void addReadyFrames();
@@ -151,15 +156,13 @@ class SpriteFrameCache {
   void startWorkers();
   // Takes the next queued job and decodes it on the calling thread; false when there is none.
   static bool decodeNext(Loading& loading);
-#ifdef __EMSCRIPTEN__
-  // A share of the next job's decode on the main thread (a browser page); false when none is left.
+  // A share of the next job's decode on the main thread (isDecodedInShares); false when none is left.
   static bool decodeShare(Loading& loading);
   // The rest of a job's decode under way, now.
   static void finishDecoding(Loading& loading, Job& job);
   static void finishJob(Loading& loading, Job& job, std::optional<Image> picture, std::string error);
   // Whether a decoded job waits for its texture to be made.
   bool hasDecodedJob() const;
-#endif
   // Consumes the finished jobs (or, with `wait`, every job), then runs the ready preparations.
   void addLoadedTextures(bool wait);
   void consume(Job& job);

@@ -102,7 +102,7 @@ class Director final : public Stage {
   // The design size.
   Size getWinSize() const override { return designSize_; }
   // The area the screens lay themselves out against (above): at least the design size.
-  Size getVisibleSize() const { return visibleSize_; }
+  Size getVisibleSize() const override { return visibleSize_; }
   Vec2 getVisibleOrigin() const { return visibleOrigin_; }
   Rect getVisibleRect() const { return Rect(visibleOrigin_, visibleSize_); }
   // The whole frame, and the frame less its insets, in design points.
@@ -130,7 +130,7 @@ class Director final : public Stage {
   // Whether a page or address may open outside the game: on the desktop platform with a display
   // (the user's browser) and in a browser page (a new tab). Headless runs and tests never open
   // anything, whatever the environment says.
-  bool canOpenOutsideWindows() const {
+  bool canOpenOutsideWindows() const override {
     return (platform_ == PlatformKind::DESKTOP || platform_ == PlatformKind::WEB) && outsideWindows_;
   }
 

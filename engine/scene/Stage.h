@@ -25,6 +25,10 @@ class Stage {
   // The design size, and the whole frame in design points (see Director).
   virtual Size getWinSize() const = 0;
   virtual Rect getCanvasRect() const = 0;
+  // The part of the screen that screens lay out against, in design points (see Director).
+  virtual Size getVisibleSize() const = 0;
+  // Whether a page or address may open outside the game (see Director).
+  virtual bool canOpenOutsideWindows() const = 0;
   virtual Scene* getRunningScene() const = 0;
   // Replaces the running scene at the end of the current step.
   virtual void replaceScene(Scene* scene) = 0;

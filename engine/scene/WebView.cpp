@@ -1,16 +1,12 @@
-// Web pages: handed to the desktop's browser (a new tab of the page's own in the browser build)
-// where the platform can show it, else kept closed.
+// Web pages: handed to the platform's browser (WebViewOpener.h) where the platform can show one,
+// else kept closed.
 #include "engine/scene/WebView.h"
 
 #include "engine/base/Log.h"
-#include "engine/runtime/Director.h"
+#include "engine/scene/Stage.h"
+#include "engine/scene/WebViewOpener.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 #include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
 
 extern char** environ;
 
@@ -29,47 +25,19 @@ bool looksLikeAddress(const std::string& url) {
   return true;
 }
 
-#ifdef __EMSCRIPTEN__
-// A new tab, cut off from the game's page; false when the browser refused it (a pop-up blocker).
-EM_JS(int, lo_open_tab_for_view, (const char* url), {
-  var w = window.open(UTF8ToString(url), '_blank');
-  if (!w) return 0;
-  try { w.opener = null; } catch (e) {}
-  return 1;
-});
-#endif
-
 bool defaultOpen(const std::string& url) {
-  if (!Director::getInstance()->canOpenOutsideWindows()) {
+  if (!Stage::get().canOpenOutsideWindows()) {
     log("web view: no browser on this platform; the page stays closed");
     return false;
   }
-#ifdef __EMSCRIPTEN__
-  if (lo_open_tab_for_view(url.c_str()) == 0) {
-    log("web view: the browser refused to open a tab");
-    return false;
-  }
-  return true;
-#else
-  const int pid = WebView::spawnProcess({"xdg-open", url});
-  if (pid < 0) {
-    log("web view: could not start xdg-open");
-    return false;
-  }
-  // Reap the launcher when it ends so it leaves no zombie behind; never wait on the main thread.
-  std::thread([pid] {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-  }).detach();
-  return true;
-#endif
+  return openOutside(url);
 }
 }  // namespace
 
 WebView* WebView::create() { return makeRef<WebView>(); }
 
 bool WebView::init() {
-  setContentSize(Director::getInstance()->getVisibleSize());
+  setContentSize(Stage::get().getVisibleSize());
   return true;
 }
 

@@ -133,6 +133,33 @@ TEST(IncludeRulesTest, TheSharedScreenPartsIncludeNoScreen) {
   EXPECT_TRUE(hits.empty()) << joined(hits);
 }
 
+// The build chooses a platform's files; a shared file holds no branch for the browser. Only web
+// files (under a web/ folder, or named Web...) name the browser build's compiler.
+TEST(IncludeRulesTest, OnlyWebFilesAskForTheBrowserBuild) {
+  // Its storage hook leaves the save's rules for a web file of its own: until then the one other.
+  const fs::path waiting = fs::path("state") / "DataManager.cpp";
+  const std::string macro = std::string("__") + "EMSCRIPTEN__";  // spelt in two, so this file passes
+  std::vector<std::string> hits;
+  size_t scanned = 0;
+  for (auto it = fs::recursive_directory_iterator(kRoot); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = it->path().filename().string();
+    if (it->is_directory()) {
+      const bool outside = name == "node_modules" || name.starts_with("build") || name.starts_with(".");
+      if (outside || name == "web") it.disable_recursion_pending();
+      continue;
+    }
+    const fs::path relative = fs::relative(it->path(), kRoot);
+    if (!it->is_regular_file() || !isSource(it->path()) || name.starts_with("Web") || relative == waiting) continue;
+    ++scanned;
+    std::ifstream in(it->path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+      if (line.find(macro) != std::string::npos)
+        hits.push_back(relative.string() + ":" + std::to_string(number) + ": " + line);
+  }
+  ASSERT_GT(scanned, 100u) << "the sources were not found under " << kRoot;
+  EXPECT_TRUE(hits.empty()) << joined(hits);
+}
 
 // --- The layer order ----------------------------------------------------------------------------
 
@@ -159,7 +186,11 @@ const std::vector<Layer>& layerOrder() {
       {{"engine/platform/desktop", "engine/platform/web"}},
       {{"engine/platform/headless"}},  // draws, writes text and fetches with the desktop's libraries
       // The engine's door: runApplication picks the backend and runs the application on it.
-      {{"engine/platform/Platform."}},
+      // Its steps that differ by platform are each platform's own file (PlatformRun.h declares
+      // them), above the backends they choose among.
+      {{"engine/platform/Platform.", "engine/platform/PlatformRun.", "engine/platform/desktop/DesktopRun.",
+        "engine/platform/web/WebRun."},
+       true},
       {{"support"}},
       {{"state"}},
       {{"tools/economy"}},  // the balance report: the rules of play alone
@@ -180,7 +211,6 @@ const std::vector<Layer>& layerOrder() {
 // circle. Emptied as those changes land; a hit listed here is reported, not failed.
 const std::vector<std::pair<std::string, std::string>>& knownExceptions() {
   static const std::vector<std::pair<std::string, std::string>> known{
-      {"engine/scene/WebView.cpp", "h29files"},       // the director, for the canvas rectangle
       {"tools/economy/MilestoneTracker.cpp", "h29state"},  // the screens' text tables
       {"circle engine/scene/Node", "h29layers"},       // nodes, actions and the touch dispatcher
   };

@@ -3,7 +3,7 @@
 // rewarded share reaches the game only on the main thread, and that the absent services log once.
 #include "bridge/DesktopHost.h"
 #include "bridge/NativeLauncher.h"
-#include "bridge/WebAdNetwork.h"
+#include "bridge/NoAdNetwork.h"
 #include "bridge/WebHost.h"
 #include "config/BuildSettings.h"
 #include "engine/base/Clock.h"
@@ -30,7 +30,7 @@ class WebHostTest : public ::testing::Test {
     page.pixelRatio = [this] { return ratio; };
     host = std::make_shared<WebHost>(page);
     NativeLauncher::setHost(host);
-    NativeLauncher::setAdNetwork(std::make_shared<WebAdNetwork>());
+    NativeLauncher::setAdNetwork(std::make_shared<NoAdNetwork>("in the browser"));
     NativeLauncher::resetCachedValues();
     sink = engine::Log::addSink([this](const std::string& line) { log.push_back(line); });
   }

@@ -90,6 +90,16 @@ mergeInto(LibraryManager.library, {
     setTimeout(function() { URL.revokeObjectURL(address); }, 60000);
   },
 
+  // --- A web page in a new tab ---
+
+  // A new tab, cut off from the game's page; 0 when the browser refused it (a pop-up blocker).
+  lo_open_tab_for_view: function(url) {
+    var w = window.open(UTF8ToString(url), '_blank');
+    if (!w) return 0;
+    try { w.opener = null; } catch (e) { /* a browser that keeps the opener read-only: the tab opened all the same */ }
+    return 1;
+  },
+
   // --- The clipboard ---
 
   // Each request carries its number; the page keeps the text of its answer under that number

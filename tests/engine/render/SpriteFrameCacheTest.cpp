@@ -37,6 +37,7 @@ class SpriteFrameCacheTest : public ::testing::Test {
     sink_ = Log::addSink([this](const std::string& line) { lines_.push_back(line); });
   }
   void TearDown() override {
+    SpriteFrameCache::setDecodedInShares(false);
     Log::removeSink(sink_);
     SpriteFrameCache::getInstance().removeAll();
     TextureCache::getInstance().setRenderer(nullptr);
@@ -226,38 +227,47 @@ TEST_F(SpriteFrameCacheTest, ListsNamedWhileFramesShowAsTheyComeAreReadInLaterSt
 
 // A preparation decodes behind the frames and tells when it is done; in the mode of scripted
 // runs it is done before it returns. Pictures and lists alike; a name prepared twice is made once.
+// On worker threads, and on the main thread a share a step (a platform without threads).
 TEST_F(SpriteFrameCacheTest, APreparationMakesListsAndPicturesThenTellsOnAStep) {
-  auto& cache = SpriteFrameCache::getInstance();
-  const std::string list = writeAtlas("prep", "prep.pvr.ccz", {{"p.png", 0, 0, 4, 4}});
-  const std::string picture = folder_ + "picture.png";
-  ASSERT_TRUE(testing::gradientPicture(6, 2).save(picture));
-  ASSERT_TRUE(cache.addSpriteFramesWithFilesOnDemand({list}));
-  MainThread::drain();
-
-  cache.setPreparedAtOnce(false);
-  int told = 0;
-  cache.prepare({list, picture, list}, [&] { ++told; });
-  EXPECT_EQ(told, 0);
-  for (int step = 0; step < 500 && told == 0; ++step) {
+  for (const bool inShares : {false, true}) {
+    SCOPED_TRACE(inShares ? "decoded in shares" : "decoded on workers");
+    SpriteFrameCache::setDecodedInShares(inShares);
+    SpriteFrameCache::getInstance().removeAll();
+    TextureCache::getInstance().removeAll();
+    lines_.clear();
+    auto& cache = SpriteFrameCache::getInstance();
+    const std::string list = writeAtlas("prep", "prep.pvr.ccz", {{"p.png", 0, 0, 4, 4}});
+    const std::string picture = folder_ + "picture.png";
+    ASSERT_TRUE(testing::gradientPicture(6, 2).save(picture));
+    ASSERT_TRUE(cache.addSpriteFramesWithFilesOnDemand({list}));
     MainThread::drain();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  EXPECT_EQ(told, 1);
-  EXPECT_TRUE(cache.isResident(list));
-  EXPECT_NE(TextureCache::getInstance().get(picture), nullptr);
-  cache.prepare({list, picture}, [&] { ++told; });  // resident already: at once
-  EXPECT_EQ(told, 2);
 
-  cache.removeAll();
-  TextureCache::getInstance().removeAll();
-  cache.setPreparedAtOnce(true);
-  ASSERT_TRUE(cache.addSpriteFramesWithFilesOnDemand({list}));
-  cache.prepare({list, picture, folder_ + "none.png"}, [&] { ++told; });
-  EXPECT_EQ(told, 3);
-  EXPECT_TRUE(cache.isResident(list));
-  EXPECT_NE(TextureCache::getInstance().get(picture), nullptr);
-  EXPECT_EQ(linesContaining("none.png"), 1);
-  EXPECT_FALSE(cache.isLoading());
+    cache.setPreparedAtOnce(false);
+    int told = 0;
+    cache.prepare({list, picture, list}, [&] { ++told; });
+    EXPECT_EQ(told, 0);
+    for (int step = 0; step < 500 && told == 0; ++step) {
+      MainThread::drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(cache.isResident(list));
+    EXPECT_NE(TextureCache::getInstance().get(picture), nullptr);
+    cache.prepare({list, picture}, [&] { ++told; });  // resident already: at once
+    EXPECT_EQ(told, 2);
+
+    cache.removeAll();
+    TextureCache::getInstance().removeAll();
+    cache.setPreparedAtOnce(true);
+    ASSERT_TRUE(cache.addSpriteFramesWithFilesOnDemand({list}));
+    cache.prepare({list, picture, folder_ + "none.png"}, [&] { ++told; });
+    EXPECT_EQ(told, 3);
+    EXPECT_TRUE(cache.isResident(list));
+    EXPECT_NE(TextureCache::getInstance().get(picture), nullptr);
+    EXPECT_EQ(linesContaining("none.png"), 1);
+    EXPECT_FALSE(cache.isLoading());
+  }
+  SpriteFrameCache::setDecodedInShares(false);
 }
 
 // Giving back what nothing shows never leaves a frame missing: a frame in use keeps its list,

@@ -1,25 +1,19 @@
-// zlib streams through zlib on the desktop and through stb and FreeType's zlib in the browser build.
+// zlib streams in the browser build, which has no zlib of its own: stb's deflate and FreeType's
+// inflater.
 #include "engine/base/Deflate.h"
 
-#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
-#include <memory>
 
-#ifdef __EMSCRIPTEN__
-// stb_image_write's deflate, compiled in Image.cpp.
+// stb_image_write's deflate, compiled in StbImage.cpp.
 extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int dataLen, int* outLen, int quality);
 // The inflater of FreeType's zlib, WebInflate.c.
 extern "C" int engine_zlib_inflate(const unsigned char* in, unsigned int inSize, unsigned char* out,
                                    unsigned int capacity, unsigned long* written, unsigned int* left);
-#else
-#include <zlib.h>
-#endif
 
 namespace engine {
 
-#ifdef __EMSCRIPTEN__
 std::optional<std::string> Deflate::compress(std::string_view plain) {
   if (plain.size() > INT_MAX) return std::nullopt;
   int size = 0;
@@ -74,45 +68,5 @@ std::uint32_t Deflate::crc32(std::string_view data) {
   for (; n > 0; ++p, --n) c = tables[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
-#else
-std::optional<std::string> Deflate::compress(std::string_view plain) {
-  if (plain.size() > UINT_MAX / 2) return std::nullopt;
-  uLongf packedSize = compressBound(static_cast<uLong>(plain.size()));
-  std::string out(packedSize, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &packedSize, reinterpret_cast<const Bytef*>(plain.data()),
-                static_cast<uLong>(plain.size()), Z_BEST_COMPRESSION) != Z_OK)
-    return std::nullopt;
-  out.resize(packedSize);
-  return out;
-}
-
-std::optional<std::string> Deflate::inflate(std::string_view packed, std::size_t size) {
-  if (packed.size() > UINT_MAX || size >= UINT_MAX) return std::nullopt;
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) return std::nullopt;
-  std::unique_ptr<z_stream, decltype(&inflateEnd)> inflater(&z, inflateEnd);
-  // One byte of room more than wanted: a stream that fills it is longer than it should be.
-  std::string plain(size + 1, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
-  z.avail_in = static_cast<uInt>(packed.size());
-  z.next_out = reinterpret_cast<Bytef*>(plain.data());
-  z.avail_out = static_cast<uInt>(plain.size());
-  // The whole stream, its checksum included, and nothing after it.
-  if (::inflate(&z, Z_FINISH) != Z_STREAM_END || z.avail_in != 0 || z.total_out != size) return std::nullopt;
-  plain.resize(size);
-  return plain;
-}
-
-std::uint32_t Deflate::crc32(std::string_view data) {
-  uLong c = ::crc32(0L, Z_NULL, 0);
-  // zlib takes at most 4 GiB a call.
-  for (std::size_t done = 0; done < data.size();) {
-    const std::size_t chunk = std::min<std::size_t>(data.size() - done, 1u << 30);
-    c = ::crc32(c, reinterpret_cast<const Bytef*>(data.data() + done), static_cast<uInt>(chunk));
-    done += chunk;
-  }
-  return static_cast<std::uint32_t>(c);
-}
-#endif
 
 }  // namespace engine

@@ -1,6 +1,6 @@
-// The ad networks in a web browser: there are none, so each operation is logged the first time
-// it is asked for and then does nothing; inline ads still get view ids of their own so that show
-// and hide pair up as on a phone.
+// The ad networks where there are none (the desktop, a web browser): each operation is logged,
+// as a debug line, the first time it is asked for and then does nothing; inline ads still get view
+// ids of their own so that show and hide pair up as on a phone.
 #pragma once
 
 #include "bridge/AdNetwork.h"
@@ -8,8 +8,11 @@
 #include <set>
 #include <string>
 
-class WebAdNetwork : public AdNetwork {
+class NoAdNetwork : public AdNetwork {
  public:
+  // `where` names the platform in the log lines: "on the desktop", "in the browser".
+  explicit NoAdNetwork(std::string where);
+
   void createIconLoader(const std::string& apiKey, const std::string& spotId) override;
   void createIconView(engine::Vec2 position) override;
   void loadIcon() override;
@@ -27,6 +30,7 @@ class WebAdNetwork : public AdNetwork {
   // Logs the operation the first time only.
   void absent(const char* operation);
 
+  std::string where_;
   std::set<std::string> logged_;
   int nextViewId_ = 1;
 };
