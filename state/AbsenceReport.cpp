@@ -1,7 +1,5 @@
-// The report of a time away, and the part of the credit for it that fills the report in.
+// The report of a time away: begun and finished by the credit for it, added up until told.
 #include "state/AbsenceReport.h"
-
-#include "state/DataManager.h"
 
 void AbsenceReport::add(const AbsenceReport& later) {
   pending = pending || later.pending;
@@ -18,28 +16,21 @@ void AbsenceReport::add(const AbsenceReport& later) {
   credited = addHeld(credited, later.credited);
 }
 
-AbsenceReport DataManager::startAbsenceReport(std::int64_t away) {
+AbsenceReport AbsenceReport::begin(std::int64_t away, Money money, int defenceState, int miniDefenceState) {
   AbsenceReport report;
   report.pending = true;
   report.away = away;
   report.moneyBefore = money;
   report.defenceBefore = defenceState;
   report.miniDefenceBefore = miniDefenceState;
-  absenceTaken = 0;
   return report;
 }
 
-void DataManager::finishAbsenceReport(AbsenceReport& report) {
-  report.credited = money - report.moneyBefore;
-  report.taken = absenceTaken;
-  report.fullGuards = report.defenceBefore == 1 && defenceState == 0 ? 1 : 0;
-  report.halfGuards = report.miniDefenceBefore == 1 && miniDefenceState == 0 ? 1 : 0;
+void AbsenceReport::finish(Money money, int defenceState, int miniDefenceState, Money thefts, Money unguarded) {
+  credited = money - moneyBefore;
+  taken = thefts;
+  fullGuards = defenceBefore == 1 && defenceState == 0 ? 1 : 0;
+  halfGuards = miniDefenceBefore == 1 && miniDefenceState == 0 ? 1 : 0;
   // Every visit would have taken the same two hours of income; the guards kept the difference.
-  const Money unguarded = timesHeld(getImpedimentLoss(), report.visits);
-  report.blocked = unguarded > report.taken ? unguarded - report.taken : 0;
-  if (absenceReport.pending) {
-    absenceReport.add(report);
-  } else {
-    absenceReport = report;
-  }
+  blocked = unguarded > thefts ? unguarded - thefts : 0;
 }

@@ -13,8 +13,6 @@
 
 #include <cstdint>
 
-class DataManager;
-
 class AbsenceReport {
  public:
   // Absences shorter than this (seconds) are not worth a window.
@@ -50,8 +48,14 @@ class AbsenceReport {
   // a + b, held at 2^64 - 1.
   static Money addHeld(Money a, Money b) { return a + b < a ? MONEY_MAX : a + b; }
 
+  // The report of an absence of `away` seconds, begun as its credit begins, from the balance
+  // and the guards' states then.
+  static AbsenceReport begin(std::int64_t away, Money money, int defenceState, int miniDefenceState);
+  // Finished once the absence is credited, from the balance and the guards' states now, what the
+  // intruders took meanwhile and what their visits would have taken with no guard.
+  void finish(Money money, int defenceState, int miniDefenceState, Money thefts, Money unguarded);
+
  private:
-  friend class DataManager;
   // The state as the credit began, to tell what the credit changed.
   Money moneyBefore = 0;
   int defenceBefore = 0;

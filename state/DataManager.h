@@ -3,7 +3,7 @@
 // "data.plist" and every rule of play: what a tap, a door, an intruder and the debtors pay, when
 // intruders come and go, when a door comes and what breaks it, when a combo ends, what earns each
 // medal, when the tutorial is over. Screens (and the balance report) read and change the state
-// only through it.
+// only through it. The file's mechanics are SaveFile's, the texts GameTexts'.
 #pragma once
 
 #include "engine/base/Value.h"
@@ -110,16 +110,7 @@ class DataManager {
   static constexpr int SHUTTER_TAP_GOAL = 30;
   static constexpr double SHUTTER_TIME_LIMIT = 30.0;
 
-  // ---- Text tables ----
-  // Descriptions of the player's office, by tap level - 1.
-  static const char* const TAP_DESCRIPT[5];
-  // Player titles, by title index.
-  static const char* const TITLE_NAME[6];
-  // Comment sets after a tap: a face frame and two comment lines. Sets 0-9 belong to the debtors,
-  // set 10 is always available.
-  static const char* const TAP_COMMENTS[11][3];
-
-  // ---- Save file ----
+  // ---- Save file (state/SaveFile does the work) ----
   // Writes every saved field to "data.plist" in the writable folder (and the same text to the
   // backup copy "data.plist.bak"). When the file cannot be written (a full disk, a read-only
   // folder) the state in memory is the only true one: isLastSaveFailed() says so until a save
@@ -177,10 +168,6 @@ class DataManager {
   // copy cannot be kept or the save cannot be written: the state and the save file are then as
   // they were. On the game's state object only.
   bool replaceSave(const std::string& xml, std::string* keptAs, std::string* problem);
-  // The C library's unsigned 64-bit conversion: a leading minus negates modulo 2^64. Throws
-  // std::invalid_argument("stoull") when no digit is read and std::out_of_range("stoull") when the
-  // value does not fit; `index` receives the number of characters consumed.
-  static unsigned long long stoull(const std::string& text, std::size_t* index = nullptr, int base = 10);
 
   // ---- Plain accessors ----
   Money getCurrentMoney() const { return money; }
@@ -242,15 +229,14 @@ class DataManager {
     if (tutorialState == TUTORIAL_SECOND_UNLOCK_STATE) return 1;
     return -1;
   }
+  // Whether a tutorial step is staged and waits for the player (tutorialFlg, not saved).
   bool isTutorialMethod() const { return tutorialFlg; }
   void setTutorialFlg(bool on) { tutorialFlg = on; }
   Money getTotalMoney() const { return totalMoney; }
   Money getMaxMoney() const { return maxMoney; }
-  void setMaxMoney(Money x) { if (x > maxMoney) maxMoney = x; }
   int getShutterSuccessNum() const { return shutterSuccessNum; }
   void addShutterSuccessNum() { ++shutterSuccessNum; }
   int getImpedimentCrushNum() const { return impedimentCrushNum; }
-  void addImpedimentCrushNum() { ++impedimentCrushNum; }
   Money getImpedimentTotalMoney() const { return impedimentTotalMoney; }
   int getOpenDate(int i) const { return isStory(i) ? openDate[i] : 0; }
   void setOpenDate(int i);
@@ -267,6 +253,7 @@ class DataManager {
   void addAreaNum(int i) { if (isArea(i) && areaNum[i] <= 999) ++areaNum[i]; }
   void addAreaLv(int i, int n) { if (isArea(i) && areaLv[i] <= 1110) areaLv[i] += n; }
   bool isMaxMoneyFlg() const { return maxMoneyFlg; }
+  // Marks the balance as held at its limit; no caller in the game (addCurrentMoney sets the flag).
   void setMaxMoneyFlg() { maxMoneyFlg = true; }
   std::int64_t getAdMobTime() const { return adMobTime; }
   void setAdMobTime();
@@ -278,8 +265,6 @@ class DataManager {
   // ---- Money ----
   // Credits x; past 2^64 - 1 the balance holds there and maxMoneyFlg is set.
   void addCurrentMoney(Money x);
-  // Adds x to the lifetime total, holding it at 2^64 - 1.
-  void addTotalMoney(Money x);
   // Spends x; more than the balance empties it.
   void useMoney(Money x);
   // What an intruder takes when it leaves: the same rule as useMoney.
@@ -436,27 +421,21 @@ class DataManager {
   int setCollectionAchivement();                       // getAchivementNum(), read anew for each
   bool isAchivementFlg(int i) const { return isMedal(i) && achivement[i] == 1; }
   int getAchivementNum() const;
-  void addTitle() { if (title <= 5) ++title; }
   // Title index from the medal count: 0 to 5.
   int getTitle() const { return getAchivementNum() / 5; }
-  std::string getTitleName() const { return TITLE_NAME[getTitle()]; }
+  std::string getTitleName() const;
   // Count of newly awarded medals, saved as "_title" (capped at 6).
   int getTitleCount() const { return title; }
 
-  // ---- Texts and data files ----
-  // Office name at tap level i + 1, from "TapPoint.plist".
-  std::string getOfficeName(int i) const;
-  // Description of the office at tap level i + 1; empty (and logged) outside 0 to 4.
-  std::string getOfficeDescript(int i) const;
-  // The comment sets of the unlocked debtors and the general set, shuffled.
+  // ---- Texts ----
+  // The comment sets of the unlocked debtors and the general set, shuffled (GameTexts holds the
+  // game's other texts).
   std::vector<std::vector<std::string>> getTapComment() const;
-  // Entry k of the debtor's "Name" / "Descript" arrays in "CharacterData.plist".
-  std::string getCharaName(int area, int k) const;
-  std::string getCharaDescript(int area, int k) const;
 
  private:
-  // The save file's table names the saved fields.
+  // The save file's table names the saved fields; the save file keeps the outcome of its saves.
   friend class SaveFormat;
+  friend class SaveFile;
 
   // Whether i indexes a table of `size` entries; logs the look-up that would read past it.
   static bool isIndex(int i, int size, const char* table);
@@ -465,6 +444,13 @@ class DataManager {
   static bool isStory(int i) { return isIndex(i, 24, "story episode"); }
   static int addItem(int n) { return n + 1 < 9 ? n + 1 : 9; }
   static int decItem(int n) { return n - 1 > 0 ? n - 1 : 0; }
+  // Adds x to the lifetime total, holding it at 2^64 - 1.
+  void addTotalMoney(Money x);
+  // The highest balance so far becomes x when x is higher.
+  void setMaxMoney(Money x) { if (x > maxMoney) maxMoney = x; }
+  void addImpedimentCrushNum() { ++impedimentCrushNum; }
+  // One more newly awarded medal in the saved count, held at 6.
+  void addTitle() { if (title <= 5) ++title; }
   // Income per second of every unlocked debtor without the boosts.
   double getBasePointSecond() const;
   // What one intruder takes: IMPEDIMENT_LOSS_SECONDS of the income without the boosts.
@@ -480,24 +466,8 @@ class DataManager {
   static Money timesHeld(Money loss, std::int64_t count);
   // The intruder schedule from now, nobody present.
   void startImpedimentSchedule();
-  // The report of the absence being credited: begun once the time away is known, finished once
-  // it is credited (AbsenceReport.cpp).
-  AbsenceReport startAbsenceReport(std::int64_t away);
-  void finishAbsenceReport(AbsenceReport& report);
-  std::string getCharaText(int area, const char* key, int k) const;
-  // What one save file holds, read and checked as a whole before any field is touched.
-  struct SaveContents;
-  static SaveContents readSave(const std::string& path);
-  // The same for a property list already read.
-  static SaveContents checkSave(const engine::Value& root);
-  void apply(const SaveContents& contents);
-  // The same for a save file `file`, each key it lacks or cannot hold taken from `previous` (the
-  // backup copy) when that holds it in range; every key taken otherwise than from `file` logged.
-  void apply(const SaveContents& contents, const SaveContents* previous, const std::string& file);
   // An unlocked debtor has at least one loan, whatever a file said.
   void keepDebtorsLent();
-  // What the save numbered `number`, made at `time`, came to: logged, and the failure recorded.
-  void finishSave(std::uint64_t number, std::int64_t time, const std::string& path, bool written);
 
   Money money = 0;
   int tapLv = 1;

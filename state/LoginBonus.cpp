@@ -13,26 +13,25 @@ LoginBonus* LoginBonus::getInstance() {
 
 int LoginBonus::today() { return engine::Clock::localDate(); }
 
-bool LoginBonus::isLoginBonus() const { return DataManager::getInstance()->getLastLoginBonusTime() < today(); }
+bool LoginBonus::isLoginBonus(int lastLoginBonusTime) const { return lastLoginBonusTime < today(); }
 
-int LoginBonus::addItem() {
-  DataManager* data = DataManager::getInstance();
+int LoginBonus::addItem(DataManager& state) {
   const int r = static_cast<int>(engine::Random::instance().next32() % 100);
   engine::log("rand = %d", r);
   int kind;
   if (r < 60) {
     engine::log("50%%防御道具");
-    data->addMiniDefenceItem();
+    state.addMiniDefenceItem();
     kind = 0;
   } else if (r < 95) {
     engine::log("防御道具");
-    data->addDefenceItem();
+    state.addDefenceItem();
     kind = 1;
   } else {
     engine::log("迷你狂热");
-    data->addMiniFeverItem();
+    state.addMiniFeverItem();
     kind = 2;
   }
-  data->setLastLoginBonusTime();
+  state.setLastLoginBonusTime();
   return kind;
 }

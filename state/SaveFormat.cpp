@@ -1,9 +1,14 @@
 // The table of the save file's keys: each key's name, the values it may hold and its field.
 #include "state/SaveFormat.h"
 
+#include "engine/base/Clock.h"
 #include "state/DataManager.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -102,3 +107,19 @@ const std::vector<SaveFormat::Key>& SaveFormat::keys() {
 
 #undef SAVED
 #undef SAVED_ENTRY
+
+std::int64_t SaveFormat::now() { return std::clamp(engine::Clock::current().now(), -MOMENT_LIMIT, MOMENT_LIMIT); }
+
+unsigned long long SaveFormat::stoull(const std::string& text, std::size_t* index, int base) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const int savedErrno = errno;
+  errno = 0;
+  const unsigned long long value = std::strtoull(begin, &end, base);
+  const int error = errno;
+  errno = savedErrno;
+  if (end == begin) throw std::invalid_argument("stoull");
+  if (error == ERANGE) throw std::out_of_range("stoull");
+  if (index) *index = static_cast<std::size_t>(end - begin);
+  return value;
+}

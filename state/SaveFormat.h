@@ -17,6 +17,15 @@ class SaveFormat {
   // Any second within 2^62 of the epoch is a moment a save may hold: far beyond any clock, and
   // the schedules' sums of a few hours on top of it still fit in 64 bits.
   static constexpr std::int64_t MOMENT_LIMIT = std::int64_t{1} << 62;
+  // The current time as the game holds it: whole seconds since the epoch, held within the range
+  // a saved moment may take, so that sums and differences of moments always fit.
+  static std::int64_t now();
+
+  // The C library's unsigned 64-bit conversion, as amounts are read: a leading minus negates
+  // modulo 2^64. Throws std::invalid_argument("stoull") when no digit is read and
+  // std::out_of_range("stoull") when the value does not fit; `index` receives the number of
+  // characters consumed.
+  static unsigned long long stoull(const std::string& text, std::size_t* index = nullptr, int base = 10);
 
   // Amounts are 64-bit values written as "%lld" text; office levels are decimal digit flags, each
   // digit 0 or 1; every other key holds an integer from min to max.

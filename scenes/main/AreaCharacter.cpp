@@ -5,19 +5,6 @@
 
 #include <cstdio>
 
-const char* const AreaCharacter::NAME[10] = {
-    "自由职业者",
-    "OL",
-    "不良",
-    "酒吧男",
-    "啃老族",
-    "上班族",
-    "夜总会",
-    "风流男",
-    "危险男",
-    "黑金男",
-};
-
 const char* const AreaCharacter::DESCRIPT[10] = {
     "曾是赌博狂的自由职业者。借钱就是为了赌博。",
     "爱慕虚荣的OL。旅行的目的就是购买奢侈品",

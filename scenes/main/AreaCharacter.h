@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/scene/Sprite.h"
+#include "state/GameTexts.h"
 
 #include <string>
 
@@ -15,8 +16,8 @@ class AreaCharacter : public engine::Sprite {
   bool init(int i);
   ~AreaCharacter() override;
 
-  // Debtor names, shown in the unlock and loan windows and in the shop.
-  static const char* const NAME[10];
+  // Debtor names, shown in the unlock and loan windows and in the shop (the game's text table).
+  static constexpr const char* const (&NAME)[10] = GameTexts::DEBTOR_NAME;
   // Debtor descriptions, shown in the unlock window.
   static const char* const DESCRIPT[10];
 

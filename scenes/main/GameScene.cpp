@@ -47,8 +47,8 @@ bool GameScene::init() {
   }
   showAbsenceWindow();
   LoginBonus* bonus = LoginBonus::getInstance();
-  if (bonus->isLoginBonus() && dataManager->isTutorialDone()) {
-    const int item = bonus->addItem();
+  if (bonus->isLoginBonus(dataManager->getLastLoginBonusTime()) && dataManager->isTutorialDone()) {
+    const int item = bonus->addItem(*dataManager);
     dataManager->save();
     showLoginBonusWindow(item);
   }

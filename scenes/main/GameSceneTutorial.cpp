@@ -162,7 +162,7 @@ void GameScene::showTutorial() {
       dataManager->save();
       break;
     case DM::TUTORIAL_LOGIN_BONUS_STATE:
-      showLoginBonusWindow(LoginBonus::getInstance()->addItem());
+      showLoginBonusWindow(LoginBonus::getInstance()->addItem(*dataManager));
       completeTutorialStep();
       showTutorial();
       return;

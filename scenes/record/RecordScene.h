@@ -18,8 +18,9 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "scenes/common/PageButtons.h"
 #include "scenes/common/MainScreen.h"
+#include "scenes/common/PageButtons.h"
+#include "state/GameTexts.h"
 #include "state/Money.h"
 
 #include <string>
@@ -35,8 +36,8 @@ class RecordScene : public MainScreen {
  public:
   // Atlas frame of each medal's rim ("w_" in front names the large version).
   static const char* const MEDAL_FILENAME[25];
-  // What each medal is awarded for.
-  static const char* const ACHIVEMENT_TEXT[25];
+  // What each medal is awarded for (the game's text table).
+  static constexpr const char* const (&ACHIVEMENT_TEXT)[25] = GameTexts::ACHIVEMENT_TEXT;
 
   static constexpr int MEDAL_COUNT = 25;
   static constexpr int STORY_COUNT = 24;

@@ -12,6 +12,7 @@
 #include "scenes/common/WindowFrame.h"
 #include "scenes/shop/ShopScene.h"
 #include "state/DataManager.h"
+#include "state/GameTexts.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void ShopScene::showTapLvWindow(int index, engine::Vec2 position) {
   picture->setPosition(centre.x, centre.y + 180);
   window->addChild(picture);
 
-  auto* name = WindowFrame::text(dataManager->getOfficeName(index), 35);
+  auto* name = WindowFrame::text(GameTexts::getOfficeName(index), 35);
   name->setAnchorPoint(engine::Vec2(0.5f, 1));
   name->setPosition(centre.x, picture->getPositionY() - 10);
   window->addChild(name);
@@ -89,7 +90,7 @@ void ShopScene::showTapLvWindow(int index, engine::Vec2 position) {
   // Built; too few taps in all; or ready to build.
   const std::uint64_t taps = dataManager->getTotalTaped();
   const auto needed = static_cast<std::uint64_t>(dataManager->getTapUnlockTapNum());
-  std::string text = dataManager->getOfficeDescript(index);
+  std::string text = GameTexts::getOfficeDescript(index);
   engine::Color3B colour = engine::Color3B::BLACK;
   const char* buttonFrame = "btn_build_0.png";
   bool enabled = true;

@@ -9,9 +9,9 @@
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ModalLayer.h"
 #include "scenes/common/WindowFrame.h"
-#include "scenes/main/AreaCharacter.h"
 #include "scenes/shop/ShopScene.h"
 #include "state/DataManager.h"
+#include "state/GameTexts.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void ShopScene::showAreaLvWindow(int area, int cell, engine::Vec2 position) {
   picture->setPosition(centre.x - 10, centre.y + 150);
   window->addChild(picture);
 
-  const std::string debtor = AreaCharacter::NAME[area];
+  const std::string debtor = GameTexts::DEBTOR_NAME[area];
   auto* name = WindowFrame::text(debtor, 32);
   name->setAnchorPoint(engine::Vec2(0.5f, 1));
   name->setPosition(picture->getPositionX(), picture->getPositionY() - 5);

@@ -136,8 +136,6 @@ TEST(IncludeRulesTest, TheSharedScreenPartsIncludeNoScreen) {
 // The build chooses a platform's files; a shared file holds no branch for the browser. Only web
 // files (under a web/ folder, or named Web...) name the browser build's compiler.
 TEST(IncludeRulesTest, OnlyWebFilesAskForTheBrowserBuild) {
-  // Its storage hook leaves the save's rules for a web file of its own: until then the one other.
-  const fs::path waiting = fs::path("state") / "DataManager.cpp";
   const std::string macro = std::string("__") + "EMSCRIPTEN__";  // spelt in two, so this file passes
   std::vector<std::string> hits;
   size_t scanned = 0;
@@ -149,7 +147,7 @@ TEST(IncludeRulesTest, OnlyWebFilesAskForTheBrowserBuild) {
       continue;
     }
     const fs::path relative = fs::relative(it->path(), kRoot);
-    if (!it->is_regular_file() || !isSource(it->path()) || name.starts_with("Web") || relative == waiting) continue;
+    if (!it->is_regular_file() || !isSource(it->path()) || name.starts_with("Web")) continue;
     ++scanned;
     std::ifstream in(it->path());
     std::string line;
@@ -211,7 +209,6 @@ const std::vector<Layer>& layerOrder() {
 // circle. Emptied as those changes land; a hit listed here is reported, not failed.
 const std::vector<std::pair<std::string, std::string>>& knownExceptions() {
   static const std::vector<std::pair<std::string, std::string>> known{
-      {"tools/economy/MilestoneTracker.cpp", "h29state"},  // the screens' text tables
       {"circle engine/scene/Node", "h29layers"},       // nodes, actions and the touch dispatcher
   };
   return known;

@@ -2,6 +2,7 @@
 // empty files, the values each key may hold, damaged files, the backup copy and the files kept
 // aside, the temporary files of interrupted saves, and the text-to-number conversion.
 #include "state/DataManager.h"
+#include "state/SaveFormat.h"
 #include "tests/state/StateTestSupport.h"
 #include "tests/support/FailingWrites.h"
 
@@ -625,16 +626,16 @@ TEST(StoullTest, ConvertsLikeTheCLibrary) {
   };
   for (const auto& c : cases) {
     std::size_t index = 0;
-    EXPECT_EQ(DataManager::stoull(c.text, &index, c.base), c.value) << c.text;
+    EXPECT_EQ(SaveFormat::stoull(c.text, &index, c.base), c.value) << c.text;
     EXPECT_EQ(index, c.consumed) << c.text;
   }
-  EXPECT_EQ(DataManager::stoull("99"), 99u);
+  EXPECT_EQ(SaveFormat::stoull("99"), 99u);
 }
 
 TEST(StoullTest, ThrowsWithTheNameOfTheConversion) {
   for (const char* text : {"", "abc", "-", "  "}) {
     try {
-      DataManager::stoull(text, nullptr, 10);
+      SaveFormat::stoull(text, nullptr, 10);
       ADD_FAILURE() << "no error for \"" << text << "\"";
     } catch (const std::invalid_argument& e) {
       EXPECT_STREQ(e.what(), "stoull");
@@ -642,7 +643,7 @@ TEST(StoullTest, ThrowsWithTheNameOfTheConversion) {
   }
   for (const char* text : {"18446744073709551616", "-18446744073709551616", "99999999999999999999999"}) {
     try {
-      DataManager::stoull(text, nullptr, 10);
+      SaveFormat::stoull(text, nullptr, 10);
       ADD_FAILURE() << "no error for \"" << text << "\"";
     } catch (const std::out_of_range& e) {
       EXPECT_STREQ(e.what(), "stoull");

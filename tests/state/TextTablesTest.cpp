@@ -1,6 +1,7 @@
 // The comment shuffle after a tap, and the lookups into the two shipped data files, including what
 // happens when a file, a key or an entry is missing.
 #include "state/DataManager.h"
+#include "state/GameTexts.h"
 #include "tests/state/StateTestSupport.h"
 
 #include "engine/base/FileUtils.h"
@@ -25,7 +26,7 @@ using state_test::LogCapture;
 using CommentSets = std::vector<std::vector<std::string>>;
 
 std::vector<std::string> commentSet(int i) {
-  return {DataManager::TAP_COMMENTS[i][0], DataManager::TAP_COMMENTS[i][1], DataManager::TAP_COMMENTS[i][2]};
+  return {GameTexts::TAP_COMMENTS[i][0], GameTexts::TAP_COMMENTS[i][1], GameTexts::TAP_COMMENTS[i][2]};
 }
 
 TEST(TapCommentTest, WithNoDebtorOnlyTheGeneralSet) {
@@ -66,10 +67,9 @@ TEST(TapCommentTest, ShufflesWithTheFortyEightBitGenerator) {
 }
 
 TEST(TextLookupTest, OfficeNamesAndDescriptions) {
-  DataManager dm;
   const char* const names[5] = {"街角小钱庄", "正经金融事务所", "挂牌金融事务所", "租赁金融大楼", "市中心金融大厦"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(dm.getOfficeName(i), names[i]);
-  EXPECT_EQ(dm.getOfficeDescript(1), "稍微变得正经的事务所。\n1次点击+10円up");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(GameTexts::getOfficeName(i), names[i]);
+  EXPECT_EQ(GameTexts::getOfficeDescript(1), "稍微变得正经的事务所。\n1次点击+10円up");
 }
 
 // A look-up by an index past its table answers nothing (an empty text, 0 or false) and says so
@@ -80,11 +80,11 @@ TEST(TextLookupTest, LookupsPastTheirTablesAnswerNothing) {
     const char* name;
     std::function<std::string()> lookup;
   } cases[] = {
-      {"office description 5", [&] { return dm.getOfficeDescript(5); }},
-      {"office description -1", [&] { return dm.getOfficeDescript(-1); }},
-      {"office name 5", [&] { return dm.getOfficeName(5); }},
-      {"debtor name 10", [&] { return dm.getCharaName(10, 0); }},
-      {"debtor description, entry 99", [&] { return dm.getCharaDescript(0, 99); }},
+      {"office description 5", [&] { return GameTexts::getOfficeDescript(5); }},
+      {"office description -1", [&] { return GameTexts::getOfficeDescript(-1); }},
+      {"office name 5", [&] { return GameTexts::getOfficeName(5); }},
+      {"debtor name 10", [&] { return GameTexts::getCharaName(10, 0); }},
+      {"debtor description, entry 99", [&] { return GameTexts::getCharaDescript(0, 99); }},
       {"multiplier of office level 5", [&] { return std::to_string(dm.getAreaMag(4)); }},
       {"office level price 4", [&] { return std::to_string(dm.getAreaLvMoney(0, 3)); }},
       {"office level price of debtor 10", [&] { return std::to_string(dm.getAreaLvMoney(10, 0)); }},
@@ -107,11 +107,10 @@ TEST(TextLookupTest, LookupsPastTheirTablesAnswerNothing) {
 
 // The character file agrees with the debtor tables the screens show.
 TEST(TextLookupTest, CharacterFileMatchesTheDebtorTables) {
-  DataManager dm;
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(dm.getCharaName(i, 0), AreaCharacter::NAME[i]) << i;
-    EXPECT_EQ(dm.getCharaDescript(i, 0), AreaCharacter::DESCRIPT[i]) << i;
-    EXPECT_FALSE(dm.getCharaName(i, 1).empty()) << i;
+    EXPECT_EQ(GameTexts::getCharaName(i, 0), AreaCharacter::NAME[i]) << i;
+    EXPECT_EQ(GameTexts::getCharaDescript(i, 0), AreaCharacter::DESCRIPT[i]) << i;
+    EXPECT_FALSE(GameTexts::getCharaName(i, 1).empty()) << i;
     EXPECT_EQ(AreaCharacter::getName(i), AreaCharacter::NAME[i]);
   }
 }
@@ -136,9 +135,9 @@ TEST_F(DataFileFailureTest, MissingFilesGiveSafeValuesAndALogLine) {
   EXPECT_EQ(dm.getTapPoint(), 1);
   dm.setFeverTimeFlg(true);
   EXPECT_EQ(dm.getTapPoint(), 5);
-  EXPECT_EQ(dm.getOfficeName(0), "");
-  EXPECT_EQ(dm.getCharaName(0, 0), "");
-  EXPECT_EQ(dm.getCharaDescript(0, 0), "");
+  EXPECT_EQ(GameTexts::getOfficeName(0), "");
+  EXPECT_EQ(GameTexts::getCharaName(0, 0), "");
+  EXPECT_EQ(GameTexts::getCharaDescript(0, 0), "");
   EXPECT_TRUE(log.hasContaining("TapPoint.plist cannot be read"));
   EXPECT_TRUE(log.hasContaining("CharacterData.plist cannot be read"));
 }
@@ -152,13 +151,13 @@ TEST_F(DataFileFailureTest, MissingKeysAndShortArraysGiveSafeValues) {
   LogCapture log;
   EXPECT_EQ(dm.getTapPoint(), 1);
   EXPECT_TRUE(log.has("TapPoint.plist has no \"point\" entry for tap level 3; a tap is worth 1"));
-  EXPECT_EQ(dm.getOfficeName(0), "");
+  EXPECT_EQ(GameTexts::getOfficeName(0), "");
   EXPECT_TRUE(log.hasContaining("no \"name\" entry 0"));
 
-  EXPECT_EQ(dm.getCharaName(0, 0), "测试");
-  EXPECT_EQ(dm.getCharaName(0, 1), "");
-  EXPECT_EQ(dm.getCharaDescript(0, 0), "");
-  EXPECT_EQ(dm.getCharaName(4, 0), "");
+  EXPECT_EQ(GameTexts::getCharaName(0, 0), "测试");
+  EXPECT_EQ(GameTexts::getCharaName(0, 1), "");
+  EXPECT_EQ(GameTexts::getCharaDescript(0, 0), "");
+  EXPECT_EQ(GameTexts::getCharaName(4, 0), "");
   EXPECT_TRUE(log.hasContaining("AreaData/Area5/Name"));
 }
 
@@ -176,7 +175,7 @@ TEST_F(DataFileFailureTest, EachFileIsReadOnceAndDamageIsLoggedAtEveryLookUp) {
   LogCapture log;
   EXPECT_EQ(dm.getTapPoint(), 7);
   EXPECT_FALSE(log.hasContaining("TapPoint.plist"));
-  for (int k = 0; k < 2; ++k) EXPECT_EQ(dm.getCharaName(0, k), "");
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(GameTexts::getCharaName(0, k), "");
   EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
                           [](const std::string& l) { return l.find("CharacterData.plist cannot be read") != std::string::npos; }),
             2);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -215,44 +216,91 @@ TEST_F(TimedEffectsTest, TenYearsAwayCreditsEveryIntrudersLoss) {
                                       "打扰的最后出现时间: " + std::to_string(T + away)}));
 }
 
+// What a long absence comes to, worked out from the tables one step at a time: the income of the
+// whole absence in doubles, then every intruder visit that is over, in turn, taking
+// IMPEDIMENT_LOSS_SECONDS of the unboosted income (the full guard taking the first on itself, the
+// half guard halving the next in single precision), each theft subtracted in doubles.
+struct AbsenceOutcome {
+  Money credit = 0;
+  Money stolen = 0;
+  std::int64_t lastArrival = 0;
+  int present = 0;
+  int miniDefenceAfter = 0;
+};
+AbsenceOutcome creditOneByOne(double base, std::int64_t away, std::int64_t firstArrival, bool presentWhenLeaving,
+                              bool defence, bool miniDefence, std::int64_t now) {
+  AbsenceOutcome out;
+  const Money loss = toMoney(base * DataManager::IMPEDIMENT_LOSS_SECONDS);
+  double total = base * static_cast<double>(away);
+  out.lastArrival = firstArrival;
+  std::int64_t arrival = presentWhenLeaving ? firstArrival : firstArrival + DataManager::IMPEDIMENT_INTERVAL;
+  for (; arrival <= now; arrival += DataManager::IMPEDIMENT_INTERVAL) {
+    out.lastArrival = arrival;
+    out.present = arrival + DataManager::IMPEDIMENT_STAY > now ? 1 : 0;
+    if (out.present) break;
+    Money theft = loss;
+    if (defence) {
+      defence = false;
+      theft = 0;
+    } else if (miniDefence) {
+      miniDefence = false;
+      theft = toMoney(static_cast<double>(static_cast<float>(loss) * 0.5f));
+    }
+    total -= static_cast<double>(theft);
+    out.stolen += theft;
+  }
+  out.credit = toMoney(total);
+  out.miniDefenceAfter = miniDefence ? 1 : 0;
+  return out;
+}
+
 // Long absences of players far into the game, where the amounts pass 2^53 and every theft rounds:
 // the credit is the same to the yen as taking the thefts one by one.
 TEST_F(TimedEffectsTest, LongAbsencesCreditToTheYen) {
-  const int tenYears = 10 * 365 * 86400;
-  const struct {
-    const char* name;
-    int debtor, loans;  // debtor -1: every debtor, with loans and office levels of a player well into the game
-    bool allLevels, defence, miniDefence, presentWhenLeaving;
-    int away;
-    Money credit, stolen;
-    int impedimentTime, impedimentState, miniDefenceAfter;
-  } cases[] = {
-      {"fractional rate", 0, 7, false, false, false, false, tenYears, 110381043ULL, 110370960ULL, 1735430400, 1, 0},
-      {"both guards", 8, 100, true, true, true, false, tenYears, 157682230199964672ULL, 157646233800035328ULL,
-       1735430400, 1, 0},
-      {"half guard, an intruder there when leaving", 7, 1000, true, false, true, true, tenYears,
-       157525916400064512ULL, 157518723599935488ULL, 1735423400, 1, 0},
-      {"every debtor, thirty days", -1, 0, false, false, true, false, 30 * 86400, 66074492505255360ULL,
-       64982352139256640ULL, 1422662400, 1, 0},
-      {"the largest rate", 9, 1000, true, false, false, false, tenYears, 15768562312762769408ULL,
-       15767122327200000000ULL, 1735430400, 1, 0},
+  constexpr std::int64_t tenYears = std::int64_t{10} * 365 * 86400;
+  // Office levels held: none, levels 2 and 3 (areaLv 111), or every one (1111).
+  constexpr int NO_LEVELS = 0, TWO_LEVELS = 110, ALL_LEVELS = 1110;
+  // The income multiplier of those levels: the product of theirs.
+  auto magnification = [](int levels) {
+    const auto& mag = DataManager::MAGNIFICATION;
+    return levels == ALL_LEVELS ? mag[1] * mag[2] * mag[3] : levels == TWO_LEVELS ? mag[1] * mag[2] : mag[0];
   };
-  for (const auto& c : cases) {
+  struct Debtor {
+    int index, loans, levels;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Debtor> debtors;
+    bool defence = false;
+    bool miniDefence = false;
+    bool presentWhenLeaving = false;  // an intruder who came 7000 s before the player left
+    std::int64_t away = tenYears;
+  };
+  // A player well into the game: every debtor, with more loans and office levels further down.
+  std::vector<Debtor> everyDebtor;
+  for (int i = 0; i < 10; ++i) everyDebtor.push_back({i, 50 * (i + 1) + 1, i % 2 ? ALL_LEVELS : TWO_LEVELS});
+  const Case cases[] = {
+      {.name = "fractional rate", .debtors = {{0, 7, NO_LEVELS}}},
+      {.name = "both guards", .debtors = {{8, 100, ALL_LEVELS}}, .defence = true, .miniDefence = true},
+      {.name = "half guard, an intruder there when leaving", .debtors = {{7, 1000, ALL_LEVELS}}, .miniDefence = true,
+       .presentWhenLeaving = true},
+      {.name = "every debtor, thirty days", .debtors = everyDebtor, .miniDefence = true, .away = 30 * 86400},
+      {.name = "the largest rate", .debtors = {{9, 1000, ALL_LEVELS}}},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     state_test::removeSaveFiles();
     DataManager dm;
-    if (c.debtor >= 0) {
-      lend(dm, c.debtor, c.loans);
-      if (c.allLevels) dm.addAreaLv(c.debtor, 1110);
-    } else {
-      for (int i = 0; i < 10; ++i) {
-        lend(dm, i, 50 * (i + 1) + 1);
-        dm.addAreaLv(i, i % 2 ? 1110 : 110);
-      }
+    double base = 0.0;
+    for (const Debtor& d : c.debtors) {
+      lend(dm, d.index, d.loans);
+      dm.addAreaLv(d.index, d.levels);
+      base += static_cast<double>(d.loans) * DataManager::AREA_GET_MIN_MONEY[d.index] * magnification(d.levels);
     }
     dm.setDefenceState(c.defence);
     dm.setMiniDefenceState(c.miniDefence);
-    clock.set(c.presentWhenLeaving ? T - 7000 : T);
+    const std::int64_t arrival = c.presentWhenLeaving ? T - 7000 : T;
+    clock.set(arrival);
     dm.initImpedimentTime();
     if (c.presentWhenLeaving) dm.setImpedimentState(1);
     leaveAt(dm, clock, T);
@@ -260,12 +308,14 @@ TEST_F(TimedEffectsTest, LongAbsencesCreditToTheYen) {
 
     dm.addSleepMoney();
 
-    EXPECT_EQ(dm.getCurrentMoney(), c.credit);
-    EXPECT_EQ(dm.getImpedimentTotalMoney(), c.stolen);
-    EXPECT_EQ(dm.getImpedimentTime(), c.impedimentTime);
-    EXPECT_EQ(dm.getImpedimentState(), c.impedimentState);
+    const AbsenceOutcome expected =
+        creditOneByOne(base, c.away, arrival, c.presentWhenLeaving, c.defence, c.miniDefence, T + c.away);
+    EXPECT_EQ(dm.getCurrentMoney(), expected.credit);
+    EXPECT_EQ(dm.getImpedimentTotalMoney(), expected.stolen);
+    EXPECT_EQ(dm.getImpedimentTime(), expected.lastArrival);
+    EXPECT_EQ(dm.getImpedimentState(), expected.present);
     EXPECT_EQ(dm.getDefenceItemState(), 0);
-    EXPECT_EQ(dm.getMiniDefenceItemState(), c.miniDefenceAfter);
+    EXPECT_EQ(dm.getMiniDefenceItemState(), expected.miniDefenceAfter);
   }
 }
 

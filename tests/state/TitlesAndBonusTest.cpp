@@ -63,18 +63,18 @@ TEST_F(LoginBonusTest, OncePerLocalDateAcrossAMonthEnd) {
   ClockScope clock(localNoon(2015, 1, 31));
   LoginBonus* bonus = LoginBonus::getInstance();
   EXPECT_EQ(LoginBonus::today(), 20150131);
-  EXPECT_TRUE(bonus->isLoginBonus());
-  bonus->addItem();
+  EXPECT_TRUE(bonus->isLoginBonus(DataManager::getInstance()->getLastLoginBonusTime()));
+  bonus->addItem(*DataManager::getInstance());
   EXPECT_EQ(DataManager::getInstance()->getLastLoginBonusTime(), 20150131);
   clock.advance(3 * 3600);  // the same day
-  EXPECT_FALSE(bonus->isLoginBonus());
+  EXPECT_FALSE(bonus->isLoginBonus(DataManager::getInstance()->getLastLoginBonusTime()));
 
   clock.set(localNoon(2015, 2, 1));
   EXPECT_EQ(LoginBonus::today(), 20150201);
-  EXPECT_TRUE(bonus->isLoginBonus());
+  EXPECT_TRUE(bonus->isLoginBonus(DataManager::getInstance()->getLastLoginBonusTime()));
 
   clock.set(localNoon(2015, 1, 15));  // the device date set back
-  EXPECT_FALSE(bonus->isLoginBonus());
+  EXPECT_FALSE(bonus->isLoginBonus(DataManager::getInstance()->getLastLoginBonusTime()));
 }
 
 // Each draw's logged number decides the item (0-59 half guard, 60-94 full guard, 95-99 x3
@@ -87,7 +87,7 @@ TEST_F(LoginBonusTest, ItemKindsFollowTheDraw) {
   for (int n = 0; n < draws; ++n) {
     DataManager::resetForTests();
     LogCapture log;
-    const int kind = LoginBonus::getInstance()->addItem();
+    const int kind = LoginBonus::getInstance()->addItem(*DataManager::getInstance());
     ASSERT_EQ(log.lines().size(), 2u);
     int r = -1;
     ASSERT_EQ(std::sscanf(log.lines()[0].c_str(), "rand = %d", &r), 1);
@@ -116,11 +116,11 @@ TEST_F(LoginBonusTest, AFullStockStaysAtNine) {
     dm->addDefenceItem();
     dm->addMiniFeverItem();
   }
-  LoginBonus::getInstance()->addItem();
+  LoginBonus::getInstance()->addItem(*DataManager::getInstance());
   EXPECT_EQ(dm->getMiniDefenceItem(), 9);
   EXPECT_EQ(dm->getDefenceItem(), 9);
   EXPECT_EQ(dm->getMiniFeverItem(), 9);
-  EXPECT_FALSE(LoginBonus::getInstance()->isLoginBonus());
+  EXPECT_FALSE(LoginBonus::getInstance()->isLoginBonus(DataManager::getInstance()->getLastLoginBonusTime()));
 }
 
 }  // namespace

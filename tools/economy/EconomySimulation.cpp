@@ -122,8 +122,8 @@ void EconomySimulation::enterMainScene() {
   intruderOnScreen_ = false;
   newHeader();
   LoginBonus* bonus = LoginBonus::getInstance();
-  if (dm_.isTutorialDone() && bonus->isLoginBonus()) {
-    bonus->addItem();
+  if (dm_.isTutorialDone() && bonus->isLoginBonus(dm_.getLastLoginBonusTime())) {
+    bonus->addItem(dm_);
     ++totals_.loginBonuses;
   }
 }
@@ -221,7 +221,7 @@ void EconomySimulation::tutorialStep() {
         completeTutorialStep();
         break;
       case DataManager::TUTORIAL_LOGIN_BONUS_STATE:
-        LoginBonus::getInstance()->addItem();
+        LoginBonus::getInstance()->addItem(dm_);
         ++totals_.loginBonuses;
         completeTutorialStep();
         break;

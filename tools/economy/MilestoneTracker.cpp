@@ -1,15 +1,14 @@
 // The report's milestones and their conditions, read from the game state.
 #include "tools/economy/MilestoneTracker.h"
 
-#include "scenes/main/AreaCharacter.h"
-#include "scenes/record/RecordScene.h"
 #include "state/DataManager.h"
+#include "state/GameTexts.h"
 
 #include <algorithm>
 
 MilestoneTracker::MilestoneTracker() {
   for (int i = 0; i < 10; ++i)
-    add("debtor-" + std::to_string(i + 1), "Debtor " + std::to_string(i + 1) + " unlocked (" + AreaCharacter::NAME[i] + ")",
+    add("debtor-" + std::to_string(i + 1), "Debtor " + std::to_string(i + 1) + " unlocked (" + GameTexts::DEBTOR_NAME[i] + ")",
         "debtor", [i](const DataManager& dm) { return dm.getAreaUnlock(i) == 1; });
   add("all-debtors", "All ten debtors unlocked", "debtor",
       [](const DataManager& dm) { return dm.getAreaUnlockNum() == 10; });
@@ -42,7 +41,7 @@ MilestoneTracker::MilestoneTracker() {
   }
   nextBalance_ = balances_.front().first;
   for (int m = 0; m < 25; ++m)
-    add("medal-" + std::to_string(m), "Medal " + std::to_string(m) + ": " + RecordScene::ACHIVEMENT_TEXT[m], "medal",
+    add("medal-" + std::to_string(m), "Medal " + std::to_string(m) + ": " + GameTexts::ACHIVEMENT_TEXT[m], "medal",
         [m](const DataManager& dm) { return dm.isAchivementFlg(m); });
 }
 

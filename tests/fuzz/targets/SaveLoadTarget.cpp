@@ -8,6 +8,7 @@
 #include "engine/base/Plist.h"
 #include "engine/base/Value.h"
 #include "state/DataManager.h"
+#include "state/SaveFormat.h"
 
 #include <unistd.h>
 
@@ -80,7 +81,7 @@ bool isEachKeyFromAFile(const Value::Dictionary& state, const Value::Dictionary&
     if (in == input.end()) return false;
     if (value.isString()) {  // an amount: the same 64-bit number
       try {
-        if (DataManager::stoull(value.asString()) != DataManager::stoull(in->second.asString())) return false;
+        if (SaveFormat::stoull(value.asString()) != SaveFormat::stoull(in->second.asString())) return false;
       } catch (const std::exception&) {
         return false;
       }

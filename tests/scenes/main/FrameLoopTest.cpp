@@ -106,9 +106,10 @@ TEST_F(FrameLoopTest, TheLoginBonusIsGivenOnEntryOnlyAfterTheTutorial) {
     DataManager::resetForTests();
     clock().set(screen_test::kStart + 86400);  // the day after the saved bonus
     if (!tutorial) loadSave("office-quiet.plist");
-    ASSERT_TRUE(LoginBonus::getInstance()->isLoginBonus());
+    auto bonusDue = [] { return LoginBonus::getInstance()->isLoginBonus(DataManager::getInstance()->getLastLoginBonusTime()); };
+    ASSERT_TRUE(bonusDue());
     run(GameScene::createScene());
-    EXPECT_EQ(LoginBonus::getInstance()->isLoginBonus(), tutorial) << tutorial;
+    EXPECT_EQ(bonusDue(), tutorial) << tutorial;
     EXPECT_EQ(window() && findText(window(), "登陆奖励"), !tutorial) << tutorial;
   }
 }

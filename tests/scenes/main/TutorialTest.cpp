@@ -181,12 +181,12 @@ TEST_F(TutorialTest, AStorySkippedInItsFirstLineCompletesItsStep) {
 TEST_F(TutorialTest, TheRewardIsPaidAsItsWindowOpensAndTheEndFreesTheOffice) {
   startAt(12, 2);
   EXPECT_EQ(dm().getCurrentMoney(), 2000u);  // before OK is pressed
-  ASSERT_TRUE(LoginBonus::getInstance()->isLoginBonus());
+  ASSERT_TRUE(LoginBonus::getInstance()->isLoginBonus(DataManager::getInstance()->getLastLoginBonusTime()));
   tapNamed(window(), "OkBtn");
   step(0.35);
   // States 13 and 14 pass at once: the first login bonus is on screen and the tutorial is over.
   EXPECT_EQ(dm().getTutorialState(), 15);
-  EXPECT_FALSE(LoginBonus::getInstance()->isLoginBonus());
+  EXPECT_FALSE(LoginBonus::getInstance()->isLoginBonus(DataManager::getInstance()->getLastLoginBonusTime()));
   EXPECT_NE(findText(window(), "登陆奖励"), nullptr);
   EXPECT_EQ(dm().getMiniDefenceItem() + dm().getDefenceItem() + dm().getMiniFeverItem(), 1);
   EXPECT_FALSE(host().callsOf("sendView").empty());

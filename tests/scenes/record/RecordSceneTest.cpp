@@ -13,6 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "scenes/record/RecordScene.h"
 #include "scenes/record/ScenarioLayer.h"
+#include "state/GameTexts.h"
 #include "tests/support/ScreenTest.h"
 
 #include <limits>
@@ -203,7 +204,7 @@ TEST_F(RecordSceneTest, EntryAwardsTheMedalCollectionMedalsInACascadeOnceAndTheP
       const bool expected = std::find(c.awarded.begin(), c.awarded.end(), medal) != c.awarded.end();
       EXPECT_EQ(dm().isAchivementFlg(medal), expected) << c.held << " held, medal " << medal;
     }
-    EXPECT_EQ(titleLine(), DataManager::TITLE_NAME[c.title]) << c.held << " held";
+    EXPECT_EQ(titleLine(), GameTexts::TITLE_NAME[c.title]) << c.held << " held";
     EXPECT_NE(onPage(std::string("text=") + c.counter), nullptr) << c.held << " held";
     const auto medals = tagged(RecordScene::MEDAL_TAG);
     ASSERT_EQ(medals.size(), 25u);

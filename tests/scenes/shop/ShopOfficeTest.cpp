@@ -6,6 +6,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/main/GameScene.h"
+#include "state/GameTexts.h"
 #include "tests/scenes/shop/ShopTestSupport.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(ShopOfficeTest, ANewGameShowsOfficeZeroBuiltOfficeOneOpenAndTheRestVeiled
   EXPECT_EQ(audio().effectsPlayed(), std::vector<std::string>{"se/click.mp3"});
   EXPECT_NE(labelWith(window(), "5,000" "円"), nullptr);
   EXPECT_NE(labelWith(window(), "◆増建费用:"), nullptr);
-  EXPECT_NE(labelWith(window(), dm().getOfficeName(1)), nullptr);
+  EXPECT_NE(labelWith(window(), GameTexts::getOfficeName(1)), nullptr);
   EXPECT_EQ(picture(named(window(), "UnlockBtn")), "btn_build_0.png");
   EXPECT_TRUE(enabled(named(window(), "UnlockBtn")));
   EXPECT_TRUE(holdsPicture(window(), "shop_office01.png"));
@@ -78,7 +79,7 @@ TEST_F(ShopOfficeTest, ANewGameShowsOfficeZeroBuiltOfficeOneOpenAndTheRestVeiled
   EXPECT_TRUE(holdsPicture(window(), "shop_office00.png"));
   EXPECT_EQ(picture(named(window(), "UnlockBtn")), "btn_build_2.png");
   EXPECT_FALSE(enabled(named(window(), "UnlockBtn")));
-  EXPECT_NE(labelWith(window(), dm().getOfficeDescript(0)), nullptr);
+  EXPECT_NE(labelWith(window(), GameTexts::getOfficeDescript(0)), nullptr);
 }
 
 TEST_F(ShopOfficeTest, TheNextOfficeWaitsForEnoughLifetimeTaps) {
@@ -89,7 +90,7 @@ TEST_F(ShopOfficeTest, TheNextOfficeWaitsForEnoughLifetimeTaps) {
     const char* button;
     bool buildable;
   } cases[] = {{499, tapsMissing(1), engine::Color3B::RED, "btn_build_1.png", false},
-               {500, DataManager::TAP_DESCRIPT[2], engine::Color3B::BLACK, "btn_build_0.png", true}};
+               {500, GameTexts::TAP_DESCRIPT[2], engine::Color3B::BLACK, "btn_build_0.png", true}};
   for (const auto& c : cases) {
     startAt(2, c.taps, 0);
     tapOnPage(officeButton(2));
