@@ -13,6 +13,10 @@
 #include "engine/render/TextureContainer.h"
 #include "promo/KestoAdManager.h"
 #include "scenes/common/ScreenTextures.h"
+#include "scenes/common/UILayer.h"
+#include "scenes/main/GameScene.h"
+#include "scenes/record/RecordScene.h"
+#include "scenes/shop/ShopScene.h"
 #include "scenes/start/SplashScene.h"
 #include "state/DataManager.h"
 
@@ -45,6 +49,12 @@ void AppDelegate::loadAtlases() {
   std::vector<std::string> lists;
   for (const char* atlas : ATLASES) lists.push_back(std::string(atlas) + ".plist");
   engine::SpriteFrameCache::getInstance().addSpriteFramesWithFilesOnDemand(lists);
+}
+
+void AppDelegate::connectScreens() {
+  UILayer::setDestinations({{{&GameScene::createScene, &ScreenTextures::office},
+                             {&ShopScene::createScene, &ScreenTextures::shop},
+                             {&RecordScene::createScene, &ScreenTextures::records}}});
 }
 
 void AppDelegate::prepareFirstScreens() {
@@ -93,6 +103,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   data->holdSavesForNewGame();
   data->addSleepMoney();
   prepareFirstScreens();
+  connectScreens();
 
   KestoAdManager::getInstance()->requestInfo();
   if (!KestoAdManager::isReview()) {

@@ -32,6 +32,8 @@ class AppDelegate : public engine::Application {
   static void loadAtlases();
   // The textures of the loading screen, decoded in the background behind the splash.
   static void prepareFirstScreens();
+  // The screens the footer's three buttons open (the office, the shop, the records).
+  static void connectScreens();
 
   AppDelegate();
   ~AppDelegate() override;

@@ -1,6 +1,7 @@
 // The node tree as JSON.
 #include "engine/scripting/NodeTree.h"
 
+#include "engine/base/JsonText.h"
 #include "engine/scene/OnScreen.h"
 #include "engine/scripting/NodePath.h"
 #include "engine/scene/Button.h"
@@ -20,28 +21,6 @@
 namespace engine {
 
 namespace {
-
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-          out += escaped;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
 
 // Design points to a hundredth, without trailing zeros.
 std::string number(float value) {
@@ -73,8 +52,8 @@ bool isPlaceholder(const Node* node) {
 void write(const Node* node, int depth, std::string& out) {
   const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
   const Rect box = OnScreen::worldBoundingBox(node);
-  out += indent + "{\"class\": " + quoted(className(node)) + ", \"tag\": " + std::to_string(node->getTag()) +
-         ", \"name\": " + quoted(node->getName()) + ", \"z\": " + std::to_string(node->getLocalZOrder()) +
+  out += indent + "{\"class\": " + jsonQuoted(className(node)) + ", \"tag\": " + std::to_string(node->getTag()) +
+         ", \"name\": " + jsonQuoted(node->getName()) + ", \"z\": " + std::to_string(node->getLocalZOrder()) +
          ", \"visible\": " + (OnScreen::isShown(node) ? "true" : "false") + ", \"box\": [" + number(box.origin.x) +
          ", " + number(box.origin.y) + ", " + number(box.size.width) + ", " + number(box.size.height) + "]";
   if (auto* item = dynamic_cast<const MenuItem*>(node)) {
@@ -86,9 +65,9 @@ void write(const Node* node, int depth, std::string& out) {
     if (button->isHighlighted()) out += ", \"pressed\": true";
   }
   if (auto* layer = dynamic_cast<const ColorLayer*>(node); layer && layer->fillsScreen()) out += ", \"fillsScreen\": true";
-  if (const auto text = NodePath::text(node)) out += ", \"text\": " + quoted(*text);
+  if (const auto text = NodePath::text(node)) out += ", \"text\": " + jsonQuoted(*text);
   const std::string picture = NodePath::pictureName(node);
-  if (!picture.empty()) out += ", \"frame\": " + quoted(picture);
+  if (!picture.empty()) out += ", \"frame\": " + jsonQuoted(picture);
   if (isPlaceholder(node)) out += ", \"missing\": true";
   const auto& children = NodePath::pathChildren(node);
   if (!children.empty()) {

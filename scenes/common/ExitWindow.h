@@ -4,9 +4,9 @@
 // banner ad in it, over the middle of the window; under the banner the boss bids the player
 // goodbye, so that the window is not empty where no banner is shown (desktop, headless).
 //
-//   void ShopScene::showCloseAdWindow() { ExitWindow::show(this); }
+//   void MainScreen::showCloseAdWindow() { ExitWindow::show(this); }
 //   ...
-//   ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });   // in the screen's set-up
+//   ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });   // in the screen's frame
 #pragma once
 
 #include "scenes/common/ModalLayer.h"

@@ -2,7 +2,6 @@
 #include "scenes/common/ScreenFrame.h"
 
 #include "audio/AudioManager.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/FitToBox.h"
 #include "engine/scene/Label.h"
@@ -55,11 +54,8 @@ std::string groupDigits(const std::string& digits) {
 
 HeaderLayer* HeaderLayer::create() { return engine::makeRef<HeaderLayer>(); }
 
-void HeaderLayer::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool HeaderLayer::init() {
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  if (!ScreenLayer::init()) return false;
   dataManager = DataManager::getInstance();
 
   const float top = visibleOrigin.y + visibleSize.height;

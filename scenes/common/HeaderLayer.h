@@ -12,7 +12,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
+#include "scenes/common/ScreenLayer.h"
 #include "state/Money.h"
 
 #include <string>
@@ -23,7 +23,7 @@ namespace engine {
 class CharMapLabel;
 }
 
-class HeaderLayer : public engine::Layer {
+class HeaderLayer : public ScreenLayer {
  public:
   static constexpr int TAG = 184;
   static constexpr int RIGHT_PICTURE_TAG = 10;
@@ -49,8 +49,6 @@ class HeaderLayer : public engine::Layer {
 
   static HeaderLayer* create();
   bool init() override;
-  // Reads the visible area again after the screen changed shape.
-  void onScreenChanged() override;
   // Boost colour and music, income and counters, boost countdowns.
   void update(float dt) override;
 
@@ -78,9 +76,6 @@ class HeaderLayer : public engine::Layer {
   // inside its field of the header picture (or brings it back to its normal scale).
   void showCounter(const Counter& counter, const std::string& text);
 
-  engine::Size visibleSize;
-  engine::Size winSize;
-  engine::Vec2 visibleOrigin;
   DataManager* dataManager = nullptr;
   float feverTick = 0;
   float miniFeverTick = 0;

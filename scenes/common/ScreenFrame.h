@@ -3,7 +3,7 @@
 // does not show are given back), a picture whose top centre is at the top centre of the
 // visible area (the screens' backgrounds), and the header bar the three main screens carry, with
 // the save every 30 seconds of play that comes with it. (Their footer, which switches between
-// them, is the office's UILayer::addTo.)
+// them, is UILayer::addTo; MainScreen puts the two on.)
 //
 //   engine::Scene* ShopScene::createScene() { return ScreenFrame::wrap(create(), "ShopScene"); }
 //   ScreenFrame::addTopPicture(this, "main_bg/shop_bg.jpg", 114);

@@ -14,7 +14,6 @@
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/KeyTap.h"
 #include "engine/input/Touch.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/CharMapLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
@@ -90,11 +89,8 @@ std::string secondsLeftText(double elapsed) {
 
 ShutterLayer* ShutterLayer::create() { return engine::makeRef<ShutterLayer>(); }
 
-void ShutterLayer::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool ShutterLayer::init() {
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  if (!ScreenLayer::init()) return false;
 
   overlayLayer = ModalLayer::create();
   addChild(overlayLayer, kTagOverlay, kTagOverlay);

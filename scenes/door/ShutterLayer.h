@@ -18,7 +18,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
+#include "scenes/common/ScreenLayer.h"
 
 namespace engine {
 class Event;
@@ -26,14 +26,12 @@ class Touch;
 }  // namespace engine
 class ModalLayer;
 
-class ShutterLayer : public engine::Layer {
+class ShutterLayer : public ScreenLayer {
  public:
   // What the debtor behind the door says while the player breaks it open, by debtor index.
   static const char* const COMMENT[10];
   static ShutterLayer* create();
   bool init() override;
-  // Reads the visible area again after the screen changed shape.
-  void onScreenChanged() override;
   // The time limit.
   void update(float dt) override;
 
@@ -65,8 +63,6 @@ class ShutterLayer : public engine::Layer {
  private:
   engine::Vec2 visibleCentre() const;
 
-  engine::Size visibleSize, winSize;
-  engine::Vec2 visibleOrigin;
   ModalLayer* overlayLayer = nullptr;  // a child of this layer, tag 193
   // Seconds since the event began. A double, so that 1800 frames of 1/60 s make 30 s and not a
   // hair less (a float sum of the frame times ends the event one frame late).

@@ -5,7 +5,6 @@
 #include "bridge/NativeLauncher.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/GridNode.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -13,11 +12,10 @@
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
 #include "scenes/common/AdItem.h"
-#include "scenes/common/ExitWindow.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ScreenFrame.h"
+#include "scenes/common/UILayer.h"
 #include "scenes/main/MobCharacter.h"
-#include "scenes/main/UILayer.h"
 #include "state/DataManager.h"
 #include "state/LoginBonus.h"
 
@@ -29,20 +27,11 @@ engine::Scene* GameScene::createScene() { return ScreenFrame::wrap(create(), "Ga
 
 GameScene* GameScene::create() { return engine::makeRef<GameScene>(); }
 
-void GameScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool GameScene::init() {
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  if (!ScreenLayer::init()) return false;
   dataManager = DataManager::getInstance();
-
-  ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });
-
   audioManager = AudioManager::getInstance();
-  NativeLauncher::sendScreen("GameScene");
-
-  headerLayer = ScreenFrame::addHeader(this);
-  showFooterBtn();
+  showFrame("GameScene");
   showMain();
   showArea();
   showDummyBtn();

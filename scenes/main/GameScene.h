@@ -15,15 +15,13 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
+#include "scenes/common/MainScreen.h"
 #include "state/Money.h"
 
 #include <string>
 
 class AudioManager;
 class DataManager;
-class HeaderLayer;
-class UILayer;
 
 namespace engine {
 class Label;
@@ -33,7 +31,7 @@ class ScrollView;
 class Sprite;
 }  // namespace engine
 
-class GameScene : public engine::Layer {
+class GameScene : public MainScreen {
  public:
   // Children of the scene, by tag (each child's z-order equals its tag).
   // The pavement behind the debtor list, filling the gap between the list and the footer bar.
@@ -67,22 +65,28 @@ class GameScene : public engine::Layer {
   static constexpr int CUT_IN_TAG = 190;
   static constexpr int WINDOW_TAG = 193;
   static constexpr int SCENARIO_TAG = 194;
-  // The action that dims the telephone 1 s after the last tap.
+  // The telephone's centre stands this many design points below the middle of the design's
+  // height (on the office picture, which is laid out from the screen's top).
+  static constexpr float TAP_BUTTON_BELOW_MIDDLE = 140;
+  // The telephone is lit at each tap and dims again TAP_DIM_DELAY_SECONDS after the last one,
+  // fading to its idle opacity over TAP_DIM_SECONDS; the action doing it is tagged so.
+  static constexpr float TAP_DIM_DELAY_SECONDS = 1;
+  static constexpr float TAP_DIM_SECONDS = 0.3f;
   static constexpr int TAP_DIM_ACTION_TAG = 10;
+  // How long the combo bonus's text stays beside the combo counter, in seconds.
+  static constexpr float COMBO_BONUS_SECONDS = 1;
   // Figures of one debtor on their way to the desk at most.
   static constexpr int MAX_WALKERS = 50;
 
   static engine::Scene* createScene();
   static GameScene* create();
   bool init() override;
-  // Reads the visible area again after the screen changed shape.
-  void onScreenChanged() override;
   void update(float dt) override;
   void onExit() override;
 
   // Fixed pieces and the footer.
   void showMain();
-  void showFooterBtn();
+  void showFooterBtn() override;
 
   // Tapping.
   void showTapBtn();
@@ -120,7 +124,6 @@ class GameScene : public engine::Layer {
   void showAchivementCutIn();
   void showSettingWindow();
   void showAdMobInter(float dt);
-  void showCloseAdWindow();
   // The report of a time away, once the office is free for a window; then a login bonus that
   // waited for it (GameSceneAbsence.cpp).
   void showAbsenceWindow();
@@ -139,8 +142,6 @@ class GameScene : public engine::Layer {
   // Read by the tests and the benchmark.
   int getTapCount() const { return tapCount; }
   int getWalkingCount(int i) const { return walkingCount[i]; }
-  HeaderLayer* getHeaderLayer() const { return headerLayer; }
-  UILayer* getFooterLayer() const { return footerLayer; }
 
  private:
   engine::Node* areaContainer() const;
@@ -159,9 +160,6 @@ class GameScene : public engine::Layer {
   // office is now: it keeps its distance to the top of the visible area.
   float officeY(float designY) const { return visibleOrigin.y + visibleSize.height - (winSize.height - designY); }
 
-  engine::Size visibleSize;
-  engine::Size winSize;
-  engine::Vec2 visibleOrigin;
   float shutterTimer = 0;
   float mobCheckTimer = 0;
   float tutorialTimer = 0;
@@ -171,7 +169,5 @@ class GameScene : public engine::Layer {
   int walkingCount[10] = {};
   DataManager* dataManager = nullptr;
   AudioManager* audioManager = nullptr;
-  HeaderLayer* headerLayer = nullptr;
-  UILayer* footerLayer = nullptr;
   int waitingBonusKind = -1;  // a login bonus to announce once the window before it is closed
 };

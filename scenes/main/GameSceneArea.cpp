@@ -15,9 +15,9 @@
 #include "scenes/common/GameFont.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ScreenFrame.h"
+#include "scenes/common/UILayer.h"
 #include "scenes/main/AreaCharacter.h"
 #include "scenes/main/GameScene.h"
-#include "scenes/main/UILayer.h"
 #include "state/DataManager.h"
 
 #include <algorithm>

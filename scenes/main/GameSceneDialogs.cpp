@@ -12,7 +12,6 @@
 #include "scenes/common/TouchGuard.h"
 #include "scenes/common/AdItem.h"
 #include "scenes/common/CutIn.h"
-#include "scenes/common/ExitWindow.h"
 #include "scenes/common/ModalLayer.h"
 #include "scenes/common/WindowFrame.h"
 #include "scenes/main/GameScene.h"
@@ -190,5 +189,3 @@ void GameScene::showAdMobInter(float) {
     dataManager->setAdMobTime();
   }
 }
-
-void GameScene::showCloseAdWindow() { ExitWindow::show(this); }

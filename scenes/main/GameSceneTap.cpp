@@ -37,7 +37,7 @@ void GameScene::showTapBtn() {
   // On a keyboard, Space or Enter is a tap at its centre (nothing while a window covers it).
   engine::KeyTap::add(item, {engine::KeyCode::SPACE, engine::KeyCode::ENTER});
   item->setOpacity(kIdleOpacity);
-  item->setPosition(visibleOrigin.x + visibleSize.width / 2, officeY(winSize.height / 2 - 140));
+  item->setPosition(visibleOrigin.x + visibleSize.width / 2, officeY(winSize.height / 2 - TAP_BUTTON_BELOW_MIDDLE));
   item->followScreen(engine::Vec2(0.5f, 1));
   auto* menu = engine::Menu::create(item);
   menu->setPosition(0, 0);
@@ -68,7 +68,8 @@ void GameScene::showConstantTap() {
       if (auto* button = menu->getChildByName("TapBtn")) {
         button->stopActionByTag(TAP_DIM_ACTION_TAG);
         button->setOpacity(255);
-        auto* dim = engine::Sequence::create(engine::DelayTime::create(1), engine::FadeTo::create(0.3f, kIdleOpacity));
+        auto* dim = engine::Sequence::create(engine::DelayTime::create(TAP_DIM_DELAY_SECONDS),
+                                             engine::FadeTo::create(TAP_DIM_SECONDS, kIdleOpacity));
         dim->setTag(TAP_DIM_ACTION_TAG);
         button->runAction(dim);
       }
@@ -91,7 +92,7 @@ void GameScene::showConstantTap() {
       if (number)
         bonus->setPosition(number->getPositionX() + number->getContentSize().width, number->getPositionY() - 20);
       counter->addChild(bonus, COMBO_BONUS_TAG, COMBO_BONUS_TAG);
-      bonus->runAction(engine::Sequence::create(engine::DelayTime::create(1), engine::RemoveSelf::create()));
+      bonus->runAction(engine::Sequence::create(engine::DelayTime::create(COMBO_BONUS_SECONDS), engine::RemoveSelf::create()));
       showTapEffect();
     }
   } else {

@@ -8,10 +8,10 @@
 #include "engine/scene/Sprite.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ModalLayer.h"
+#include "scenes/common/UILayer.h"
 #include "scenes/common/WindowFrame.h"
 #include "scenes/main/AreaCharacter.h"
 #include "scenes/main/GameScene.h"
-#include "scenes/main/UILayer.h"
 #include "state/DataManager.h"
 
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include "engine/input/Touch.h"
 #include "engine/runtime/Director.h"
 #include "scenes/common/CutIn.h"
+#include "scenes/common/UILayer.h"
 #include "scenes/main/GameScene.h"
-#include "scenes/main/UILayer.h"
 #include "state/DataManager.h"
 
 #include <cinttypes>

@@ -7,28 +7,26 @@
 #include "config/BuildSettings.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/WeakRef.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/FitToBox.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemLabel.h"
 #include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
-#include "scenes/common/ExitWindow.h"
 #include "scenes/common/GameFont.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ModalLayer.h"
 #include "scenes/common/ScreenFrame.h"
 #include "scenes/common/ScreenTextures.h"
+#include "scenes/common/UILayer.h"
 #include "scenes/common/WindowFrame.h"
-#include "scenes/main/UILayer.h"
 #include "scenes/record/ScenarioLayer.h"
 #include "state/DataManager.h"
 
 #include <cstdio>
+#include <optional>
 
 const char* const RecordScene::MEDAL_FILENAME[25] = {
     "rim02.png",
@@ -94,27 +92,70 @@ engine::Sprite* addFrameSprite(engine::Node* parent, const std::string& frame, e
   return sprite;
 }
 
+// A section's dark bar across the page, `belowTop` under the page's top at its anchor's height,
+// with the counter of what the player holds of the section on it, `counterAt` from the bar's
+// anchor point. Returns the height of the bar's anchor on the page.
+struct SectionBar {
+  const char* frame;
+  float anchorY;
+  float belowTop;
+  engine::Vec2 counterAt;
+  float counterAnchorY;
+};
+
+float addSectionBar(engine::Node* page, float left, const SectionBar& section, const std::string& counterText) {
+  auto* bar = addFrameSprite(page, section.frame, engine::Vec2(0, section.anchorY),
+                             engine::Vec2(left, page->getContentSize().height - section.belowTop));
+  const float barY = bar->getPositionY();
+  auto* counter = barText(counterText, 26);
+  counter->setAnchorPoint(engine::Vec2(0, section.counterAnchorY));
+  counter->setPosition(left + section.counterAt.x, barY + section.counterAt.y);
+  page->addChild(counter);
+  return barY;
+}
+
+// Cells in reading order: `columns` to a row from the left edge, each `gap.width` right of the
+// one before; rows downward from the top edge, each as tall as its first cell and `gap.height`
+// below the one above. A cell is placed by its own anchor, its box's top-left corner at the
+// cell's.
+class ReadingGrid {
+ public:
+  ReadingGrid(engine::Vec2 topLeft, int columns, engine::Size gap) : topLeft(topLeft), columns(columns), gap(gap) {}
+
+  void place(engine::Node* cell) {
+    const engine::Size size = cell->getContentSize();
+    if (count % columns == 0) {
+      if (count > 0) rowTop -= rowHeight + gap.height;
+      x = 0;
+      rowHeight = size.height;
+    }
+    const engine::Vec2 anchor = cell->getAnchorPoint();
+    cell->setPosition(topLeft.x + x + anchor.x * size.width, topLeft.y + rowTop - (1 - anchor.y) * size.height);
+    x += size.width + gap.width;
+    ++count;
+  }
+
+ private:
+  engine::Vec2 topLeft;
+  int columns;
+  engine::Size gap;
+  int count = 0;
+  float x = 0;
+  float rowTop = 0;
+  float rowHeight = 0;
+};
+
 }  // namespace
 
 engine::Scene* RecordScene::createScene() { return ScreenFrame::wrap(create(), "RecordScene"); }
 
 RecordScene* RecordScene::create() { return engine::makeRef<RecordScene>(); }
 
-void RecordScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool RecordScene::init() {
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
-
-  ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });
+  if (!ScreenLayer::init()) return false;
 
   dataManager = DataManager::getInstance();
-  NativeLauncher::sendScreen("RecordScene");
-
-  ScreenFrame::addTopPicture(this, "main_bg/shop_bg.jpg", BACKGROUND_TAG);
-
-  headerLayer = ScreenFrame::addHeader(this);
-  showFooterBtn();
+  showFrame("RecordScene", "main_bg/shop_bg.jpg", BACKGROUND_TAG);
   // Before the page is built, so that the grid and its counter already show what it awards.
   checkAchivementMedal();
   showScrollView();
@@ -130,10 +171,7 @@ void RecordScene::checkAchivementMedal() { dataManager->setCollectionAchivement(
 // The page
 
 void RecordScene::showScrollView() {
-  const float width = visibleSize.width + visibleOrigin.x;
-  auto* layer = engine::Layer::create();
-  layer->setContentSize(engine::Size(width, CONTENT_HEIGHT));
-  layer->setAnchorPoint(engine::Vec2(0.5f, 1));
+  engine::Node* layer = newPage(CONTENT_HEIGHT);
   showRecord(layer);
   showSns(layer);
   showPeform(layer);
@@ -142,19 +180,7 @@ void RecordScene::showScrollView() {
   // Every touch that reaches the page notes where the page stood at touch-down: the share
   // buttons and the story titles let their touches through, so the page scrolls under them.
   pageButtons.noteTouchDownsOn(layer);
-
-  const float footerHeight = footerLayer ? footerLayer->getContentSize().height : visibleOrigin.y + UILayer::BAR_HEIGHT;
-  auto* scroll = engine::ScrollView::create(
-      engine::Size(width, visibleSize.height + visibleOrigin.y - footerHeight));
-  scroll->setDirection(engine::ScrollView::Direction::VERTICAL);
-  scroll->setBounceEnabled(true);
-  scroll->setAnchorPoint(engine::Vec2(0.5f, 1));
-  scroll->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
-  // From the top of the screen down to the footer, however tall the screen is.
-  scroll->followScreen(engine::Vec2(0.5f, 1), engine::Vec2(0, 1));
-  scroll->setInnerContainerSize(layer->getContentSize());
-  scroll->addChild(layer, CONTENT_TAG, CONTENT_TAG);
-  addChild(scroll, SCROLL_TAG, SCROLL_TAG);  // showing the top of the page
+  addScrollingPage(layer, SCROLL_TAG, CONTENT_TAG);
 }
 
 void RecordScene::showRecord(engine::Node* layer) {
@@ -224,28 +250,17 @@ void RecordScene::showSns(engine::Node* layer) {
 }
 
 void RecordScene::showPeform(engine::Node* layer) {
-  const engine::Size page = layer->getContentSize();
-  auto* bar = addFrameSprite(layer, "record_bar_m.png", engine::Vec2(0, 0.5f),
-                             engine::Vec2(visibleOrigin.x, page.height - 700));
-  const float barY = bar->getPositionY();
-
-  auto* counter = barText(counterFormat(dataManager->getAchivementNum(), MEDAL_COUNT), 26);
-  counter->setAnchorPoint(engine::Vec2(0, 0.5f));
-  counter->setPosition(visibleOrigin.x + 120, barY - 3);
-  layer->addChild(counter);
-
-  float offset = 0;
-  float rowOffset = 0;
+  const float barY = addSectionBar(layer, visibleOrigin.x, {"record_bar_m.png", 0.5f, MEDAL_BAR_BELOW_TOP, {120, -3}, 0.5f},
+                                   counterFormat(dataManager->getAchivementNum(), MEDAL_COUNT));
+  std::optional<ReadingGrid> grid;
   for (int i = 0; i < MEDAL_COUNT; ++i) {
     auto* medal = engine::Sprite::createWithSpriteFrameName(dataManager->isAchivementFlg(i) ? MEDAL_FILENAME[i]
                                                                                             : kSecretMedal);
     const engine::Size size = medal->getContentSize();
-    if (i % MEDALS_PER_ROW == 0) {
-      rowOffset += size.height;
-      offset = 0;
-    }
+    // The first row's middle stands a medal and 30 points below the bar's.
+    if (!grid) grid.emplace(engine::Vec2(visibleOrigin.x + 30, barY - 30 - size.height / 2), MEDALS_PER_ROW, engine::Size(10, 0));
     medal->setAnchorPoint(engine::Vec2(0, 0.5f));
-    medal->setPosition(visibleOrigin.x + 30 + offset, barY - 30 - rowOffset);
+    grid->place(medal);
     layer->addChild(medal, MEDAL_TAG, MEDAL_TAG);
 
     auto* button = medalButtons.create("medal_button.png", [this, i](engine::Button*) {
@@ -255,22 +270,13 @@ void RecordScene::showPeform(engine::Node* layer) {
     button->setName("MedalBtn" + std::to_string(i));
     button->setPosition(medal->getPositionX() + size.width / 2, medal->getPositionY());
     layer->addChild(button, MEDAL_BTN_TAG, MEDAL_BTN_TAG);
-    offset += size.width + 10;
   }
 }
 
 void RecordScene::showStory(engine::Node* layer) {
-  const engine::Size page = layer->getContentSize();
-  auto* bar = addFrameSprite(layer, "record_bar_s.png", engine::Vec2(0, 0),
-                             engine::Vec2(visibleOrigin.x, page.height - 1450));
-  const float barY = bar->getPositionY();
-
-  auto* counter = barText(counterFormat(dataManager->getOpenNum(), STORY_COUNT), 26);
-  counter->setAnchorPoint(engine::Vec2(0, 0));
-  counter->setPosition(visibleOrigin.x + 180, barY + 10);
-  layer->addChild(counter);
-
-  float y = barY - 60;
+  const float barY = addSectionBar(layer, visibleOrigin.x, {"record_bar_s.png", 0, STORY_BAR_BELOW_TOP, {180, 10}, 0},
+                                   counterFormat(dataManager->getOpenNum(), STORY_COUNT));
+  std::optional<ReadingGrid> grid;
   for (int i = 0; i < STORY_COUNT; ++i) {
     const int date = dataManager->getOpenDate(i);  // the day of its first showing, 0 while locked
     const bool open = date != 0;
@@ -284,7 +290,9 @@ void RecordScene::showStory(engine::Node* layer) {
     item->setDisabledColor(engine::Color3B::BLACK);  // a locked row stays black, like its date
     item->setEnabled(open);
     item->setAnchorPoint(engine::Vec2(0, 0));
-    item->setPosition(visibleOrigin.x + 30, y);
+    // One title a row, 10 points apart; the first stands on a line 60 points below the bar.
+    if (!grid) grid.emplace(engine::Vec2(visibleOrigin.x + 30, barY - 60 + item->getContentSize().height), 1, engine::Size(0, 10));
+    grid->place(item);
     auto* menu = engine::Menu::create(item);
     menu->setPosition(0, 0);
     menu->setSwallowTouches(false);  // a drag that starts on a title still scrolls the page
@@ -292,10 +300,8 @@ void RecordScene::showStory(engine::Node* layer) {
 
     auto* day = pageText(open ? dateFormat(date) : kLockedDate, 30);
     day->setAnchorPoint(engine::Vec2(1, 0));
-    day->setPosition(visibleOrigin.x + visibleSize.width - 30, y);
+    day->setPosition(visibleOrigin.x + visibleSize.width - 30, item->getPositionY());
     layer->addChild(day, STORY_DATE_TAG, STORY_DATE_TAG);
-
-    y -= title->getContentSize().height + 10;
   }
 }
 
@@ -357,8 +363,6 @@ void RecordScene::showScenario(int i) {
 }
 
 std::string RecordScene::getSnsFileName() const { return engine::FileUtils::getInstance().fullPathForFilename("sns.jpg"); }
-
-void RecordScene::showCloseAdWindow() { ExitWindow::show(this); }
 
 // ---------------------------------------------------------------------------------------------
 // Texts

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
+#include "scenes/common/MainScreen.h"
 #include "scenes/common/PageButtons.h"
 #include "state/GameTexts.h"
 #include "state/Money.h"
@@ -26,15 +26,13 @@
 #include <string>
 
 class DataManager;
-class HeaderLayer;
-class UILayer;
 
 namespace engine {
 class Node;
 class Scene;
 }  // namespace engine
 
-class RecordScene : public engine::Layer {
+class RecordScene : public MainScreen {
  public:
   // Atlas frame of each medal's rim ("w_" in front names the large version).
   static const char* const MEDAL_FILENAME[25];
@@ -45,6 +43,10 @@ class RecordScene : public engine::Layer {
   static constexpr int STORY_COUNT = 24;
   static constexpr int MEDALS_PER_ROW = 5;
   static constexpr float CONTENT_HEIGHT = 2750;
+  // Where the medal and the story sections begin, in design points below the page's top: the
+  // middle of the medal section's bar, and the bottom of the story section's.
+  static constexpr float MEDAL_BAR_BELOW_TOP = 700;
+  static constexpr float STORY_BAR_BELOW_TOP = 1450;
   // A medal window's condition text keeps this far above the frame's bottom edge, and is made
   // no smaller than this to get there.
   static constexpr float CONDITION_MARGIN = 20;
@@ -71,17 +73,15 @@ class RecordScene : public engine::Layer {
   static engine::Scene* createScene();
   static RecordScene* create();
   bool init() override;
-  // Reads the visible area again after the screen changed shape.
-  void onScreenChanged() override;
 
-  // The footer with the record button marked as the current screen, at tag 178.
-  void showFooterBtn();
+  void showFooterBtn() override;
   // Awards the medals for holding 10, 15, 20 and 24 medals, each counted after the one before.
   void checkAchivementMedal();
   // The scrolling page with its four sections.
   void showScrollView();
   void showRecord(engine::Node* layer);
   void showSns(engine::Node* layer);
+  // The medal section ("performance"): its bar with the counter, and the grid of the medals.
   void showPeform(engine::Node* layer);
   void showStory(engine::Node* layer);
   // The window of medal i: its large picture (stamped when held) and what it is awarded for.
@@ -91,8 +91,6 @@ class RecordScene : public engine::Layer {
   bool storyComing = false;  // a story was asked for and its pictures are being made
   // The full path of the picture attached to every share.
   std::string getSnsFileName() const;
-  // The exit confirmation window (tag 204), opened by the back key.
-  void showCloseAdWindow();
 
   // An amount in full with "," every three digits: 1234567 -> "1,234,567".
   static std::string numberFormat(Money v);
@@ -104,11 +102,6 @@ class RecordScene : public engine::Layer {
   static std::string shareMessage(Money totalMoney);
 
  private:
-  engine::Size visibleSize;
-  engine::Size winSize;
-  engine::Vec2 visibleOrigin;
-  HeaderLayer* headerLayer = nullptr;
-  UILayer* footerLayer = nullptr;
   DataManager* dataManager = nullptr;
   // Where the page stood when a medal button, and when the page itself (a share button or an
   // episode title included), was last touched down.

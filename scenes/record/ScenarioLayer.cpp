@@ -10,7 +10,6 @@
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/EventListenerWheel.h"
 #include "engine/input/KeyTap.h"
-#include "engine/runtime/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureContainer.h"
 #include "engine/scene/Label.h"
@@ -96,15 +95,12 @@ std::string stringField(const engine::Value& line, const char* key) {
 
 ScenarioLayer* ScenarioLayer::create() { return engine::makeRef<ScenarioLayer>(); }
 
-void ScenarioLayer::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool ScenarioLayer::init() {
   engine::log("init data");
   for (int i = 0; i < 4; ++i) engine::TextureContainer::setKeyPart(i, settings::TEXTURE_KEY[i]);
   for (const char* atlas : TALK_ATLAS) engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
 
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  if (!ScreenLayer::init()) return false;
 
   // Any touch anywhere shows the next line, and nothing below the player sees it. From the start:
   // a story opens on the first start or after a press of the player's (a window's OK, a loan, a

@@ -29,7 +29,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/Layer.h"
+#include "scenes/common/ScreenLayer.h"
 
 #include <deque>
 #include <string>
@@ -40,7 +40,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 
-class ScenarioLayer : public engine::Layer {
+class ScenarioLayer : public ScreenLayer {
  public:
   // One dialogue line of an episode.
   struct ScenarioData {
@@ -70,8 +70,6 @@ class ScenarioLayer : public engine::Layer {
   // record screen do not record it again), the episode read and its first line shown at once.
   static ScenarioLayer* play(engine::Node* screen, int index, bool recordOpenDate);
   bool init() override;
-  // Reads the visible area again after the screen changed shape.
-  void onScreenChanged() override;
 
   // The file of an episode: "scenario/scenario%02d.plist" with index + 1.
   static std::string getScenarioFile(int index);
@@ -106,8 +104,6 @@ class ScenarioLayer : public engine::Layer {
   // The sprite of a talk frame; an empty sprite of `fallback` size when the frame is missing.
   engine::Sprite* createTalkSprite(const std::string& frameName, const engine::Size& fallback) const;
 
-  engine::Size visibleSize, winSize;
-  engine::Vec2 visibleOrigin;
   std::deque<ScenarioData> pendingLines;
   std::vector<engine::RefPtr<engine::Sprite>> balloonSprites;
   std::vector<engine::RefPtr<engine::Sprite>> charaSprites;

@@ -5,7 +5,6 @@
 #include "audio/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "engine/action/Actions.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -14,12 +13,11 @@
 #include "engine/scene/Sprite.h"
 #include "promo/KestoAdManager.h"
 #include "scenes/common/CutIn.h"
-#include "scenes/common/ExitWindow.h"
 #include "scenes/common/HeaderLayer.h"
 #include "scenes/common/ModalLayer.h"
 #include "scenes/common/ScreenFrame.h"
+#include "scenes/common/UILayer.h"
 #include "scenes/common/WindowFrame.h"
-#include "scenes/main/UILayer.h"
 #include "scenes/record/ScenarioLayer.h"
 #include "state/DataManager.h"
 
@@ -47,22 +45,12 @@ engine::Scene* ShopScene::createScene() { return ScreenFrame::wrap(create(), "Sh
 
 ShopScene* ShopScene::create() { return engine::makeRef<ShopScene>(); }
 
-void ShopScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool ShopScene::init() {
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
-
-  ExitWindow::listenForBackKey(this, [this] { showCloseAdWindow(); });
+  if (!ScreenLayer::init()) return false;
 
   dataManager = DataManager::getInstance();
   audioManager = AudioManager::getInstance();
-  NativeLauncher::sendScreen("ShopScene");
-
-  ScreenFrame::addTopPicture(this, "main_bg/shop_bg.jpg", BACKGROUND_TAG);
-
-  headerLayer = ScreenFrame::addHeader(this);
-  showFooterBtn();
+  showFrame("ShopScene", "main_bg/shop_bg.jpg", BACKGROUND_TAG);
   showScrollView();
 
   scheduleOnce([this](float dt) { showNendAdInter(dt); }, 3.0f, "showNendAdInter");
@@ -73,26 +61,11 @@ bool ShopScene::init() {
 void ShopScene::showFooterBtn() { footerLayer = UILayer::addTo(this, &UILayer::showShopBtn); }
 
 void ShopScene::showScrollView() {
-  const float width = visibleSize.width + visibleOrigin.x;
-  auto* layer = engine::Layer::create();
-  layer->setContentSize(engine::Size(width, kPageHeight));
-  layer->setAnchorPoint(engine::Vec2(0.5f, 1));
+  engine::Node* layer = newPage(kPageHeight);
   showItem(layer);
   showTapLv(layer);
   showAreaLv(layer);
-
-  const float footerHeight = footerLayer->getContentSize().height;
-  auto* scroll = engine::ScrollView::create(engine::Size(width, visibleSize.height + visibleOrigin.y - footerHeight));
-  scroll->setDirection(engine::ScrollView::Direction::VERTICAL);
-  scroll->setBounceEnabled(true);
-  scroll->setAnchorPoint(engine::Vec2(0.5f, 1));
-  scroll->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
-  // From the top of the screen down to the footer, however tall the screen is.
-  scroll->followScreen(engine::Vec2(0.5f, 1), engine::Vec2(0, 1));
-  scroll->setInnerContainerSize(layer->getContentSize());
-  scroll->addChild(layer, CONTENT_TAG, CONTENT_TAG);
-  addChild(scroll, SCROLL_TAG, SCROLL_TAG);
-  scroll->jumpToTop();
+  addScrollingPage(layer, SCROLL_TAG, CONTENT_TAG);
 }
 
 float ShopScene::addBar(engine::Node* layer, const std::string& frame, float drop) const {
@@ -229,5 +202,3 @@ void ShopScene::showNendAdInter(float) {
   if (KestoAdManager::isReview()) return;
   NativeLauncher::showNendAdInter();
 }
-
-void ShopScene::showCloseAdWindow() { ExitWindow::show(this); }

@@ -21,9 +21,9 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/MenuItem.h"
 #include "scenes/common/PageButtons.h"
+#include "scenes/common/MainScreen.h"
 #include "state/Money.h"
 
 #include <functional>
@@ -32,9 +32,7 @@
 
 class AudioManager;
 class DataManager;
-class HeaderLayer;
 class ModalLayer;
-class UILayer;
 
 namespace engine {
 class Button;
@@ -45,7 +43,7 @@ class ScrollView;
 class Sprite;
 }  // namespace engine
 
-class ShopScene : public engine::Layer {
+class ShopScene : public MainScreen {
  public:
   static const char* const FEVER_ITEM_NAME;         // the x5 boost
   static const char* const MINI_FEVER_ITEM_NAME;    // the x3 boost
@@ -81,13 +79,10 @@ class ShopScene : public engine::Layer {
   static engine::Scene* createScene();
   static ShopScene* create();
   bool init() override;
-  // Reads the visible area again after the screen changed shape.
-  void onScreenChanged() override;
   // Refreshes the two boost labels of the item section twice a second.
   void update(float dt) override;
 
-  // The footer with the shop button marked as the current screen, at tag 178.
-  void showFooterBtn();
+  void showFooterBtn() override;
   // The page with its three sections inside the scroll view (tag 115), open at its top.
   void showScrollView();
   void showItem(engine::Node* layer);
@@ -130,8 +125,6 @@ class ShopScene : public engine::Layer {
   void showAchivementCutIn();
   // The full-screen ad a few seconds into the visit, outside review mode.
   void showNendAdInter(float dt);
-  // The exit confirmation window (tag 204), opened by the back key.
-  void showCloseAdWindow();
 
   // A medal earned by a build or an upgrade waits for the window's close button.
   bool isCutInPending() const { return cutInPending; }
@@ -186,11 +179,6 @@ class ShopScene : public engine::Layer {
   void buyAreaLv(engine::Node* window, engine::Node* frame, engine::Label* price, int area, int cell,
                  engine::Vec2 position);
 
-  engine::Size visibleSize;
-  engine::Size winSize;
-  engine::Vec2 visibleOrigin;
-  HeaderLayer* headerLayer = nullptr;
-  UILayer* footerLayer = nullptr;
   DataManager* dataManager = nullptr;
   AudioManager* audioManager = nullptr;
   // The page's list buttons: where the page stood at the last touch-down on one.

@@ -23,12 +23,8 @@ engine::Scene* LoadingScene::createScene() { return ScreenFrame::wrap(create(), 
 
 LoadingScene* LoadingScene::create() { return engine::makeRef<LoadingScene>(); }
 
-void LoadingScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool LoadingScene::init() {
-  if (!engine::Layer::init()) return false;
-  auto* director = engine::Director::getInstance();
-  director->getScreenArea(visibleSize, winSize, visibleOrigin);
+  if (!ScreenLayer::init()) return false;
 
   NativeLauncher::sendScreen("LoadingScene");
   // The office (and on a first start the opening before it) comes next: its pictures are made

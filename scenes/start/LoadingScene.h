@@ -4,14 +4,14 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
+#include "scenes/common/ScreenLayer.h"
 
 namespace engine {
 class ProgressBar;
 class Scene;
 }  // namespace engine
 
-class LoadingScene : public engine::Layer {
+class LoadingScene : public ScreenLayer {
  public:
   static constexpr int BACKGROUND_TAG = 0;
   static constexpr int BAR_FRAME_TAG = 1;
@@ -22,8 +22,6 @@ class LoadingScene : public engine::Layer {
   static engine::Scene* createScene();
   static LoadingScene* create();
   bool init() override;
-  // Reads the visible area again after the screen changed shape.
-  void onScreenChanged() override;
   void update(float dt) override;
 
   void showBar();
@@ -34,9 +32,6 @@ class LoadingScene : public engine::Layer {
   void showKestoAd(float dt);
 
  private:
-  engine::Size visibleSize;
-  engine::Size winSize;
-  engine::Vec2 visibleOrigin;
   float barTimer = 0;
   engine::Vec2 backgroundCentre;
 };

@@ -14,11 +14,8 @@ engine::Scene* OpeningScene::createScene() { return ScreenFrame::wrap(create(), 
 
 OpeningScene* OpeningScene::create() { return engine::makeRef<OpeningScene>(); }
 
-void OpeningScene::onScreenChanged() { engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin); }
-
 bool OpeningScene::init() {
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  if (!ScreenLayer::init()) return false;
 
   NativeLauncher::sendScreen("OpeningScene");
   // Seen as soon as it starts: a game closed during the opening does not show it again.

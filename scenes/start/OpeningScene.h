@@ -3,14 +3,13 @@
 // as soon as it starts, and cannot be skipped.
 #pragma once
 
-#include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
+#include "scenes/common/ScreenLayer.h"
 
 namespace engine {
 class Scene;
 }
 
-class OpeningScene : public engine::Layer {
+class OpeningScene : public ScreenLayer {
  public:
   static constexpr int BACKGROUND_TAG = 5;
   static constexpr int STORY_TAG = 6;
@@ -21,11 +20,4 @@ class OpeningScene : public engine::Layer {
   static engine::Scene* createScene();
   static OpeningScene* create();
   bool init() override;
-  // Reads the visible area again after the screen changed shape.
-  void onScreenChanged() override;
-
- private:
-  engine::Size visibleSize;
-  engine::Size winSize;
-  engine::Vec2 visibleOrigin;
 };

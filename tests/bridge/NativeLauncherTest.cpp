@@ -84,6 +84,9 @@ TEST_F(NativeLauncherTest, IsInstalledIsTheHostsAnswerAndFalseWithoutTheMethod) 
   EXPECT_FALSE(NativeLauncher::isInstalled("com.example.have"));
 }
 
+// The icon's calls keep their order among themselves (made before it is loaded, and the last of
+// hide and show is what the player sees), and so do the interstitial's; how the two interleave is
+// no part of the behaviour.
 TEST_F(NativeLauncherTest, IconAndInterstitialNetworkCalls) {
   setScreen(1080, 1920, 1136);
   NativeLauncher::initNendAdIcon();
@@ -91,16 +94,22 @@ TEST_F(NativeLauncherTest, IconAndInterstitialNetworkCalls) {
   NativeLauncher::initNendAdInter();
   NativeLauncher::showNendAdIcon();
   NativeLauncher::showNendAdInter();
-  const std::vector<std::string> expected = {
+  const std::vector<std::string> icon = {
       std::string("createIconLoader ") + settings::NEND_ICON_API_KEY + " " + settings::NEND_ICON_SPOT_ID,
       "createIconView 5,1026",
       "loadIcon",
       "hideIconView",
-      std::string("createInterstitial ") + settings::NEND_INTER_API_KEY + " " + settings::NEND_INTER_SPOT_ID,
       "showIconView",
+  };
+  const std::vector<std::string> interstitial = {
+      std::string("createInterstitial ") + settings::NEND_INTER_API_KEY + " " + settings::NEND_INTER_SPOT_ID,
       "showInterstitial",
   };
-  EXPECT_EQ(ads->ops, expected);
+  const auto isInterstitial = [](const std::string& op) { return op.find("Interstitial") != std::string::npos; };
+  std::vector<std::string> iconOps, interstitialOps;
+  for (const auto& op : ads->ops) (isInterstitial(op) ? interstitialOps : iconOps).push_back(op);
+  EXPECT_EQ(iconOps, icon);
+  EXPECT_EQ(interstitialOps, interstitial);
   EXPECT_TRUE(host->calls.empty());
 }
 

@@ -196,7 +196,7 @@ const std::vector<Layer>& layerOrder() {
       {{"promo"}},
       {{"scenes/common"}},
       // The screens open one another.
-      {{"scenes/door", "scenes/main", "scenes/record", "scenes/shop", "scenes/start"}, true},
+      {{"scenes/door", "scenes/main", "scenes/promo", "scenes/record", "scenes/shop", "scenes/start"}, true},
       {{"app"}},
       {{"tools/gallery"}},  // the engine gallery, under the game's name and icon
       {{"tests", "bench"}},
@@ -208,10 +208,7 @@ const std::vector<Layer>& layerOrder() {
 // change removes it: a file whose includes may still point up, or "circle " and a file of a
 // circle. Emptied as those changes land; a hit listed here is reported, not failed.
 const std::vector<std::pair<std::string, std::string>>& knownExceptions() {
-  static const std::vector<std::pair<std::string, std::string>> known{
-      {"promo/KestoAdWebView.cpp", "h29scenes"},       // the office screen
-      {"circle scenes/main/UILayer", "h29scenes"},     // UILayer and the shop and records screens
-  };
+  static const std::vector<std::pair<std::string, std::string>> known{};
   return known;
 }
 

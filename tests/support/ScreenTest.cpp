@@ -1,5 +1,6 @@
 #include "tests/support/ScreenTest.h"
 
+#include "app/AppDelegate.h"
 #include "app/LoanOfficeIdentity.h"
 #include "bridge/NativeLauncher.h"
 #include "config/BuildSettings.h"
@@ -84,6 +85,7 @@ void ScreenTest::SetUp() {
   director->setFrameSize(design().width, design().height);
   director->setDesignResolutionSize(design().width, design().height, engine::ResolutionPolicy::SHOW_ALL);
   loadAtlasesOnce();
+  AppDelegate::connectScreens();
 
   clock_ = std::make_shared<engine::ManualClock>(kStart);
   engine::Clock::setCurrent(clock_);

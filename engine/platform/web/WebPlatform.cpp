@@ -4,6 +4,7 @@
 #include "engine/platform/web/WebAudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyCode.h"
@@ -38,21 +39,6 @@ constexpr const char* kResources = "/resources/";
 WebPlatform*& current() {
   static WebPlatform* p = nullptr;
   return p;
-}
-
-std::string jsonString(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-      continue;
-    }
-    out += c;
-  }
-  return out + "\"";
 }
 
 // The writable folder, kept in IndexedDB with a copy in localStorage on the way out (WebStore.js).
@@ -308,7 +294,7 @@ void WebPlatform::launch() {
       scriptRunning_ = false;
       SpriteFrameCache::getInstance().setPreparedAtOnce(false);
       if (outcome == ScriptRunner::Outcome::Failed)
-        return "{\"ok\":false,\"line\":" + std::to_string(runner.failedLine()) + ",\"error\":" + jsonString(runner.failure()) + "}";
+        return "{\"ok\":false,\"line\":" + std::to_string(runner.failedLine()) + ",\"error\":" + jsonQuoted(runner.failure()) + "}";
       return std::string(runner.hadWriteError() ? "{\"ok\":false,\"line\":0,\"error\":\"a file could not be written\"}"
                                                 : "{\"ok\":true}");
     }();
@@ -541,7 +527,7 @@ std::string WebPlatform::runScript(const std::string& text) {
   InputScript::Error error;
   auto script = InputScript::parse(text, &error);
   if (!script)
-    return "{\"ok\":false,\"line\":" + std::to_string(error.line) + ",\"error\":" + jsonString(error.message) + "}";
+    return "{\"ok\":false,\"line\":" + std::to_string(error.line) + ",\"error\":" + jsonQuoted(error.message) + "}";
   followRealTime();
   scriptRunning_ = true;
   SpriteFrameCache::getInstance().setPreparedAtOnce(true);
@@ -553,7 +539,7 @@ std::string WebPlatform::runScript(const std::string& text) {
   restarted_ = true;
   if (director_->isEnding()) ended();
   if (outcome == ScriptRunner::Outcome::Failed)
-    return "{\"ok\":false,\"line\":" + std::to_string(runner.failedLine()) + ",\"error\":" + jsonString(runner.failure()) + "}";
+    return "{\"ok\":false,\"line\":" + std::to_string(runner.failedLine()) + ",\"error\":" + jsonQuoted(runner.failure()) + "}";
   if (runner.hadWriteError()) return "{\"ok\":false,\"line\":0,\"error\":\"a file could not be written\"}";
   return "{\"ok\":true}";
 }

@@ -2,7 +2,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/ScrollView.h"
 #include "scenes/common/HeaderLayer.h"
-#include "scenes/main/UILayer.h"
+#include "scenes/common/UILayer.h"
 #include "tests/scenes/main/OfficeTestSupport.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The tutorial: what each state stages, which buttons it frees and locks, its completion points,
 // and a game quit in a state coming back to that state's step.
 #include "engine/scene/ScrollView.h"
-#include "scenes/main/UILayer.h"
+#include "scenes/common/UILayer.h"
 #include "state/LoginBonus.h"
 #include "tests/scenes/main/OfficeTestSupport.h"
 

@@ -2,7 +2,7 @@
 // the loan maximum and the stories that unlocking debtors 3 to 10 opens.
 #include "engine/scene/CharMapLabel.h"
 #include "scenes/common/HeaderLayer.h"
-#include "scenes/main/UILayer.h"
+#include "scenes/common/UILayer.h"
 #include "tests/scenes/main/OfficeTestSupport.h"
 
 namespace {

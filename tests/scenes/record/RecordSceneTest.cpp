@@ -98,6 +98,11 @@ class RecordSceneTest : public screen_test::ScreenTest {
 
 const std::vector<std::string> kClick{"se/click.mp3"};
 
+bool contains(const engine::Rect& outer, const engine::Rect& inner) {
+  return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() && inner.getMinY() >= outer.getMinY() &&
+         inner.getMaxY() <= outer.getMaxY();
+}
+
 // --- Statistics and title -------------------------------------------------------------------
 
 TEST_F(RecordSceneTest, StatisticsShowTheLifetimeFiguresInPlainDigitsUpToTheCeiling) {
@@ -403,40 +408,88 @@ TEST(RecordShareMessage, TheTotalIsWrittenInFullWithThousandsSeparators) {
 
 // --- The page and what the screen reports -------------------------------------------------------
 
-TEST_F(RecordSceneTest, ThePageOpensAtItsTopWithItsSectionsAtTheirPlaces) {
+TEST_F(RecordSceneTest, ThePageOpensAtItsTopBetweenTheHeaderAndTheFooter) {
   open();
   ASSERT_NE(scroll(), nullptr);
   EXPECT_EQ(scroll()->getBoundingBox(), engine::Rect(0, 213, 640, 923)) << "between the header's top and the footer";
-  EXPECT_FLOAT_EQ(pageY(), 923 - 2750) << "showing the top of the page";
-  const float top = 2750;
+  EXPECT_FLOAT_EQ(pageY(), 923 - RecordScene::CONTENT_HEIGHT) << "showing the top of the page";
+  EXPECT_NE(onPage("frame=record_bar_r.png"), nullptr) << "the statistics' bar in view";
+}
+
+// What a player reads on the page, from the node tree: row after row from the top, each row's
+// pieces from the left, every piece inside the page, nothing covering anything else; the section
+// counters stand on their bars and each medal's button on its medal.
+TEST_F(RecordSceneTest, ThePageReadsInOrderRowsInsideThePageAndNothingOverlapping) {
   const struct {
-    const char* frame;
-    engine::Vec2 anchor;
-    float below;  // under the page's top
-  } bars[] = {{"record_bar_r.png", {0, 0}, 250}, {"record_bar_m.png", {0, 0.5f}, 700}, {"record_bar_s.png", {0, 0}, 1450}};
-  for (const auto& b : bars) {
-    engine::Node* bar = onPage(std::string("frame=") + b.frame);
-    ASSERT_NE(bar, nullptr) << b.frame;
-    EXPECT_EQ(bar->getAnchorPoint(), b.anchor) << b.frame;
-    EXPECT_EQ(bar->getPosition(), engine::Vec2(0, top - b.below)) << b.frame;
-  }
-  // The share row: Facebook in the middle, Twitter and LINE 80 points beyond its edges.
-  engine::Node* facebook = onPage("173/FacebookBtn");
-  const float half = facebook->getContentSize().width / 2;
-  EXPECT_EQ(facebook->getPosition(), engine::Vec2(320, top - 650));
-  EXPECT_EQ(onPage("173/TwitterBtn")->getPosition(), engine::Vec2(320 - half - 80, top - 650));
-  EXPECT_EQ(onPage("173/LineBtn")->getPosition(), engine::Vec2(320 + half + 80, top - 650));
-  // Five medals a row, each row one medal lower, with their buttons on them.
-  const auto medals = tagged(RecordScene::MEDAL_TAG);
-  const auto buttons = tagged(RecordScene::MEDAL_BTN_TAG);
-  ASSERT_EQ(medals.size(), 25u);
-  ASSERT_EQ(buttons.size(), 25u);
-  const engine::Size medal = medals[0]->getContentSize();
-  for (int i = 0; i < 25; ++i) {
-    EXPECT_EQ(medals[i]->getPosition(),
-              engine::Vec2(30 + (i % 5) * (medal.width + 10), top - 700 - 30 - (i / 5 + 1) * medal.height))
-        << i;
-    EXPECT_EQ(engine::OnScreen::worldCenter(buttons[i]), engine::OnScreen::worldCenter(medals[i])) << i;
+    const char* name;
+    int openDate;  // of every episode; 0 leaves them locked
+  } cases[] = {{"a new game", 0}, {"every story open", 20991231}};
+  for (const auto& c : cases) {
+    DataManager::resetForTests();
+    Value::Dictionary fields{{"_totalMoney", Value(std::to_string(std::numeric_limits<Money>::max()))}};
+    for (int i = 0; i < RecordScene::STORY_COUNT; ++i) fields["_openDate" + std::to_string(i)] = Value(c.openDate);
+    useSave(fields);
+    open();
+    const engine::Rect pageBox = engine::OnScreen::worldBoundingBox(page());
+    // A piece's box in the page's own coordinates.
+    const auto box = [&](const engine::Node* n) {
+      engine::Rect r = engine::OnScreen::worldBoundingBox(n);
+      r.origin = r.origin - pageBox.origin;
+      return r;
+    };
+    struct Row {
+      std::string name;
+      std::vector<engine::Node*> pieces;  // left to right
+    };
+    std::vector<Row> rows;
+    const auto bar = [&](const char* frame) { rows.push_back({frame, {onPage(std::string("frame=") + frame)}}); };
+    bar("record_bar_r.png");
+    rows.push_back({"title", {onPage("text=" + dm().getTitleName())}});
+    for (const char* caption : {"累计回收额", "最高所持金额", "撬门回数", "凶恶犯击退回数", "被害总额"})
+      rows.push_back({caption, {onPage(std::string("text=") + caption), valueNodeBeside(caption)}});
+    rows.push_back({"share", {onPage("173/TwitterBtn"), onPage("173/FacebookBtn"), onPage("173/LineBtn")}});
+    bar("record_bar_m.png");
+    const auto medals = tagged(RecordScene::MEDAL_TAG);
+    ASSERT_EQ(medals.size(), static_cast<size_t>(RecordScene::MEDAL_COUNT)) << c.name;
+    for (int i = 0; i < RecordScene::MEDAL_COUNT; ++i) {
+      if (i % RecordScene::MEDALS_PER_ROW == 0) rows.push_back({"medals from " + std::to_string(i), {}});
+      rows.back().pieces.push_back(medals[i]);
+    }
+    bar("record_bar_s.png");
+    const auto days = tagged(RecordScene::STORY_DATE_TAG);
+    ASSERT_EQ(days.size(), static_cast<size_t>(RecordScene::STORY_COUNT)) << c.name;
+    for (int i = 0; i < RecordScene::STORY_COUNT; ++i) rows.push_back({"story " + std::to_string(i), {storyItem(i), days[i]}});
+
+    const engine::Rect inside(0, 0, page()->getContentSize().width, page()->getContentSize().height);
+    float above = inside.getMaxY();  // the lowest edge of the rows above
+    for (const Row& row : rows) {
+      float left = inside.getMinX();  // the right edge of the pieces before
+      float rowBottom = inside.getMaxY();
+      for (const engine::Node* piece : row.pieces) {
+        ASSERT_NE(piece, nullptr) << c.name << ": " << row.name;
+        const engine::Rect r = box(piece);
+        EXPECT_TRUE(contains(inside, r)) << c.name << ": " << row.name << " leaves the page";
+        EXPECT_GE(r.getMinX(), left) << c.name << ": " << row.name << " overlaps or runs right to left";
+        EXPECT_LE(r.getMaxY(), above) << c.name << ": " << row.name << " reaches into the row above";
+        left = r.getMaxX();
+        rowBottom = std::min(rowBottom, r.getMinY());
+      }
+      above = rowBottom;
+    }
+
+    const struct {
+      std::string text;
+      const char* bar;
+    } counters[] = {{"0/25 (0%)", "record_bar_m.png"}, {c.openDate ? "24/24 (100%)" : "0/24 (0%)", "record_bar_s.png"}};
+    for (const auto& counter : counters) {
+      const engine::Node* label = onPage("text=" + counter.text);
+      ASSERT_NE(label, nullptr) << c.name << ": " << counter.text;
+      EXPECT_TRUE(contains(box(onPage(std::string("frame=") + counter.bar)), box(label))) << c.name << ": " << counter.text;
+    }
+    const auto buttons = tagged(RecordScene::MEDAL_BTN_TAG);
+    ASSERT_EQ(buttons.size(), medals.size()) << c.name;
+    for (size_t i = 0; i < buttons.size(); ++i)
+      EXPECT_EQ(engine::OnScreen::worldCenter(buttons[i]), engine::OnScreen::worldCenter(medals[i])) << c.name << " " << i;
   }
 }
 

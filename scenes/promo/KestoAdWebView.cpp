@@ -1,5 +1,5 @@
 // The recommendation page's screen.
-#include "promo/KestoAdWebView.h"
+#include "scenes/promo/KestoAdWebView.h"
 
 #include "config/BuildSettings.h"
 #include "engine/action/TransitionSlideInT.h"

@@ -1,6 +1,6 @@
 // The recommendation page's screen: one web view over the visible area loading the page of the
 // build settings, and back to the office, sliding in from the top, however it is closed.
-#include "promo/KestoAdWebView.h"
+#include "scenes/promo/KestoAdWebView.h"
 
 #include "config/BuildSettings.h"
 #include "engine/runtime/Director.h"

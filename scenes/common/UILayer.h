@@ -2,16 +2,19 @@
 // that save the game and switch to the office ("GameBtn"), the shop ("SpartBtn") or the records
 // ("RecordBtn"). The button of the screen being shown is disabled in full colour, the other two
 // are gray and active. A blinking "!" on the shop button tells that a debtor can have its office
-// upgraded; one on the office button that an intruder is there.
+// upgraded; one on the office button that an intruder is there. The footer knows no screen: what
+// each button opens is handed to it once, by whoever builds the screens (the application).
 //
+//   UILayer::setDestinations({{{&GameScene::createScene, &ScreenTextures::office}, ...}});
 //   footerLayer = UILayer::create();
 //   footerLayer->showShopBtn();           // this is the shop
 //   addChild(footerLayer, UILayer::TAG, UILayer::TAG);
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
+#include "scenes/common/ScreenLayer.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,7 @@ class MenuItem;
 class Scene;
 }  // namespace engine
 
-class UILayer : public engine::Layer {
+class UILayer : public ScreenLayer {
  public:
   static constexpr int TAG = 178;
   // The planks under the bar, named "FooterBase", below every other child.
@@ -34,6 +37,16 @@ class UILayer : public engine::Layer {
   static constexpr int UNLOCK_BADGE_TAG = 182;
   // Height of the bar above the visible bottom edge; the screens lay out above it.
   static constexpr float BAR_HEIGHT = 213;
+
+  // A screen a footer button opens: what makes its scene, and the pictures it shows from its
+  // first frame (made resident before the switch).
+  struct Destination {
+    engine::Scene* (*createScene)() = nullptr;
+    std::vector<std::string> (*textures)() = nullptr;
+  };
+  // The screens of the three buttons, in their order: the office, the shop, the records. Until
+  // they are set, a button logs that it has nowhere to go and stays where it is.
+  static void setDestinations(const std::array<Destination, 3>& screens);
 
   static UILayer* create();
   // A new footer bar on `screen` at TAG, with the screen's own button marked by `markCurrent`:
@@ -65,13 +78,10 @@ class UILayer : public engine::Layer {
  private:
   void showCurrent(const std::string& current);
   void showBadge(const std::string& button, int tag);
-  // To the screen `createScene` makes, once the pictures `textures` names are resident.
-  void switchTo(engine::Scene* (*createScene)(), std::vector<std::string> (*textures)(), bool iconAd);
+  // To the screen of button `index`, once the pictures it shows are resident.
+  void switchTo(int index);
   bool switching = false;  // a screen was asked for and is being prepared
 
-  engine::Size visibleSize;
-  engine::Size winSize;
-  engine::Vec2 visibleOrigin;
   float badgeTimer = 0;
   DataManager* dataManager = nullptr;
   AudioManager* audioManager = nullptr;

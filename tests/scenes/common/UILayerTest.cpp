@@ -6,8 +6,8 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "scenes/common/ModalLayer.h"
+#include "scenes/common/UILayer.h"
 #include "scenes/main/GameScene.h"
-#include "scenes/main/UILayer.h"
 #include "scenes/record/RecordScene.h"
 #include "scenes/shop/ShopScene.h"
 #include "tests/support/ScreenTest.h"
@@ -105,6 +105,18 @@ TEST_F(UILayerTest, InAWindowTheNextScreenComesOnceItsPicturesAreMade) {
   EXPECT_EQ(screenLayer()->getName(), "ShopScene");
   EXPECT_EQ(saves(), savesBefore + 1);  // the first press's only
   EXPECT_FALSE(loggedContaining("sprite frame not found"));
+}
+
+// A footer whose screens were never handed to it says so and keeps the player where they are.
+TEST_F(UILayerTest, WithNoScreensSetAPressLogsAndStays) {
+  loadSave("office-quiet.plist");
+  UILayer::setDestinations({});
+  run(ShopScene::createScene());
+  engine::Node* before = screenLayer();
+  tap(footerPath("RecordBtn"));
+  frames(5);
+  EXPECT_EQ(screenLayer(), before);
+  EXPECT_TRUE(loggedContaining("footer: RecordBtn opens no screen"));
 }
 
 TEST_F(UILayerTest, DuringTheTutorialNoButtonReacts) {

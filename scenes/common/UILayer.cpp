@@ -1,9 +1,10 @@
-#include "scenes/main/UILayer.h"
+#include "scenes/common/UILayer.h"
 
 #include "audio/AudioManager.h"
 #include "bridge/NativeLauncher.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/base/WeakRef.h"
 #include "engine/input/KeyTap.h"
 #include "engine/runtime/Director.h"
@@ -13,9 +14,6 @@
 #include "engine/scene/Sprite.h"
 #include "scenes/common/ScreenFrame.h"
 #include "scenes/common/ScreenTextures.h"
-#include "scenes/main/GameScene.h"
-#include "scenes/record/RecordScene.h"
-#include "scenes/shop/ShopScene.h"
 #include "state/DataManager.h"
 
 #include <cmath>
@@ -24,7 +22,14 @@ namespace {
 
 const char* const kButtons[3] = {"GameBtn", "SpartBtn", "RecordBtn"};
 
+std::array<UILayer::Destination, 3>& destinations() {
+  static std::array<UILayer::Destination, 3> screens;
+  return screens;
+}
+
 }  // namespace
+
+void UILayer::setDestinations(const std::array<Destination, 3>& screens) { destinations() = screens; }
 
 UILayer* UILayer::create() { return engine::makeRef<UILayer>(); }
 
@@ -36,13 +41,12 @@ UILayer* UILayer::addTo(engine::Node* screen, void (UILayer::*markCurrent)()) {
 }
 
 void UILayer::onScreenChanged() {
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  ScreenLayer::onScreenChanged();
   setContentSize(engine::Size(visibleSize.width, visibleOrigin.y + BAR_HEIGHT));
 }
 
 bool UILayer::init() {
-  if (!engine::Layer::init()) return false;
-  engine::Director::getInstance()->getScreenArea(visibleSize, winSize, visibleOrigin);
+  if (!ScreenLayer::init()) return false;
   dataManager = DataManager::getInstance();
   audioManager = AudioManager::getInstance();
   setContentSize(engine::Size(visibleSize.width, visibleOrigin.y + BAR_HEIGHT));
@@ -50,20 +54,25 @@ bool UILayer::init() {
   return true;
 }
 
-void UILayer::switchTo(engine::Scene* (*createScene)(), std::vector<std::string> (*textures)(), bool iconAd) {
+void UILayer::switchTo(int index) {
   // Pressed again before the screen it asked for is up: that screen is coming.
   if (switching) return;
+  const Destination destination = destinations()[index];
+  if (!destination.createScene || !destination.textures) {
+    engine::log("footer: %s opens no screen (none was set)", kButtons[index]);
+    return;
+  }
   switching = true;
   audioManager->playSound("se/click.mp3");
-  if (iconAd)
+  if (index == 0)  // the office shows the icon ad, the other two hide it
     NativeLauncher::showNendAdIcon();
   else
     NativeLauncher::hiddenNendAdIcon();
   dataManager->save();
   // The next screen's pictures are made behind this one, which goes on meanwhile.
   engine::WeakRef<engine::Ref> self(this);
-  ScreenTextures::prepare(textures(), [self, createScene] {
-    if (self.get()) engine::Director::getInstance()->replaceScene(createScene());
+  ScreenTextures::prepare(destination.textures(), [self, destination] {
+    if (self.get()) engine::Director::getInstance()->replaceScene(destination.createScene());
   });
 }
 
@@ -88,10 +97,6 @@ void UILayer::showBtn() {
   addChild(background, BACKGROUND_TAG, BACKGROUND_TAG);
 
   const char* const frames[3] = {"menu0_b.png", "menu1_b.png", "menu2_b.png"};
-  engine::Scene* (*const scenes[3])() = {&GameScene::createScene, &ShopScene::createScene,
-                                          &RecordScene::createScene};
-  std::vector<std::string> (*const textures[3])() = {&ScreenTextures::office, &ScreenTextures::shop,
-                                                     &ScreenTextures::records};
   auto* menu = engine::Menu::create();
   menu->setPosition(0, 0);
   float left = visibleOrigin.x + 10;
@@ -100,11 +105,7 @@ void UILayer::showBtn() {
     auto* pressed = engine::Sprite::createWithSpriteFrameName(frames[i]);
     pressed->setColor(engine::Color3B::GRAY);
     pressed->setScale(0.95f);
-    auto createScene = scenes[i];
-    auto texturesOf = textures[i];
-    const bool iconAd = i == 0;
-    auto* item = engine::MenuItemSprite::create(
-        normal, pressed, [this, createScene, texturesOf, iconAd](engine::Ref*) { switchTo(createScene, texturesOf, iconAd); });
+    auto* item = engine::MenuItemSprite::create(normal, pressed, [this, i](engine::Ref*) { switchTo(i); });
     item->setName(kButtons[i]);
     // On a keyboard, 1, 2 and 3 press the three buttons, in their order on the screen.
     engine::KeyTap::add(item, {static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::DIGIT_1) + i)});
