@@ -1,5 +1,7 @@
 #include "scenes/common/ScreenFrame.h"
 
+#include "engine/base/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -50,6 +52,27 @@ class MarginStrip : public engine::Sprite {
     picture->addChild(this, -1);
   }
   void place(engine::Node* picture, const engine::Rect& area) { place(picture, area, area); }
+  // A strip of the margin picture `file` (five copies across and three down of its picture) over
+  // `area`: `cells` counts copies, across from the left and down from the top. Its texture is
+  // taken only on a shape that shows margins (ScreenFrame::showsMargins), or once it is about to
+  // be drawn, and given back when the screen turns to a shape that shows none.
+  static MarginStrip* ofMargin(engine::Node* picture, const std::string& file, const engine::Rect& cells,
+                               const engine::Rect& area) {
+    auto* strip = make([&](engine::Sprite* m) { return m->initAsPlaceholder(file, area.size); });
+    strip->file_ = file;
+    strip->cells_ = cells;
+    strip->place(picture, area);
+    if (ScreenFrame::showsMargins()) strip->takeTexture();
+    return strip;
+  }
+  void onScreenChanged() override {
+    if (file_.empty()) return;
+    if (ScreenFrame::showsMargins()) {
+      takeTexture();
+    } else {
+      giveBackTexture();
+    }
+  }
   void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform) override {
     if (!isVisible()) return;
     engine::Rect showing;
@@ -62,12 +85,44 @@ class MarginStrip : public engine::Sprite {
         return;
       }
     }
+    // A margin shown on a shape that was not expected to show it (a picture moved beyond the
+    // design) is decoded now rather than missing.
+    if (!file_.empty() && !getTexture()) takeTexture();
+    if (!file_.empty() && !getTexture()) return;
     drawInBox(renderer, parentTransform, drawn_);
   }
 
  private:
+  void takeTexture() {
+    if (getTexture() || unreadable_) return;
+    engine::TexturePtr texture = engine::TextureCache::getInstance().addImage(file_);
+    if (!texture) {
+      unreadable_ = true;  // the cache has logged it
+      return;
+    }
+    const float tileW = static_cast<float>(texture->pixelWidth()) / ScreenFrame::kMarginColumns;
+    const float tileH = static_cast<float>(texture->pixelHeight()) / ScreenFrame::kMarginRows;
+    setTexture(texture);
+    setTextureRect(engine::Rect(tileW * cells_.origin.x, tileH * cells_.origin.y, tileW * cells_.size.width,
+                                tileH * cells_.size.height));
+    const engine::Size s = getContentSize();
+    if (s.width > 0 && s.height > 0) setScale(shown_.size.width / s.width, shown_.size.height / s.height);
+  }
+  // Drops the texture, and the cache's copy too when nothing else holds it.
+  void giveBackTexture() {
+    engine::TexturePtr texture = getTexture();
+    if (!texture) return;
+    setTexture(nullptr);
+    auto& cache = engine::TextureCache::getInstance();
+    const std::string key = engine::FileUtils::getInstance().fullPathForFilename(file_);
+    if (cache.get(key) == texture && texture.use_count() == 2) cache.remove(key);  // this one and the cache's
+  }
+
   engine::Rect shown_;  // in the picture's points
   engine::Rect drawn_;  // where the texture goes, in the picture's points
+  std::string file_;    // the margin picture of a strip of addBleed's, taken when shown
+  engine::Rect cells_;  // the copies of the margin picture it shows
+  bool unreadable_ = false;
 };
 
 }  // namespace
@@ -92,14 +147,22 @@ engine::Sprite* ScreenFrame::addTopPicture(engine::Node* screen, const std::stri
   return picture;
 }
 
+bool ScreenFrame::showsMargins() {
+  auto* director = engine::Director::getInstance();
+  const engine::Rect canvas = director->getCanvasRect();
+  const engine::Size design = director->getDesignResolutionSize();
+  constexpr float e = 0.01f;
+  return canvas.getMinX() < -e || canvas.getMinY() < -e || canvas.getMaxX() > design.width + e ||
+         canvas.getMaxY() > design.height + e;
+}
+
 void ScreenFrame::addBleed(engine::Node* picture, const std::string& name, bool above, bool below) {
-  // The margin picture is five copies across and three down; the middle one is the picture's.
-  constexpr int kColumns = 5, kRows = 3;
+  // The margin picture's middle copy is the picture's.
   const std::string file = "bleed/" + name;
-  const engine::Size margin = engine::Sprite::create(file)->getContentSize();
+  auto& files = engine::FileUtils::getInstance();
+  const std::string path = files.fullPathForFilename(file);
   const engine::Size size = picture->getContentSize();
-  if (!(margin.width > 0) || !(size.width > 0) || !(size.height > 0)) return;
-  const float tileW = margin.width / kColumns, tileH = margin.height / kRows;
+  if (path.empty() || !files.isFileExist(path) || !(size.width > 0) || !(size.height > 0)) return;
   // Each strip: columns and rows of the margin picture (rows counted from the top), and where its
   // bottom-left corner lies in the picture's own points.
   struct Strip {
@@ -113,11 +176,10 @@ void ScreenFrame::addBleed(engine::Node* picture, const std::string& name, bool 
   if (above) strips.push_back({2, 0, 1, 1, 0, size.height});
   if (below) strips.push_back({2, 2, 1, 1, 0, -size.height});
   for (const Strip& s : strips) {
-    const engine::Rect part(tileW * static_cast<float>(s.column), tileH * static_cast<float>(s.row),
-                            tileW * static_cast<float>(s.columns), tileH * static_cast<float>(s.rows));
-    MarginStrip::make([&](engine::Sprite* m) { return m->initWithFile(file, part); })
-        ->place(picture,
-                engine::Rect(s.x, s.y, size.width * static_cast<float>(s.columns), size.height * static_cast<float>(s.rows)));
+    MarginStrip::ofMargin(picture, file,
+                          engine::Rect(static_cast<float>(s.column), static_cast<float>(s.row), static_cast<float>(s.columns),
+                                       static_cast<float>(s.rows)),
+                          engine::Rect(s.x, s.y, size.width * static_cast<float>(s.columns), size.height * static_cast<float>(s.rows)));
   }
 }
 

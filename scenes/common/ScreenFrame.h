@@ -32,7 +32,13 @@ class ScreenFrame {
   // and, when asked, above and below it (a bar at the top of the screen goes on upwards, not
   // over the screen under it). The strips are children of `picture` behind it, so they move,
   // scale and fade with it; named "Bleed", and on the design's shape never drawn (off screen).
+  // A strip's texture is taken only where the shape shows margins, or when it is first drawn,
+  // and given back when the screen turns to a shape that shows none.
   static void addBleed(engine::Node* picture, const std::string& name, bool above = true, bool below = true);
+  // The copies a margin picture holds, across and down; the middle one is its picture's.
+  static constexpr int kMarginColumns = 5, kMarginRows = 3;
+  // Whether the canvas reaches beyond the design's area, so that margins can be seen.
+  static bool showsMargins();
   // Copies of the sprite's own picture at its left and right, behind it and moving with it, as far
   // as the widest screens reach, the neighbours flipped so that each meets the next at a seamless
   // edge: a row of a list whose wall and floor go on into the margins (the list then clips only at

@@ -3,6 +3,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
+#include "scenes/common/ScreenFrame.h"
 #include "state/DataManager.h"
 
 std::vector<std::string> ScreenTextures::loading() { return {"main_bg/l_bg.jpg", "parts1.plist"}; }
@@ -29,11 +30,15 @@ std::vector<std::string> ScreenTextures::opening() { return {"main_bg/op_bg.jpg"
 std::vector<std::string> ScreenTextures::story() { return {"main_bg/talk_f_bg.png", "talk0.plist", "talk1.plist"}; }
 
 void ScreenTextures::prepare(const std::vector<std::string>& names, std::function<void()> then) {
-  // A screen's picture comes with the margins around it (ScreenFrame::addBleed), where it has any.
-  std::vector<std::string> all = names;
+  // A screen's picture comes with the margins around it (ScreenFrame::addBleed), where it has any
+  // and the shape shows them; those named among `names` too.
+  const bool shown = ScreenFrame::showsMargins();
+  std::vector<std::string> all;
+  for (const auto& name : names)
+    if (shown || !name.starts_with("bleed/")) all.push_back(name);
   auto& files = engine::FileUtils::getInstance();
   for (const auto& name : names) {
-    if (name.ends_with(".plist")) continue;
+    if (!shown || name.ends_with(".plist") || name.starts_with("bleed/")) continue;
     const std::string margins = files.fullPathForFilename("bleed/" + name);
     if (!margins.empty() && files.isFileExist(margins)) all.push_back("bleed/" + name);
   }
