@@ -2,7 +2,10 @@
 // button that can be pressed lies inside the screen (and clear of a notch's insets) and takes a
 // touch at its centre, the screen's edges show the scene's art rather than the bare clear colour,
 // and a screen re-laid out for a new shape (a phone turned) is the screen built for that shape.
+#include "engine/base/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/OnScreen.h"
 #include "engine/render/Image.h"
@@ -362,6 +365,36 @@ TEST_F(ScreenShapesTest, AScreenReLaidOutForANewShapeIsTheScreenBuiltForIt) {
       SetUp();
     }
   }
+}
+
+// Margin pictures are resident only where the shape shows margins: on the design's own shape the
+// strips hold no texture; turned to a wide shape they take it by the next frame and are drawn;
+// turned back they give it back, and the cache lets it go.
+TEST_F(ScreenShapesTest, MarginPicturesAreResidentOnlyWhereTheShapeShowsMargins) {
+  const std::string margins = engine::FileUtils::getInstance().fullPathForFilename("bleed/main_bg/shop_bg.jpg");
+  const Shape design{640, 1136, {}}, wide{1280, 720, {}};
+  setShape(design);
+  openShop(false);
+  std::vector<engine::Sprite*> strips;
+  for (engine::Node* c : screenLayer()->getChildByTag(ShopScene::BACKGROUND_TAG)->getChildren())
+    if (c->getName() == "Bleed") strips.push_back(static_cast<engine::Sprite*>(c));
+  ASSERT_FALSE(strips.empty());
+  for (engine::Sprite* strip : strips) EXPECT_FALSE(strip->getTexture());
+
+  setShape(wide);
+  frames(1);
+  for (engine::Sprite* strip : strips) EXPECT_EQ(strip->getTexture(), engine::TextureCache::getInstance().get(margins));
+  EXPECT_TRUE(engine::TextureCache::getInstance().get(margins));
+  // Drawn: the left margin beside the shop's background shows its scene, not the clear colour.
+  engine::Image picture;
+  ASSERT_TRUE(this->picture(picture));
+  const std::uint8_t* p = picture.pixel(2, picture.height / 2);
+  EXPECT_GT(p[0] + p[1] + p[2], 0);
+
+  setShape(design);
+  frames(1);
+  for (engine::Sprite* strip : strips) EXPECT_FALSE(strip->getTexture());
+  EXPECT_FALSE(engine::TextureCache::getInstance().get(margins));
 }
 
 }  // namespace
