@@ -55,7 +55,7 @@ class MarginStrip : public engine::Sprite {
   // A strip of the margin picture `file` (five copies across and three down of its picture) over
   // `area`: `cells` counts copies, across from the left and down from the top. Its texture is
   // taken only on a shape that shows margins (ScreenFrame::showsMargins), or once it is about to
-  // be drawn, and given back when the screen turns to a shape that shows none.
+  // be drawn, and let go of when the screen turns to a shape that shows none.
   static MarginStrip* ofMargin(engine::Node* picture, const std::string& file, const engine::Rect& cells,
                                const engine::Rect& area) {
     auto* strip = make([&](engine::Sprite* m) { return m->initAsPlaceholder(file, area.size); });
@@ -103,19 +103,16 @@ class MarginStrip : public engine::Sprite {
     const float tileW = static_cast<float>(texture->pixelWidth()) / ScreenFrame::kMarginColumns;
     const float tileH = static_cast<float>(texture->pixelHeight()) / ScreenFrame::kMarginRows;
     setTexture(texture);
+    pictureName_ = file_;  // named after its picture, shown or not (scripts find it by that)
     setTextureRect(engine::Rect(tileW * cells_.origin.x, tileH * cells_.origin.y, tileW * cells_.size.width,
                                 tileH * cells_.size.height));
     const engine::Size s = getContentSize();
     if (s.width > 0 && s.height > 0) setScale(shown_.size.width / s.width, shown_.size.height / s.height);
   }
-  // Drops the texture, and the cache's copy too when nothing else holds it.
+  // Lets go of the texture; the texture cache gives it back with the next screen's unused ones.
   void giveBackTexture() {
-    engine::TexturePtr texture = getTexture();
-    if (!texture) return;
     setTexture(nullptr);
-    auto& cache = engine::TextureCache::getInstance();
-    const std::string key = engine::FileUtils::getInstance().fullPathForFilename(file_);
-    if (cache.get(key) == texture && texture.use_count() == 2) cache.remove(key);  // this one and the cache's
+    pictureName_ = file_;
   }
 
   engine::Rect shown_;  // in the picture's points
@@ -162,7 +159,8 @@ void ScreenFrame::addBleed(engine::Node* picture, const std::string& name, bool 
   auto& files = engine::FileUtils::getInstance();
   const std::string path = files.fullPathForFilename(file);
   const engine::Size size = picture->getContentSize();
-  if (path.empty() || !files.isFileExist(path) || !(size.width > 0) || !(size.height > 0)) return;
+  const bool exists = engine::TextureCache::getInstance().get(path) || (!path.empty() && files.isFileExist(path));
+  if (!exists || !(size.width > 0) || !(size.height > 0)) return;
   // Each strip: columns and rows of the margin picture (rows counted from the top), and where its
   // bottom-left corner lies in the picture's own points.
   struct Strip {

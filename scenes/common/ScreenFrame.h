@@ -33,7 +33,8 @@ class ScreenFrame {
   // over the screen under it). The strips are children of `picture` behind it, so they move,
   // scale and fade with it; named "Bleed", and on the design's shape never drawn (off screen).
   // A strip's texture is taken only where the shape shows margins, or when it is first drawn,
-  // and given back when the screen turns to a shape that shows none.
+  // and let go of when the screen turns to a shape that shows none (the cache gives it back with
+  // the next screen's unused textures).
   static void addBleed(engine::Node* picture, const std::string& name, bool above = true, bool below = true);
   // The copies a margin picture holds, across and down; the middle one is its picture's.
   static constexpr int kMarginColumns = 5, kMarginRows = 3;

@@ -369,7 +369,7 @@ TEST_F(ScreenShapesTest, AScreenReLaidOutForANewShapeIsTheScreenBuiltForIt) {
 
 // Margin pictures are resident only where the shape shows margins: on the design's own shape the
 // strips hold no texture; turned to a wide shape they take it by the next frame and are drawn;
-// turned back they give it back, and the cache lets it go.
+// turned back they let go of it.
 TEST_F(ScreenShapesTest, MarginPicturesAreResidentOnlyWhereTheShapeShowsMargins) {
   const std::string margins = engine::FileUtils::getInstance().fullPathForFilename("bleed/main_bg/shop_bg.jpg");
   const Shape design{640, 1136, {}}, wide{1280, 720, {}};
@@ -383,8 +383,11 @@ TEST_F(ScreenShapesTest, MarginPicturesAreResidentOnlyWhereTheShapeShowsMargins)
 
   setShape(wide);
   frames(1);
-  for (engine::Sprite* strip : strips) EXPECT_EQ(strip->getTexture(), engine::TextureCache::getInstance().get(margins));
-  EXPECT_TRUE(engine::TextureCache::getInstance().get(margins));
+  // Taken by the re-layout, before anything is drawn.
+  for (engine::Sprite* strip : strips) {
+    EXPECT_TRUE(strip->getTexture());
+    EXPECT_EQ(strip->getTexture(), engine::TextureCache::getInstance().get(margins));
+  }
   // Drawn: the left margin beside the shop's background shows its scene, not the clear colour.
   engine::Image picture;
   ASSERT_TRUE(this->picture(picture));
@@ -394,7 +397,6 @@ TEST_F(ScreenShapesTest, MarginPicturesAreResidentOnlyWhereTheShapeShowsMargins)
   setShape(design);
   frames(1);
   for (engine::Sprite* strip : strips) EXPECT_FALSE(strip->getTexture());
-  EXPECT_FALSE(engine::TextureCache::getInstance().get(margins));
 }
 
 }  // namespace
