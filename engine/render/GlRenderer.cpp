@@ -241,23 +241,27 @@ TexturePtr GlRenderer::createTexture(const Image& image) {
   }
   flush();
   const int w = image.width, h = image.height;
-  if (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) <= kPremultipliedHere) {
-    // A small picture (a label's text, made anew as it changes) is premultiplied here.
-    std::vector<std::uint8_t> pixels(image.pixels.begin(), image.pixels.begin() + static_cast<std::ptrdiff_t>(w) * h * 4);
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-      const unsigned a = pixels[i + 3];
-      if (a == 255) continue;
-      for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127) / 255);
+  const bool small = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) <= kPremultipliedHere;
+  if (image.premultiplied || small) {
+    // A picture premultiplied where it was decoded is uploaded as it is; a small straight one (a
+    // label's text, made anew as it changes) is premultiplied here.
+    Image copy;
+    if (!image.premultiplied) {
+      copy.width = w;
+      copy.height = h;
+      copy.pixels.assign(image.pixels.begin(), image.pixels.begin() + static_cast<std::ptrdiff_t>(w) * h * 4);
+      copy.premultiply();
     }
+    const Image& ready = image.premultiplied ? image : copy;
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     boundTexture_ = tex;
     setSampling();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, ready.pixels.data());
     return TexturePtr(new GlTexture(shared_, tex, 0, w, h));
   }
-  // A large one (an atlas) is uploaded as it is, then drawn texel for texel into the texture
+  // A large straight one is uploaded as it is, then drawn texel for texel into the texture
   // premultiplied: GL does the work (with software GL, on its own threads), not this thread.
   GLuint straight = 0, tex = 0, fbo = 0;
   glGenTextures(1, &straight);

@@ -56,6 +56,7 @@ class GlRenderer : public Renderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   TexturePtr createTexture(const Image& image) override;
+  bool wantsPremultiplied() const override { return true; }
   TexturePtr createRenderTarget(int pixelWidth, int pixelHeight) override;
 
   void beginFrame(Color4B clear) override;

@@ -101,6 +101,17 @@ std::optional<Image> Image::decode(std::string_view bytes, std::string* error, s
   return decodePicture(bytes, error);
 }
 
+void Image::premultiply() {
+  if (premultiplied) return;
+  premultiplied = true;
+  const std::size_t end = std::min(pixels.size(), static_cast<std::size_t>(width) * height * 4);
+  for (std::size_t i = 0; i < end; i += 4) {
+    const unsigned a = pixels[i + 3];
+    if (a == 255) continue;
+    for (std::size_t c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127) / 255);
+  }
+}
+
 void Image::drawOver(const Image& src, int ox, int oy) {
   for (int y = 0; y < src.height; ++y) {
     const int dy = y + oy;

@@ -1,4 +1,5 @@
-// A decoded picture in memory: RGBA, 8 bits a channel, straight alpha, top row first.
+// A decoded picture in memory: RGBA, 8 bits a channel, straight alpha (or premultiplied, once
+// made ready for a renderer that wants it so), top row first.
 // Decodes PNG and JPEG; writes PNG or JPEG chosen by the file extension. A picture whose header
 // declares a side past the limit is refused before any pixel is allocated.
 #pragma once
@@ -15,6 +16,7 @@ struct Image {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+  bool premultiplied = false;        // colour already multiplied by alpha (see premultiply)
 
   Image() = default;
   Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h * 4, 0) {}
@@ -25,6 +27,8 @@ struct Image {
   // Lays `src` over this picture with its top-left corner at (x, y), straight alpha on both
   // sides; what falls outside is dropped. A pixel laid over nothing is copied as it is.
   void drawOver(const Image& src, int x, int y);
+  // Multiplies every pixel's colour by its alpha (rounded), once: a second call does nothing.
+  void premultiply();
 
   // Largest width or height decoded unless the caller asks for less: the atlases' own limit.
   static constexpr std::uint32_t kMaxSide = 16384;

@@ -91,7 +91,11 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
 
+  // A picture straight or premultiplied (Image::premultiplied), as the backend takes it.
   virtual TexturePtr createTexture(const Image& image) = 0;
+  // Whether the backend keeps textures premultiplied: pictures decoded for it are then
+  // premultiplied where they are decoded (on the worker threads), and uploaded as they are.
+  virtual bool wantsPremultiplied() const { return false; }
   // A texture that can be drawn into with pushTarget; initially transparent.
   virtual TexturePtr createRenderTarget(int pixelWidth, int pixelHeight) = 0;
 

@@ -469,6 +469,7 @@ void SpriteFrameCache::finishDecoding(Loading& loading, Job& job) {
   }
   std::string error;
   std::optional<Image> picture = job.decoding->take(&error);
+  if (picture) TextureCache::readyForRenderer(*picture);
   job.decoding.reset();
   finishJob(loading, job, std::move(picture), std::move(error));
 }

@@ -6,9 +6,14 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextureContainer.h"
 
+#include <atomic>
+
 namespace engine {
 
 namespace {
+
+// Whether the renderer keeps textures premultiplied: read by the workers that decode.
+std::atomic<bool> premultipliedDecodes{false};
 
 bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -26,6 +31,11 @@ void TextureCache::setRenderer(Renderer* renderer) {
   // Textures belong to the renderer that made them.
   textures_.clear();
   renderer_ = renderer;
+  premultipliedDecodes = renderer && renderer->wantsPremultiplied();
+}
+
+void TextureCache::readyForRenderer(Image& image) {
+  if (premultipliedDecodes) image.premultiply();
 }
 
 TexturePtr TextureCache::addImage(const std::string& name) {
@@ -46,8 +56,10 @@ std::optional<Image> TextureCache::decodeFile(const std::string& path, std::stri
     if (error) *error = "file not found";
     return std::nullopt;
   }
-  if (endsWith(path, ".pvr.ccz")) return TextureContainer::decode(*bytes, TextureContainer::key(), error);
-  return Image::decode(*bytes, error);
+  std::optional<Image> image = endsWith(path, ".pvr.ccz") ? TextureContainer::decode(*bytes, TextureContainer::key(), error)
+                                                          : Image::decode(*bytes, error);
+  if (image) readyForRenderer(*image);
+  return image;
 }
 
 TexturePtr TextureCache::addImage(const Image& image, const std::string& key) {

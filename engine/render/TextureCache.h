@@ -22,8 +22,11 @@ class TextureCache {
   // loaded once. Null and a log line when it cannot be read.
   TexturePtr addImage(const std::string& name);
   // Reads and decodes an image file or texture container at a full path; safe on any thread.
-  // Nothing, and the reason in `error`, when it cannot.
+  // Nothing, and the reason in `error`, when it cannot. Made ready for the renderer (see
+  // readyForRenderer).
   static std::optional<Image> decodeFile(const std::string& path, std::string* error);
+  // Premultiplies a decoded picture when the renderer keeps textures so; safe on any thread.
+  static void readyForRenderer(Image& image);
   // A texture made from a picture in memory, kept under `key`.
   TexturePtr addImage(const Image& image, const std::string& key);
   TexturePtr get(const std::string& key) const;

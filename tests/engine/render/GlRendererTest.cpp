@@ -116,6 +116,9 @@ struct Picture {
   // A picture of 320 x 320 texels instead (as large as an atlas is, which takes another way to its
   // texture): its colour's alpha fading by a third from top to bottom.
   bool large = false;
+  // Given to the GL renderer premultiplied, as pictures decoded for it are (the software renderer
+  // takes it straight).
+  bool premultiplied = false;
 };
 
 Image pictureOf(const Picture& p) {
@@ -137,7 +140,9 @@ void drawBoth(Renderer& gl, Renderer& soft, const std::vector<Picture>& pictures
   for (Renderer* r : {&gl, &soft}) {
     std::vector<TexturePtr> textures;
     for (const Picture& p : pictures) {
-      textures.push_back(r->createTexture(pictureOf(p)));
+      Image picture = pictureOf(p);
+      if (p.premultiplied && r == &gl) picture.premultiply();
+      textures.push_back(r->createTexture(picture));
       textures.back()->setOpaque(p.colour.a == 255 && !p.large);
     }
     r->beginFrame(kBlack);
@@ -197,7 +202,9 @@ TEST_F(GlRendererTest, ALargePictureKeepsItsRowsAndColoursAsItsTextureIsMade) {
   drawBoth(*gl_, *soft_,
            {{"ground", {40, 120, 200, 255}, 0, 0, 64, 48, 255},
             {"fading", {250, 0, 60, 255}, 0, 0, 64, 30, 255, Rect(), true},
-            {"faint fading", {0, 0, 250, 255}, 0, 30, 64, 48, 160, Rect(), true}},
+            {"faint fading", {0, 0, 250, 255}, 0, 30, 64, 48, 160, Rect(), true},
+            {"fading, premultiplied", {0, 250, 60, 200}, 20, 10, 50, 40, 220, Rect(), true, true},
+            {"small, premultiplied", {200, 40, 250, 120}, 4, 34, 20, 46, 255, Rect(), false, true}},
            glFrame, softFrame);
   // The software renderer's stretched blending rounds a few units apart on a gradient; a picture
   // upside down or its colour weighted twice or not at all is tens of units off.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -109,6 +110,27 @@ TEST(ImageTest, TheDeclaredSizeIsCheckedBeforeDecoding) {
       EXPECT_FALSE(error.empty());
     }
   }
+}
+
+TEST(ImageTest, PremultiplyingRoundsEachColourByItsAlphaOnce) {
+  struct Case {
+    std::uint8_t in[4], out[4];
+  };
+  const Case cases[] = {
+      {{200, 100, 50, 255}, {200, 100, 50, 255}},  // opaque: as it was
+      {{200, 100, 1, 0}, {0, 0, 0, 0}},            // clear: no colour left
+      {{255, 128, 3, 128}, {128, 64, 2, 128}},      // half: rounded to nearest
+      {{255, 255, 255, 1}, {1, 1, 1, 1}},
+  };
+  Image img(static_cast<int>(std::size(cases)), 1);
+  for (std::size_t k = 0; k < std::size(cases); ++k) std::copy_n(cases[k].in, 4, img.pixel(static_cast<int>(k), 0));
+  img.premultiply();
+  img.premultiply();  // a second call leaves the colour as the first made it
+  EXPECT_TRUE(img.premultiplied);
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    EXPECT_EQ(std::vector<int>(img.pixel(static_cast<int>(k), 0), img.pixel(static_cast<int>(k), 0) + 4),
+              std::vector<int>(cases[k].out, cases[k].out + 4))
+        << "case " << k;
 }
 
 TEST(ImageTest, SaveChoosesFormatByExtensionAndRefusesOthers) {

@@ -270,6 +270,60 @@ TEST_F(SpriteFrameCacheTest, APreparationMakesListsAndPicturesThenTellsOnAStep) 
   SpriteFrameCache::setDecodedInShares(false);
 }
 
+// A renderer that keeps textures premultiplied (or not), and the pictures it was given.
+class PictureTakingRenderer : public NullRenderer {
+ public:
+  explicit PictureTakingRenderer(bool premultiplied) : premultiplied_(premultiplied) {}
+  TexturePtr createTexture(const Image& image) override {
+    given.push_back(image);
+    return NullRenderer::createTexture(image);
+  }
+  bool wantsPremultiplied() const override { return premultiplied_; }
+  std::vector<Image> given;
+
+ private:
+  bool premultiplied_;
+};
+
+// Every way to an atlas's texture (a worker's decode, a decode in shares, a lookup decoding on
+// the spot) hands the renderer the picture as it keeps it: premultiplied, or straight as decoded.
+TEST_F(SpriteFrameCacheTest, TexturesComeToTheRendererPremultipliedWhenItKeepsThemSo) {
+  const std::string list = writeAtlas("alpha", "alpha.pvr.ccz", {{"a.png", 0, 0, 4, 4}});
+  const Image straight = testing::gradientPicture(32, 16);
+  Image premultiplied = straight;
+  premultiplied.premultiply();
+  ASSERT_NE(premultiplied.pixels, straight.pixels);
+  for (const bool wants : {true, false})
+    for (const char* way : {"workers", "shares", "lookup"}) {
+      SCOPED_TRACE(std::string(wants ? "premultiplied, " : "straight, ") + way);
+      PictureTakingRenderer renderer(wants);
+      TextureCache::getInstance().setRenderer(&renderer);
+      SpriteFrameCache::setDecodedInShares(std::string(way) == "shares");
+      auto& cache = SpriteFrameCache::getInstance();
+      cache.removeAll();
+      ASSERT_TRUE(cache.addSpriteFramesWithFilesOnDemand({list}));
+      if (std::string(way) == "lookup") {
+        ASSERT_NE(cache.getSpriteFrameByName("a.png"), nullptr);
+      } else {
+        cache.setPreparedAtOnce(false);
+        bool ready = false;
+        cache.prepare({list}, [&] { ready = true; });
+        for (int step = 0; step < 500 && !ready; ++step) {
+          MainThread::drain();
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        cache.setPreparedAtOnce(true);
+        ASSERT_TRUE(ready);
+      }
+      ASSERT_EQ(renderer.given.size(), 1u);
+      EXPECT_EQ(renderer.given[0].premultiplied, wants);
+      EXPECT_EQ(renderer.given[0].pixels, wants ? premultiplied.pixels : straight.pixels);
+      cache.removeAll();
+      TextureCache::getInstance().setRenderer(&renderer_);
+    }
+  SpriteFrameCache::setDecodedInShares(false);
+}
+
 // Giving back what nothing shows never leaves a frame missing: a frame in use keeps its list,
 // a prepared picture outlasts one giving back, and whatever went comes back when asked.
 TEST_F(SpriteFrameCacheTest, TexturesGivenBackComeBackAndThoseInUseStay) {
