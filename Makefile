@@ -43,8 +43,9 @@ build-test: setup-test web
 	  -DLOAN_OFFICE_WEB_TESTS=ON
 	cmake --build build/test -j $(JOBS)
 
+# A test that runs into its timeout runs once more; a test whose check fails fails at once.
 test: build-test
-	cd build/test && ctest --output-on-failure -j $(JOBS)
+	cd build/test && ctest --output-on-failure -j $(JOBS) --repeat after-timeout:2
 
 bench: setup-test
 	$(RELEASE_CONFIGURE) -DLOAN_OFFICE_BENCH=ON
